@@ -1,0 +1,7 @@
+// The "status" and "hide" commands.
+#pragma once
+
+#include <cstdint>
+
+int16_t status(int16_t count, char** words);
+int16_t hide(int16_t count, char** words);
