@@ -1,0 +1,109 @@
+#include "tests/unit/test_support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "app/errors.h"
+#include "app/interpreter.h"
+#include "app/settings.h"
+#include "app/text.h"
+#include "app/words.h"
+#include "league/league.h"
+#include "league/slots.h"
+#include "playerdb/interval.h"
+#include "playerdb/player_db.h"
+
+namespace testing_support {
+
+void reset_all_state(int weeks) {
+  pdb_init(1, static_cast<int16_t>(weeks));
+  current_interval = 0;
+  current_date[0] = '\0';
+  current_file = "TEST.DAT";
+  current_line = 1;
+  current_command = 0;
+  teams.clear();
+  team_count = 0;
+  league_name.clear();
+  slots.clear();
+  slot_count = 0;
+  slot_capacity = 0;
+  verbose_level = 0;
+  ibm_chars = 0;
+}
+
+std::string capture_stderr(const std::function<void()>& body) {
+  std::fflush(stderr);
+  std::FILE* sink = std::tmpfile();
+  int saved = dup(2);
+  dup2(fileno(sink), 2);
+  body();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  std::rewind(sink);
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, sink)) > 0) text.append(chunk, got);
+  std::fclose(sink);
+  return text;
+}
+
+std::string write_temp_file(const std::string& name, const std::string& content) {
+  static std::string folder;
+  if (folder.empty()) {
+    char pattern[] = "/tmp/diamax-test-XXXXXX";
+    folder = mkdtemp(pattern);
+  }
+  std::string path = folder + "/" + name;
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::string capture_stream(const std::function<void(std::FILE*)>& body) {
+  std::FILE* out = std::tmpfile();
+  body(out);
+  std::fflush(out);
+  std::string text;
+  std::rewind(out);
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, out)) > 0) text.append(chunk, got);
+  std::fclose(out);
+  return text;
+}
+
+int call_command(const std::string& line) {
+  static char buffer[100];
+  std::string text = line.substr(0, 98);
+  std::memcpy(buffer + 1, text.c_str(), text.size() + 1);
+  word_count = split_words(buffer + 1, buffer, words, kMaxWords, " \t,:");
+  if (word_count == 0) return 1;
+  int matches = 0;
+  int16_t row = -1;
+  for (int16_t i = 0; commands[i].name != nullptr; ++i) {
+    const char* name = commands[i].name;
+    const char* word = words[0];
+    std::size_t n = std::min(std::strlen(name), std::strlen(word));
+    bool match = true;
+    for (std::size_t k = 0; k < n && match; ++k) {
+      match = std::toupper(static_cast<unsigned char>(name[k])) ==
+              std::toupper(static_cast<unsigned char>(word[k]));
+    }
+    if (match) {
+      ++matches;
+      row = i;
+    }
+  }
+  if (matches != 1) return -1;
+  current_command = row;
+  return commands[row].handler(word_count, words);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,29 @@
+// Helpers shared by the unit tests: a clean process state, captured standard error, files from
+// strings and output streams in memory.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// Puts every process-wide value of diamax back to its start: an empty player database for
+/// intervals 1..weeks, no teams, no slots, no intervals, verbose level 0, ASCII frames.
+void reset_all_state(int weeks = 30);
+
+/// Runs `body` and returns what it wrote to standard error.
+std::string capture_stderr(const std::function<void()>& body);
+
+/// Writes `content` to a new file in a scratch folder and returns its path.
+std::string write_temp_file(const std::string& name, const std::string& content);
+
+/// Runs `body` with a stream in memory and returns what was written to it.
+std::string capture_stream(const std::function<void(std::FILE*)>& body);
+
+/// Splits a command line the way the data-file interpreter does and calls the handler with it.
+/// Returns the handler's result, or -1 when the word selects no single row.
+int call_command(const std::string& line);
+
+}  // namespace testing_support
