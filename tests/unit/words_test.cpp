@@ -1,0 +1,437 @@
+// Line reading and word splitting: the shared readers of data, statistics and position files.
+#include "app/words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kCommandSeparators = " \t,:";
+
+// A stream in memory holding exactly `content` (NUL bytes included).
+class MemoryFile {
+ public:
+  explicit MemoryFile(const std::string& content) : file_(std::tmpfile()) {
+    std::fwrite(content.data(), 1, content.size(), file_);
+    std::rewind(file_);
+  }
+  ~MemoryFile() { std::fclose(file_); }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  std::FILE* get() const { return file_; }
+
+ private:
+  std::FILE* file_;
+};
+
+struct Line {
+  long result;
+  std::string text;  // the stored characters up to the first NUL
+};
+
+// Reads every line of `content` with a buffer of `size` bytes, the final -1 included.
+std::vector<Line> read_all_lines(const std::string& content, int size) {
+  MemoryFile file(content);
+  std::vector<Line> lines;
+  std::vector<char> buffer(static_cast<std::size_t>(size) + 8, '#');
+  for (int guard = 0; guard < 100; ++guard) {
+    long got = read_text_line(file.get(), buffer.data(), size);
+    lines.push_back({got, got < 0 ? std::string() : std::string(buffer.data())});
+    if (got < 0) break;
+  }
+  return lines;
+}
+
+// All words of `text`, taken with next_word until it reports none.
+std::vector<std::string> words_of(const std::string& text, const char* separators) {
+  std::vector<std::string> found;
+  std::vector<char> out(text.size() + 2);
+  const char* at = text.c_str();
+  for (int guard = 0; guard < 100 && at != nullptr; ++guard) {
+    at = next_word(at, out.data(), separators);
+    if (at != nullptr) found.emplace_back(out.data());
+  }
+  return found;
+}
+
+// Splits `text` the way the interpreter does: the text from the second byte of one buffer on,
+// the words written from its first byte.
+std::vector<std::string> split_in_place(const std::string& text, int16_t max_words,
+                                        const char* separators = kCommandSeparators) {
+  std::vector<char> buffer(text.size() + 2, '\0');
+  std::memcpy(buffer.data() + 1, text.c_str(), text.size() + 1);
+  std::vector<char*> words(static_cast<std::size_t>(max_words) + 1, nullptr);
+  int16_t count =
+      split_words(buffer.data() + 1, buffer.data(), words.data(), max_words, separators);
+  std::vector<std::string> found;
+  for (int16_t i = 0; i < count; ++i) found.emplace_back(words[static_cast<std::size_t>(i)]);
+  return found;
+}
+
+using Words = std::vector<std::string>;
+
+}  // namespace
+
+// ---------------------------------------------------------------- read_text_line
+
+TEST(ReadTextLine, ReturnsEachLineThenMinusOne) {
+  auto lines = read_all_lines("abc\n\nlast\n", 100);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].result, 3);
+  EXPECT_EQ(lines[0].text, "abc");
+  EXPECT_EQ(lines[1].result, 0);
+  EXPECT_EQ(lines[1].text, "");
+  EXPECT_EQ(lines[2].result, 4);
+  EXPECT_EQ(lines[2].text, "last");
+  EXPECT_EQ(lines[3].result, -1);
+}
+
+TEST(ReadTextLine, EmptyInputIsAtEndAtOnce) {
+  auto lines = read_all_lines("", 100);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].result, -1);
+}
+
+TEST(ReadTextLine, LastLineWithoutLineFeedIsReturned) {
+  auto lines = read_all_lines("one\ntwo", 100);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].result, 3);
+  EXPECT_EQ(lines[1].text, "two");
+  EXPECT_EQ(lines[2].result, -1);
+}
+
+TEST(ReadTextLine, LongLineIsCutButCountedAndTheRestDropped) {
+  auto lines = read_all_lines("abcdefgh\nxy\n", 4);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].result, 8);
+  EXPECT_EQ(lines[0].text, "abc");
+  EXPECT_EQ(lines[1].result, 2);
+  EXPECT_EQ(lines[1].text, "xy");
+  EXPECT_EQ(lines[2].result, -1);
+}
+
+TEST(ReadTextLine, LineThatJustFitsIsKeptWhole) {
+  auto lines = read_all_lines("abc\nabcd\n", 4);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "abc");
+  EXPECT_EQ(lines[1].result, 4);
+  EXPECT_EQ(lines[1].text, "abc");
+}
+
+TEST(ReadTextLine, CutLastLineWithoutLineFeed) {
+  auto lines = read_all_lines("abcdefgh", 4);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].result, 8);
+  EXPECT_EQ(lines[0].text, "abc");
+  EXPECT_EQ(lines[1].result, -1);
+}
+
+TEST(ReadTextLine, NeverWritesPastTheBuffer) {
+  MemoryFile file(std::string(300, 'x') + "\n");
+  char buffer[16];
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(read_text_line(file.get(), buffer, 10), 300);
+  EXPECT_EQ(std::string(buffer), std::string(9, 'x'));
+  for (int i = 10; i < 16; ++i) EXPECT_EQ(buffer[i], '#') << "byte " << i;
+}
+
+TEST(ReadTextLine, CrBeforeLineFeedIsNotPartOfTheLine) {
+  auto lines = read_all_lines("abc\r\n\r\nlast\r\n", 100);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].result, 3);
+  EXPECT_EQ(lines[0].text, "abc");
+  EXPECT_EQ(lines[1].result, 0);
+  EXPECT_EQ(lines[1].text, "");
+  EXPECT_EQ(lines[2].result, 4);
+  EXPECT_EQ(lines[2].text, "last");
+  EXPECT_EQ(lines[3].result, -1);
+}
+
+TEST(ReadTextLine, CrBeforeLineFeedDoesNotCountTowardTheCut) {
+  // The CR would be the character that fills or overflows the buffer.
+  auto full = read_all_lines("abc\r\n", 4);
+  ASSERT_EQ(full.size(), 2u);
+  EXPECT_EQ(full[0].result, 3);
+  EXPECT_EQ(full[0].text, "abc");
+
+  auto room = read_all_lines("ab\r\nz\n", 4);
+  ASSERT_EQ(room.size(), 3u);
+  EXPECT_EQ(room[0].result, 2);
+  EXPECT_EQ(room[0].text, "ab");
+  EXPECT_EQ(room[1].text, "z");
+
+  auto cut = read_all_lines("abcdef\r\n", 4);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(cut[0].result, 6);
+  EXPECT_EQ(cut[0].text, "abc");
+}
+
+TEST(ReadTextLine, LoneCrIsAnOrdinaryCharacter) {
+  auto lines = read_all_lines("a\rb\nc\r\r\n\rd\n", 100);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].result, 3);
+  EXPECT_EQ(lines[0].text, "a\rb");
+  EXPECT_EQ(lines[1].result, 2);
+  EXPECT_EQ(lines[1].text, "c\r");
+  EXPECT_EQ(lines[2].result, 2);
+  EXPECT_EQ(lines[2].text, "\rd");
+}
+
+TEST(ReadTextLine, NulBytesAreCharactersOfTheLine) {
+  MemoryFile file(std::string("a\0b\n\0\nz\n", 8));
+  char buffer[16];
+  EXPECT_EQ(read_text_line(file.get(), buffer, 16), 3);
+  EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
+  EXPECT_EQ(buffer[3], '\0');
+  EXPECT_EQ(read_text_line(file.get(), buffer, 16), 1);
+  EXPECT_EQ(read_text_line(file.get(), buffer, 16), 1);
+  EXPECT_STREQ(buffer, "z");
+  EXPECT_EQ(read_text_line(file.get(), buffer, 16), -1);
+}
+
+TEST(ReadTextLine, BytesAbove127AreStoredUnchanged) {
+  auto lines = read_all_lines("\xe9t\xe9\xff\xa0\x80\n", 100);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].result, 6);
+  EXPECT_EQ(lines[0].text, "\xe9t\xe9\xff\xa0\x80");
+}
+
+// ---------------------------------------------------------------- next_word
+
+namespace {
+
+struct WordCase {
+  const char* name;
+  std::string text;
+  Words expected;
+};
+
+void PrintTo(const WordCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NextWordCases : public ::testing::TestWithParam<WordCase> {};
+
+}  // namespace
+
+TEST_P(NextWordCases, TakesTheWordsInOrder) {
+  const WordCase& c = GetParam();
+  EXPECT_EQ(words_of(c.text, kCommandSeparators), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, NextWordCases,
+    ::testing::Values(
+        WordCase{"Empty", "", {}}, WordCase{"OnlySeparators", " \t,: ,:", {}},
+        WordCase{"SeparatorRuns", "  add,TIG:SMITH\t\t, x ", {"add", "TIG", "SMITH", "x"}},
+        WordCase{"BackslashProtectsSeparator", "R\\ J x", {"R J", "x"}},
+        WordCase{"BackslashProtectsBackslash", "a\\\\b", {"a\\b"}},
+        WordCase{"BackslashProtectsQuote", "\\\"ab\"", {"\"ab\""}},
+        WordCase{"BackslashAtEndIsCopied", "ab\\", {"ab\\"}},
+        WordCase{"LoneBackslash", "x \\", {"x", "\\"}},
+        WordCase{"BackslashedSeparatorStartsWord", "\\ x", {" x"}},
+        WordCase{"QuotedWord", "\"abc\" def", {"abc", "def"}},
+        WordCase{"SingleQuotedWord", "'abc' def", {"abc", "def"}},
+        WordCase{"QuotesDoNotJoinWords", "\"R J\" x", {"R", "J\"", "x"}},
+        WordCase{"SingleQuotesDoNotJoinWords", "'R J'", {"R", "J'"}},
+        WordCase{"OnlyTheOpeningKindCloses", "\"it's\" 'say\"so'", {"it's", "say\"so"}},
+        WordCase{"ClosingQuoteEndsWord", "\"ab\"cd", {"ab", "cd"}},
+        WordCase{"QuoteInsideWordIsOrdinary", "ab\"c O'Neil", {"ab\"c", "O'Neil"}},
+        WordCase{"BackslashProtectsClosingQuote", "\"a\\\"b\" c", {"a\"b", "c"}},
+        WordCase{"EmptyQuotedWord", "\"\"", {""}},
+        WordCase{"EmptySingleQuotedWord", "'' x", {"", "x"}},
+        WordCase{"QuoteThenSeparatorIsEmptyWord", "\" x", {"", "x"}},
+        WordCase{"EmptyQuotedWordsInARow", "x \"\"\"\" y", {"x", "", "", "y"}},
+        WordCase{"QuoteAtEndIsNoWord", "abc \"", {"abc"}},
+        WordCase{"HighBytesAreOrdinary", "\xe9t\xe9 x\xa0y \xff", {"\xe9t\xe9", "x\xa0y", "\xff"}},
+        WordCase{"CommentMarksAreOrdinary", "# a;b", {"#", "a;b"}}),
+    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
+TEST(NextWord, NoWordGivesNullptr) {
+  char out[8];
+  EXPECT_EQ(next_word("", out, kCommandSeparators), nullptr);
+  EXPECT_EQ(next_word(" ,\t:", out, kCommandSeparators), nullptr);
+}
+
+TEST(NextWord, ReturnsPositionInsideTheText) {
+  const char* text = "ab cd";
+  char out[8];
+  const char* after = next_word(text, out, kCommandSeparators);
+  ASSERT_NE(after, nullptr);
+  EXPECT_STREQ(out, "ab");
+  EXPECT_GT(after, text + 1);
+  EXPECT_LE(after, text + 3);
+  after = next_word(after, out, kCommandSeparators);
+  ASSERT_NE(after, nullptr);
+  EXPECT_STREQ(out, "cd");
+  EXPECT_EQ(next_word(after, out, kCommandSeparators), nullptr);
+}
+
+TEST(NextWord, SeparatorsAreTheCallersSet) {
+  EXPECT_EQ(words_of("a b,c:d", ","), (Words{"a b", "c:d"}));
+  EXPECT_EQ(words_of("a\xff"
+                     "b",
+                     "\xff"),
+            (Words{"a", "b"}));
+  EXPECT_EQ(words_of("a:b", " \t,"), (Words{"a:b"}));
+}
+
+// ---------------------------------------------------------------- split_words
+
+TEST(SplitWords, WordsLieOneAfterAnotherInOut) {
+  char text[] = "add,TIG:SMITH  x";
+  char out[32];
+  char* words[20];
+  int16_t count = split_words(text, out, words, 20, kCommandSeparators);
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(words[0], out);
+  EXPECT_STREQ(words[0], "add");
+  EXPECT_EQ(words[1], out + 4);
+  EXPECT_STREQ(words[1], "TIG");
+  EXPECT_EQ(words[2], out + 8);
+  EXPECT_STREQ(words[2], "SMITH");
+  EXPECT_EQ(words[3], out + 14);
+  EXPECT_STREQ(words[3], "x");
+}
+
+TEST(SplitWords, NoWords) {
+  EXPECT_TRUE(split_in_place("", 20).empty());
+  EXPECT_TRUE(split_in_place(" \t ,:, ", 20).empty());
+}
+
+TEST(SplitWords, StopsAfterMaxWords) {
+  std::string line;
+  for (int i = 1; i <= 25; ++i) line += "w" + std::to_string(i) + " ";
+  Words words = split_in_place(line, 20);
+  ASSERT_EQ(words.size(), 20u);
+  EXPECT_EQ(words.front(), "w1");
+  EXPECT_EQ(words.back(), "w20");
+}
+
+TEST(SplitWords, ExactlyMaxWordsAreAllKept) {
+  Words words = split_in_place("a b c", 3);
+  EXPECT_EQ(words, (Words{"a", "b", "c"}));
+  EXPECT_EQ(split_in_place("a b c d", 3), (Words{"a", "b", "c"}));
+}
+
+TEST(SplitWords, InPlaceGivesTheSameWordsAsSeparateStorage) {
+  // Empty quoted words and backslashes make the written words run behind the text read.
+  const std::string line = "'' x \"\" R\\ J \"ab\"cd \\\\ \"\"\"\" end\\";
+  Words in_place = split_in_place(line, 20);
+  Words separate = words_of(line, kCommandSeparators);
+  EXPECT_EQ(in_place, (Words{"", "x", "", "R J", "ab", "cd", "\\", "", "", "end\\"}));
+  EXPECT_EQ(in_place, separate);
+}
+
+TEST(SplitWords, LongLineInPlace) {
+  std::string line(98, 'q');
+  EXPECT_EQ(split_in_place(line, 20), Words{line});
+  std::string many;
+  for (int i = 0; i < 49; ++i) many += "z ";
+  EXPECT_EQ(split_in_place(many, 50).size(), 49u);
+}
+
+TEST(SplitWords, StatisticsSeparatorsKeepColons) {
+  EXPECT_EQ(split_in_place("BAL, Smith J:, 3", 50, " \t,"), (Words{"BAL", "Smith", "J:", "3"}));
+}
+
+// ---------------------------------------------------------------- read_words
+
+namespace {
+
+struct ReadWordsResult {
+  long result;
+  Words words;
+};
+
+std::vector<ReadWordsResult> read_all_words(const std::string& content, int size = 100,
+                                            int16_t max_words = 20) {
+  MemoryFile file(content);
+  std::vector<ReadWordsResult> lines;
+  std::vector<char> buffer(static_cast<std::size_t>(size), '#');
+  std::vector<char*> words(static_cast<std::size_t>(max_words), nullptr);
+  for (int guard = 0; guard < 100; ++guard) {
+    int16_t count = -7;
+    long got = read_words(file.get(), buffer.data(), size, &count, words.data(), max_words,
+                          kCommandSeparators);
+    ReadWordsResult line{got, {}};
+    if (got >= 0) {
+      EXPECT_GE(count, 0);
+      EXPECT_LE(count, max_words);
+      for (int16_t i = 0; i < count; ++i)
+        line.words.emplace_back(words[static_cast<std::size_t>(i)]);
+    }
+    lines.push_back(line);
+    if (got < 0) break;
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(ReadWords, SplitsEachLineAndEndsWithMinusOne) {
+  auto lines = read_all_words("team TIG Detroit,Tigers\n\n  \t\nlast:word");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].result, 23);
+  EXPECT_EQ(lines[0].words, (Words{"team", "TIG", "Detroit", "Tigers"}));
+  EXPECT_EQ(lines[1].result, 0);
+  EXPECT_TRUE(lines[1].words.empty());
+  EXPECT_EQ(lines[2].result, 3);
+  EXPECT_TRUE(lines[2].words.empty());
+  EXPECT_EQ(lines[3].words, (Words{"last", "word"}));
+  EXPECT_EQ(lines[4].result, -1);
+}
+
+TEST(ReadWords, CommandLineIsCutAt98Characters) {
+  std::string first(150, 'x');
+  std::string second = std::string(96, 'a') + " bcd";  // 100 characters: "b" is the 98th
+  std::string exact(98, 'y');
+  auto lines = read_all_words(first + "\n" + second + "\n" + exact + "\nnext\n");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].result, 150);
+  EXPECT_EQ(lines[0].words, Words{std::string(98, 'x')});
+  EXPECT_EQ(lines[1].result, 100);
+  EXPECT_EQ(lines[1].words, (Words{std::string(96, 'a'), "b"}));
+  EXPECT_EQ(lines[2].words, Words{exact});
+  EXPECT_EQ(lines[3].words, Words{"next"});
+}
+
+TEST(ReadWords, TwentyWordsAtMost) {
+  std::string line;
+  for (int i = 1; i <= 25; ++i) line += "w" + std::to_string(i) + ",";
+  auto lines = read_all_words(line + "\nnext\n");
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines[0].words.size(), 20u);
+  EXPECT_EQ(lines[0].words[19], "w20");
+  EXPECT_EQ(lines[1].words, Words{"next"});
+}
+
+TEST(ReadWords, CrLfLineEndsGiveTheSameWords) {
+  auto lines = read_all_words("league Mid\r\n\r\nteam\r\n");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].result, 10);
+  EXPECT_EQ(lines[0].words, (Words{"league", "Mid"}));
+  EXPECT_TRUE(lines[1].words.empty());
+  EXPECT_EQ(lines[2].words, Words{"team"});
+}
+
+TEST(ReadWords, NulByteEndsTheTextOfTheLine) {
+  auto lines = read_all_words(std::string("bo\0gus x\n\0team\nz\n", 17));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].result, 8);
+  EXPECT_EQ(lines[0].words, Words{"bo"});
+  EXPECT_EQ(lines[1].result, 5);
+  EXPECT_TRUE(lines[1].words.empty());
+  EXPECT_EQ(lines[2].words, Words{"z"});
+}
+
+TEST(ReadWords, QuotesAndBackslashesWithinOneBuffer) {
+  auto lines = read_all_words("add \"\" '' R\\ J \"Mid Atlantic\"\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].words, (Words{"add", "", "", "R J", "Mid", "Atlantic\""}));
+}
