@@ -1,0 +1,293 @@
+// Statistics over ranges of intervals, the names of an interval, and the three rates.
+
+#include "playerdb/queries.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/errors.h"
+#include "playerdb/player_db.h"
+#include "tests/unit/test_support.h"
+
+namespace {
+
+PlayerKey make(const char* last, const char* first, bool batter, const char* team = "") {
+  PlayerKey key;
+  make_key(&key, team, last, first, batter ? 1 : 0);
+  return key;
+}
+
+PlayerStatNode* add(const char* last, const char* first, bool batter, const char* team = "") {
+  PlayerKey key = make(last, first, batter, team);
+  EXPECT_EQ(pdb_addplayer(&key), 1);
+  return pdb_find(&key);
+}
+
+// Fills the batting record of interval k (counted from 1) as a statistics line would.
+void set_bat(PlayerStatNode* node, int k, const char* team, BatRecord bat) {
+  IntervalRecord& record = node->intervals[k - 1];
+  std::strcpy(record.team_code, team);
+  record.is_batter = 1;
+  record.bat = bat;
+}
+
+void set_pitch(PlayerStatNode* node, int k, const char* team, PitchRecord pitch) {
+  IntervalRecord& record = node->intervals[k - 1];
+  std::strcpy(record.team_code, team);
+  record.is_batter = 0;
+  record.pitch = pitch;
+}
+
+const char* const kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
+
+class QueriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::reset_all_state();
+    batter_ = add("Doe", "J", true, "KC");
+    // at_bats, hits, singles, doubles, triples, home_runs, walks, hbp, rbi, sb, cs
+    set_bat(batter_, 1, "KC", {10, 3, 99, 1, 0, 0, 2, 0, 1, 1, 0});
+    set_bat(batter_, 2, "KC", {30, 9, 99, 2, 1, 1, 5, 0, 6, 2, 1});
+    set_bat(batter_, 3, "NYY", {62, 20, 99, 4, 1, 3, 9, 0, 14, 200, 2});
+    pitcher_ = add("Roe", "T", false, "KC");
+    // outs, earned_runs, walks, hits, wins, losses, saves
+    set_pitch(pitcher_, 1, "KC", {18, 2, 3, 5, 1, 0, 0});
+    set_pitch(pitcher_, 2, "KC", {45, 9, 7, 14, 2, 1, 3});
+    set_pitch(pitcher_, 3, "KC", {60, 10, 8, 20, 250, 1, 4});
+  }
+
+  PlayerStatNode* batter_ = nullptr;
+  PlayerStatNode* pitcher_ = nullptr;
+};
+
+TEST_F(QueriesTest, BattingFromZeroIsTheRecordItself) {
+  PlayerKey key = make("Doe", "J", true);
+  BatStats out{};
+  ASSERT_EQ(pdb_batstat(&key, 0, 3, &out), 1);
+  EXPECT_EQ(out.at_bats, 62);
+  EXPECT_EQ(out.hits, 20);
+  EXPECT_EQ(out.singles, 12);  // computed: 20 - 4 - 1 - 3; the stored value is not used
+  EXPECT_EQ(out.doubles, 4);
+  EXPECT_EQ(out.triples, 1);
+  EXPECT_EQ(out.home_runs, 3);
+  EXPECT_EQ(out.walks, 9);
+  EXPECT_EQ(out.hit_by_pitch, 0);
+  EXPECT_EQ(out.rbi, 14);
+  EXPECT_EQ(out.stolen_bases, 200);  // 8-bit fields widen without sign
+  EXPECT_EQ(out.caught_stealing, 2);
+}
+
+TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
+  PlayerKey key = make("Doe", "J", true);
+  BatStats out{};
+  ASSERT_EQ(pdb_batstat(&key, 2, 3, &out), 1);
+  EXPECT_EQ(out.at_bats, 32);
+  EXPECT_EQ(out.hits, 11);
+  EXPECT_EQ(out.doubles, 2);
+  EXPECT_EQ(out.triples, 0);
+  EXPECT_EQ(out.home_runs, 2);
+  EXPECT_EQ(out.singles, 7);
+  EXPECT_EQ(out.walks, 4);
+  EXPECT_EQ(out.rbi, 8);
+  EXPECT_EQ(out.stolen_bases, 198);
+  EXPECT_EQ(out.caught_stealing, 1);
+
+  ASSERT_EQ(pdb_batstat(&key, 1, 1, &out), 1);
+  EXPECT_EQ(out.at_bats, 0);
+  EXPECT_EQ(out.singles, 0);
+}
+
+TEST_F(QueriesTest, MissingLaterRecordGivesNegativeCounts) {
+  PlayerKey key = make("Doe", "J", true);
+  BatStats out{};
+  ASSERT_EQ(pdb_batstat(&key, 3, 4, &out), 1);
+  EXPECT_EQ(out.at_bats, -62);
+  EXPECT_EQ(out.hits, -20);
+  EXPECT_EQ(out.home_runs, -3);
+  EXPECT_EQ(out.stolen_bases, -200);
+  EXPECT_EQ(out.singles, -12);
+
+  PlayerKey pitcher = make("Roe", "T", false);
+  PitchStats pitch{};
+  ASSERT_EQ(pdb_pitchstat(&pitcher, 3, 5, &pitch), 1);
+  EXPECT_EQ(pitch.outs, -60);
+  EXPECT_EQ(pitch.wins, -250);
+}
+
+TEST_F(QueriesTest, CountsAreSixteenBitValues) {
+  PlayerStatNode* big = add("Big", "B", true);
+  set_bat(big, 1, "KC", {40000, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  set_bat(big, 2, "KC", {100, 65535, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  PlayerKey key = make("Big", "B", true);
+  BatStats out{};
+  ASSERT_EQ(pdb_batstat(&key, 0, 1, &out), 1);
+  EXPECT_EQ(static_cast<uint16_t>(out.at_bats), 40000);
+  ASSERT_EQ(pdb_batstat(&key, 1, 2, &out), 1);
+  EXPECT_EQ(out.at_bats, static_cast<int16_t>(100 - 40000 + 65536));
+  EXPECT_EQ(out.hits, static_cast<int16_t>(65534));
+}
+
+TEST_F(QueriesTest, PitchingOverARange) {
+  PlayerKey key = make("Roe", "T", false);
+  PitchStats out{};
+  ASSERT_EQ(pdb_pitchstat(&key, 0, 2, &out), 1);
+  EXPECT_EQ(out.outs, 45);
+  EXPECT_EQ(out.earned_runs, 9);
+  EXPECT_EQ(out.walks, 7);
+  EXPECT_EQ(out.hits, 14);
+  EXPECT_EQ(out.wins, 2);
+  EXPECT_EQ(out.losses, 1);
+  EXPECT_EQ(out.saves, 3);
+  ASSERT_EQ(pdb_pitchstat(&key, 1, 3, &out), 1);
+  EXPECT_EQ(out.outs, 42);
+  EXPECT_EQ(out.earned_runs, 8);
+  EXPECT_EQ(out.walks, 5);
+  EXPECT_EQ(out.hits, 15);
+  EXPECT_EQ(out.wins, 249);
+  EXPECT_EQ(out.losses, 1);
+  EXPECT_EQ(out.saves, 4);
+}
+
+TEST_F(QueriesTest, QueriesSetTheKindOfTheKey) {
+  PlayerStatNode* both = add("Doe", "J", false);
+  set_pitch(both, 1, "KC", {9, 1, 0, 0, 0, 0, 0});
+  PlayerKey key = make("doe", "j", false);
+  BatStats bat{};
+  ASSERT_EQ(pdb_batstat(&key, 0, 2, &bat), 1);
+  EXPECT_EQ(key.is_batter, 1);
+  EXPECT_EQ(bat.at_bats, 30);
+  PitchStats pitch{};
+  ASSERT_EQ(pdb_pitchstat(&key, 0, 1, &pitch), 1);
+  EXPECT_EQ(key.is_batter, 0);
+  EXPECT_EQ(pitch.outs, 9);
+}
+
+TEST_F(QueriesTest, NothingDeclaredYetGivesZeroQuietly) {
+  PlayerKey key = make("Doe", "J", true);
+  BatStats bat;
+  std::memset(&bat, 0x5A, sizeof bat);
+  PitchStats pitch;
+  std::memset(&pitch, 0x5A, sizeof pitch);
+  std::string err = testing_support::capture_stderr([&] {
+    EXPECT_EQ(pdb_batstat(&key, 0, 0, &bat), 0);
+    PlayerKey pitcher = make("Roe", "T", false);
+    EXPECT_EQ(pdb_pitchstat(&pitcher, 0, 0, &pitch), 0);
+  });
+  EXPECT_EQ(err, "");
+  const auto* bat_bytes = reinterpret_cast<const unsigned char*>(&bat);
+  for (std::size_t i = 0; i < sizeof bat; ++i) EXPECT_EQ(bat_bytes[i], 0x5A);
+  const auto* pitch_bytes = reinterpret_cast<const unsigned char*>(&pitch);
+  for (std::size_t i = 0; i < sizeof pitch; ++i) EXPECT_EQ(pitch_bytes[i], 0x5A);
+}
+
+TEST_F(QueriesTest, RangeOutsideTheDatabaseIsReported) {
+  struct Case {
+    int16_t from, to;
+    bool ok;
+  };
+  const Case cases[] = {{-1, 3, false}, {0, 31, false}, {-1, 0, false}, {0, 30, true}};
+  for (const Case& c : cases) {
+    PlayerKey batter = make("Doe", "J", true);
+    PlayerKey pitcher = make("Roe", "T", false);
+    BatStats bat{};
+    PitchStats pitch{};
+    int16_t bat_result = -1, pitch_result = -1;
+    std::string err = testing_support::capture_stderr([&] {
+      bat_result = pdb_batstat(&batter, c.from, c.to, &bat);
+      pitch_result = pdb_pitchstat(&pitcher, c.from, c.to, &pitch);
+    });
+    EXPECT_EQ(bat_result, c.ok ? 1 : 0) << c.from << ".." << c.to;
+    EXPECT_EQ(pitch_result, c.ok ? 1 : 0) << c.from << ".." << c.to;
+    EXPECT_EQ(err, c.ok ? std::string()
+                        : std::string(kPrefix) + "pdb_batstat(): invalid interval range. \n" +
+                              kPrefix + "pdb_pitchstat(): invalid interval range. \n")
+        << c.from << ".." << c.to;
+  }
+}
+
+TEST_F(QueriesTest, AbsentPlayerIsReportedWithItsKey) {
+  PlayerKey batter = make("Smith", "Al", false, "TOR");
+  PlayerKey pitcher = make("Doe", "J", true, "KC");
+  BatStats bat{};
+  PitchStats pitch{};
+  std::string err = testing_support::capture_stderr([&] {
+    EXPECT_EQ(pdb_batstat(&batter, 0, 3, &bat), 0);
+    EXPECT_EQ(pdb_pitchstat(&pitcher, 0, 3, &pitch), 0);
+  });
+  EXPECT_EQ(err, std::string(kPrefix) + "No such batter:   Smith, Al (TOR)\n" + kPrefix +
+                     "No such pitcher:  Doe, J (KC)\n");
+}
+
+TEST_F(QueriesTest, NameGivesTheCreatingTeamOrTheIntervalsTeam) {
+  PlayerKey key = make("DOE", "j", true);
+  PlayerKey out;
+  std::memset(&out, 0x5A, sizeof out);
+  out.is_batter = 7;
+  ASSERT_EQ(pdb_name(&key, 0, &out), 1);
+  EXPECT_STREQ(out.last, "Doe");
+  EXPECT_STREQ(out.first, "J");
+  EXPECT_STREQ(out.team_code, "KC");
+  EXPECT_EQ(out.is_batter, 7);
+
+  ASSERT_EQ(pdb_name(&key, 3, &out), 1);
+  EXPECT_STREQ(out.team_code, "NYY");
+  ASSERT_EQ(pdb_name(&key, 4, &out), 1);
+  EXPECT_STREQ(out.team_code, "");
+  ASSERT_EQ(pdb_name(&key, 30, &out), 1);
+  EXPECT_STREQ(out.team_code, "");
+
+  add("Moe", "K", true);  // made by a roster command: no team
+  PlayerKey moe = make("Moe", "K", true, "BOS");
+  ASSERT_EQ(pdb_name(&moe, 0, &out), 1);
+  EXPECT_STREQ(out.team_code, "");
+}
+
+TEST_F(QueriesTest, NameUsesTheKeyAsGiven) {
+  PlayerKey wrong_kind = make("Doe", "J", false);
+  PlayerKey out{};
+  std::string err = testing_support::capture_stderr([&] {
+    EXPECT_EQ(pdb_name(&wrong_kind, 1, &out), 0);
+    EXPECT_EQ(pdb_name(&wrong_kind, -1, &out), 0);
+    EXPECT_EQ(pdb_name(&wrong_kind, 31, &out), 0);
+  });
+  EXPECT_EQ(err, std::string(kPrefix) + "pdb_name(): invalid interval. \n" + kPrefix +
+                     "pdb_name(): invalid interval. \n");
+  EXPECT_EQ(wrong_kind.is_batter, 0);
+}
+
+TEST(RatesTest, Rates) {
+  auto bat = [](int16_t at_bats, int16_t hits) {
+    BatStats b{};
+    b.at_bats = at_bats;
+    b.hits = hits;
+    return b;
+  };
+  auto pitch = [](int16_t outs, int16_t earned_runs, int16_t walks, int16_t hits) {
+    PitchStats p{};
+    p.outs = outs;
+    p.earned_runs = earned_runs;
+    p.walks = walks;
+    p.hits = hits;
+    return p;
+  };
+  EXPECT_DOUBLE_EQ(pdb_avg(bat(10, 3)), 0.3);
+  EXPECT_DOUBLE_EQ(pdb_avg(bat(3, 1)), 1.0 / 3.0);
+  EXPECT_EQ(pdb_avg(bat(0, 0)), 0.0);
+  EXPECT_EQ(pdb_avg(bat(0, 5)), 0.0);
+
+  EXPECT_DOUBLE_EQ(pdb_era(pitch(27, 9, 0, 0)), 9.0);
+  EXPECT_DOUBLE_EQ(pdb_era(pitch(20, 3, 0, 0)), 81.0 / 20.0);
+  EXPECT_EQ(pdb_era(pitch(0, 1, 0, 0)), 999.0);
+  EXPECT_EQ(pdb_era(pitch(0, 0, 5, 5)), 0.0);
+
+  EXPECT_DOUBLE_EQ(pdb_ratio(pitch(9, 0, 2, 4)), 2.0);
+  EXPECT_DOUBLE_EQ(pdb_ratio(pitch(7, 0, 1, 1)), 6.0 / 7.0);
+  EXPECT_EQ(pdb_ratio(pitch(0, 3, 1, 0)), 999.0);
+  EXPECT_EQ(pdb_ratio(pitch(0, 3, 0, 0)), 0.0);
+  // The sum of walks and hits is a 16-bit value.
+  EXPECT_DOUBLE_EQ(pdb_ratio(pitch(3, 0, 30000, 30000)), -5536.0);
+}
+
+}  // namespace

@@ -1,0 +1,538 @@
+// The weekly statistics file reader: its line states, the header columns, the field readers and
+// the messages, each with the statistics file's name and line number.
+
+#include "playerdb/stats_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/errors.h"
+#include "playerdb/player_db.h"
+#include "tests/unit/test_support.h"
+
+namespace {
+
+const char* const kBatHeader = "BATTERS AB H 2B 3B HR BB RBI SB CS";
+const char* const kPitchHeader = "PITCHERS INN ER BB H W L SV";
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class StatsReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::reset_all_state(); }
+
+  // Reads `lines` as the statistics file of `interval`, named in messages as the interval command
+  // names it.
+  bool read(const std::vector<std::string>& lines, int16_t interval = 1) {
+    path_ = testing_support::write_temp_file("stats.txt", join(lines));
+    current_file = path_.c_str();
+    bool result = false;
+    err_ = testing_support::capture_stderr([&] { result = pdb_read(interval, path_.c_str()); });
+    return result;
+  }
+
+  // One error line of the statistics file.
+  std::string at(int line, const std::string& message, const std::string& argument = "") const {
+    return "!ERROR!File " + path_ + ", Line " + std::to_string(line) + ": " + message + " " +
+           argument + "\n";
+  }
+
+  static PlayerStatNode* player(const char* last, const char* first, bool batter) {
+    PlayerKey key;
+    make_key(&key, "", last, first, batter ? 1 : 0);
+    return pdb_find(&key);
+  }
+
+  static const BatRecord& bat(const char* last, const char* first, int16_t interval = 1) {
+    PlayerStatNode* node = player(last, first, true);
+    EXPECT_NE(node, nullptr) << last;
+    return node->intervals[interval - 1].bat;
+  }
+
+  static const PitchRecord& pitch(const char* last, const char* first, int16_t interval = 1) {
+    PlayerStatNode* node = player(last, first, false);
+    EXPECT_NE(node, nullptr) << last;
+    return node->intervals[interval - 1].pitch;
+  }
+
+  std::string path_;
+  std::string err_;
+};
+
+TEST_F(StatsReaderTest, ReadsAMinimalFile) {
+  EXPECT_TRUE(
+      read({"From the Elias", "Kansas City Royals", kBatHeader, "Doe J 120 31 6 1 4 12 15 2 1",
+            "Moe 45 10 2 0 1 3 4 0 0", "", kPitchHeader, "Roe T 60.2 21 19 55 4 3 0"}));
+  EXPECT_EQ(err_, at(5, "Missing first name for \"Moe\" -- using \".\""));
+
+  PlayerStatNode* doe = player("Doe", "J", true);
+  ASSERT_NE(doe, nullptr);
+  EXPECT_STREQ(doe->base_team, "KC");
+  EXPECT_STREQ(doe->intervals[0].team_code, "KC");
+  EXPECT_EQ(doe->intervals[0].is_batter, 1);
+  const BatRecord& d = doe->intervals[0].bat;
+  EXPECT_EQ(d.at_bats, 120);
+  EXPECT_EQ(d.hits, 31);
+  EXPECT_EQ(d.singles, 0);
+  EXPECT_EQ(d.doubles, 6);
+  EXPECT_EQ(d.triples, 1);
+  EXPECT_EQ(d.home_runs, 4);
+  EXPECT_EQ(d.walks, 12);
+  EXPECT_EQ(d.hit_by_pitch, 0);
+  EXPECT_EQ(d.rbi, 15);
+  EXPECT_EQ(d.stolen_bases, 2);
+  EXPECT_EQ(d.caught_stealing, 1);
+
+  const BatRecord& m = bat("Moe", ".");
+  EXPECT_EQ(m.at_bats, 45);
+  EXPECT_EQ(m.hits, 10);
+  EXPECT_EQ(m.doubles, 2);
+  EXPECT_EQ(m.home_runs, 1);
+  EXPECT_EQ(m.rbi, 4);
+
+  PlayerStatNode* roe = player("Roe", "T", false);
+  ASSERT_NE(roe, nullptr);
+  EXPECT_STREQ(roe->intervals[0].team_code, "KC");
+  EXPECT_EQ(roe->intervals[0].is_batter, 0);
+  EXPECT_EQ(roe->positions, kPitcherBit);
+  const PitchRecord& r = roe->intervals[0].pitch;
+  EXPECT_EQ(r.outs, 182);
+  EXPECT_EQ(r.earned_runs, 21);
+  EXPECT_EQ(r.walks, 19);
+  EXPECT_EQ(r.hits, 55);
+  EXPECT_EQ(r.wins, 4);
+  EXPECT_EQ(r.losses, 3);
+  EXPECT_EQ(r.saves, 0);
+
+  // Only the named interval is written.
+  EXPECT_EQ(doe->intervals[1].bat.at_bats, 0);
+  EXPECT_STREQ(doe->intervals[1].team_code, "");
+}
+
+TEST_F(StatsReaderTest, FillsOnlyTheGivenInterval) {
+  EXPECT_TRUE(
+      read({"From the Elias", "Toronto Blue Jays", kBatHeader, "Doe J 9 3 1 0 0 1 2 0 0"}, 3));
+  PlayerStatNode* doe = player("Doe", "J", true);
+  ASSERT_NE(doe, nullptr);
+  EXPECT_EQ(doe->intervals[2].bat.at_bats, 9);
+  EXPECT_STREQ(doe->intervals[2].team_code, "TOR");
+  EXPECT_EQ(doe->intervals[0].bat.at_bats, 0);
+  EXPECT_EQ(doe->intervals[1].bat.at_bats, 0);
+}
+
+TEST_F(StatsReaderTest, SkipsLinesUntilTheBlurbAndCountsBlankLines) {
+  EXPECT_TRUE(read({"Kansas City Royals", "", "FROM the Elias", "From The Elias", "From the",
+                    "From the Elias says hello", "", "Kansas City Royals", kBatHeader,
+                    "Doe J 1 1 0 0 0 0 0 0 0"}));
+  EXPECT_EQ(err_, at(1, "pdb_read(): expected blurb line.") +
+                      at(3, "pdb_read(): expected blurb line.") +
+                      at(4, "pdb_read(): expected blurb line.") +
+                      at(5, "pdb_read(): expected blurb line."));
+  EXPECT_NE(player("Doe", "J", true), nullptr);
+}
+
+TEST_F(StatsReaderTest, MatchesTeamLinesWithoutCaseAndAcrossCommas) {
+  struct Case {
+    const char* line;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"Kansas City Royals", "KC"}, {"kansas, CITY,royals", "KC"}, {"Baltimore Orioles", "BAL"},
+      {"Boston Red Sox", "BOS"},    {"California Angels", "CAL"},  {"Chicago White Sox", "CHW"},
+      {"Cleveland Indians", "CLE"}, {"Detroit Tigers", "DET"},     {"Milwaukee Brewers", "MIL"},
+      {"Minnesota Twins", "MIN"},   {"New York Yankees", "NYY"},   {"Oakland Athletics", "OAK"},
+      {"Seattle Mariners", "SEA"},  {"Texas Rangers", "TEX"},      {"\tToronto  Blue Jays ", "TOR"},
+  };
+  for (const Case& c : cases) {
+    testing_support::reset_all_state();
+    EXPECT_TRUE(read({"From the Elias", c.line, kBatHeader, "Doe J 1 1 0 0 0 0 0 0 0"})) << c.line;
+    EXPECT_EQ(err_, "") << c.line;
+    PlayerStatNode* doe = player("Doe", "J", true);
+    ASSERT_NE(doe, nullptr) << c.line;
+    EXPECT_STREQ(doe->intervals[0].team_code, c.code) << c.line;
+  }
+}
+
+TEST_F(StatsReaderTest, UnrecognizedTeamReadsTheBlockWithAnEmptyCode) {
+  EXPECT_TRUE(read({"From the Elias", "Chicago White Sox Extra", kBatHeader,
+                    "Doe J 10 3 0 0 1 0 2 0 0", "", kPitchHeader, "Roe T 9 1 2 3 1 0 0"}));
+  EXPECT_EQ(err_, at(2, "pdb_read(): unrecognized team."));
+  PlayerStatNode* doe = player("Doe", "J", true);
+  ASSERT_NE(doe, nullptr);
+  EXPECT_STREQ(doe->base_team, "");
+  EXPECT_STREQ(doe->intervals[0].team_code, "");
+  EXPECT_EQ(doe->intervals[0].bat.at_bats, 10);
+  EXPECT_STREQ(player("Roe", "T", false)->intervals[0].team_code, "");
+  EXPECT_EQ(pitch("Roe", "T").outs, 27);
+}
+
+TEST_F(StatsReaderTest, WaitsForTheBattingAndPitchingHeaders) {
+  EXPECT_TRUE(
+      read({"From the Elias", "Detroit Tigers", "", kPitchHeader,
+            "batters AB H 2B 3B HR BB RBI SB CS", "Doe J 1 1 0 0 0 0 0 0 0", "",
+            "Roe T 9 1 2 3 1 0 0", "", "Pitchers INN ER BB H W L SV", "Roe T 9 1 2 3 1 0 0"}));
+  EXPECT_EQ(err_, at(4, "pdb_read(): expected BATTERS line.") +
+                      at(8, "pdb_read(): expected PITCHERS line."));
+  EXPECT_EQ(bat("Doe", "J").at_bats, 1);
+  EXPECT_EQ(pitch("Roe", "T").outs, 27);
+}
+
+TEST_F(StatsReaderTest, BlankLineRightAfterTheBattingHeaderEndsTheBattingLines) {
+  EXPECT_TRUE(read({"From the Elias", "Detroit Tigers", kBatHeader, "", "Doe J 1 1 0 0 0 0 0 0 0",
+                    kPitchHeader, "Roe T 9 1 2 3 1 0 0"}));
+  EXPECT_EQ(err_, at(5, "pdb_read(): expected PITCHERS line."));
+  EXPECT_EQ(player("Doe", "J", true), nullptr);
+  EXPECT_NE(player("Roe", "T", false), nullptr);
+}
+
+TEST_F(StatsReaderTest, EveryBlockBeginsWithItsOwnBlurb) {
+  EXPECT_TRUE(read({"From the Elias", "Detroit Tigers", kBatHeader, "Doe J 1 1 0 0 0 0 0 0 0", "",
+                    kPitchHeader, "Roe T 9 1 2 3 1 0 0", "", "Texas Rangers", "", "From the Elias",
+                    "Texas Rangers", kBatHeader, "Zed A 2 1 0 0 0 0 0 0 0"}));
+  EXPECT_EQ(err_, at(9, "pdb_read(): expected blurb line."));
+  EXPECT_STREQ(player("Zed", "A", true)->intervals[0].team_code, "TEX");
+}
+
+TEST_F(StatsReaderTest, FindsColumnsByNameInAnyOrder) {
+  EXPECT_TRUE(read({"From the Elias", "Oakland Athletics",
+                    "BATTERS G cs sb RBI bb HR 3B 2b H AB H AB", "Doe J 99 1 2 3 4 5 6 7 8 9 77 88",
+                    "", "PITCHERS sv L w h bb ER inn GS inn", "Roe T 1 2 3 4 5 6 7.1 8 9"}));
+  EXPECT_EQ(err_, "");
+  const BatRecord& d = bat("Doe", "J");
+  EXPECT_EQ(d.caught_stealing, 1);
+  EXPECT_EQ(d.stolen_bases, 2);
+  EXPECT_EQ(d.rbi, 3);
+  EXPECT_EQ(d.walks, 4);
+  EXPECT_EQ(d.home_runs, 5);
+  EXPECT_EQ(d.triples, 6);
+  EXPECT_EQ(d.doubles, 7);
+  EXPECT_EQ(d.hits, 8);  // the first "H" counts
+  EXPECT_EQ(d.at_bats, 9);
+  EXPECT_EQ(d.singles, 0);
+  EXPECT_EQ(d.hit_by_pitch, 0);
+  const PitchRecord& r = pitch("Roe", "T");
+  EXPECT_EQ(r.saves, 1);
+  EXPECT_EQ(r.losses, 2);
+  EXPECT_EQ(r.wins, 3);
+  EXPECT_EQ(r.hits, 4);
+  EXPECT_EQ(r.walks, 5);
+  EXPECT_EQ(r.earned_runs, 6);
+  EXPECT_EQ(r.outs, 22);
+}
+
+TEST_F(StatsReaderTest, MissingHeaderColumnReadsAsZeroWithOneMessage) {
+  EXPECT_TRUE(read({"From the Elias", "Oakland Athletics", "BATTERS AB H 2B 3B HR BB RBI SB",
+                    "Doe J 10 3 1 0 1 2 4 1 5", "Moe K 20 6 0 0 0 0 0 0 5", "",
+                    "PITCHERS INN ER BB H W L", "Roe T 9 1 2 3 1 0 7"}));
+  EXPECT_EQ(err_, at(3, "pdb_btrhdr(): missing field ", "CS") +
+                      at(7, "pdb_pchhdr(): missing field: ", "SV"));
+  EXPECT_EQ(bat("Doe", "J").caught_stealing, 0);
+  EXPECT_EQ(bat("Doe", "J").stolen_bases, 1);
+  EXPECT_EQ(bat("Moe", "K").caught_stealing, 0);
+  EXPECT_EQ(pitch("Roe", "T").saves, 0);
+  EXPECT_EQ(pitch("Roe", "T").losses, 0);
+  EXPECT_EQ(pitch("Roe", "T").wins, 1);
+}
+
+TEST_F(StatsReaderTest, FailingHeaderAfterTheLastDataLineFailsTheRead) {
+  EXPECT_FALSE(read({"From the Elias", "Oakland Athletics", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5",
+                     "", "PITCHERS INN ER BB H W L"}));
+  EXPECT_EQ(err_, at(6, "pdb_pchhdr(): missing field: ", "SV"));
+  EXPECT_FALSE(read({"From the Elias", "Oakland Athletics", "BATTERS AB H 2B 3B BB RBI SB CS"}));
+  EXPECT_EQ(err_, at(3, "pdb_btrhdr(): missing field ", "HR"));
+}
+
+TEST_F(StatsReaderTest, ResultFollowsTheLastDataLine) {
+  const std::vector<std::string> block = {"From the Elias", "Seattle Mariners", kBatHeader};
+  struct Case {
+    std::vector<std::string> tail;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{"Bad J 1 x 0 0 0 0 0 0 0", "Doe J 1 1 0 0 0 0 0 0 0"}, true},
+      {{"Doe J 1 1 0 0 0 0 0 0 0", "Bad J 1 x 0 0 0 0 0 0 0"}, false},
+      {{"Bad J 1 x 0 0 0 0 0 0 0", "", kPitchHeader, "Roe T 9 1 2 3 1 0 0"}, true},
+      {{"Doe J 1 1 0 0 0 0 0 0 0", "", kPitchHeader, "Roe T 9 1 2 3 1 0 0", "Bad T 9 1 2 3 1 0"},
+       false},
+      {{"Doe J 1 1 0 0 0 0 0 0 0", "", kPitchHeader, "Bad T 9 1 2 3 1 0", "", "", "junk"}, false},
+  };
+  for (const Case& c : cases) {
+    testing_support::reset_all_state();
+    std::vector<std::string> lines = block;
+    lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+    EXPECT_EQ(read(lines), c.expected) << c.tail.back();
+  }
+}
+
+TEST_F(StatsReaderTest, FieldErrorsNameTheFieldAndItsColumn) {
+  EXPECT_FALSE(
+      read({"From the Elias", "Seattle Mariners", kBatHeader, "Doe J 10 3 1 0 1x 2 4 1 5",
+            "Zed K 10 3", "", kPitchHeader, "Roe T 6.x 1 2 3 1 0 0", "Poe T 9 1 2 3", "Hoe T"}));
+  EXPECT_EQ(err_, at(4, "statint(): field \"hr\" (6) has non-digit.") +
+                      at(5, "statint(): line does not contain field: ", "2b") +
+                      at(5, "statint(): line does not contain field: ", "3b") +
+                      at(5, "statint(): line does not contain field: ", "hr") +
+                      at(5, "statint(): line does not contain field: ", "bb") +
+                      at(5, "statint(): line does not contain field: ", "rbi") +
+                      at(5, "statint(): line does not contain field: ", "sb") +
+                      at(5, "statint(): line does not contain field: ", "cs") +
+                      at(8, "statfixp(): field \"outs\" (2) has non-digit.") +
+                      at(9, "statint(): line does not contain field: ", "won") +
+                      at(9, "statint(): line does not contain field: ", "lost") +
+                      at(9, "statint(): line does not contain field: ", "saved") +
+                      at(10, "statfixp(): line does not contain field: ", "outs") +
+                      at(10, "statint(): line does not contain field: ", "er") +
+                      at(10, "statint(): line does not contain field: ", "bb") +
+                      at(10, "statint(): line does not contain field: ", "hits") +
+                      at(10, "statint(): line does not contain field: ", "won") +
+                      at(10, "statint(): line does not contain field: ", "lost") +
+                      at(10, "statint(): line does not contain field: ", "saved"));
+  // A failing field is stored as 0; the other fields are still read.
+  const BatRecord& d = bat("Doe", "J");
+  EXPECT_EQ(d.home_runs, 0);
+  EXPECT_EQ(d.walks, 2);
+  EXPECT_EQ(d.caught_stealing, 5);
+  EXPECT_EQ(bat("Zed", "K").hits, 3);
+  EXPECT_EQ(pitch("Roe", "T").outs, 0);
+  EXPECT_EQ(pitch("Roe", "T").earned_runs, 1);
+  EXPECT_EQ(pitch("Poe", "T").hits, 3);
+}
+
+TEST_F(StatsReaderTest, MissingFirstNameBecomesADot) {
+  EXPECT_TRUE(read({"From the Elias", "Minnesota Twins", "BATTERS AVG AB H 2B 3B HR BB RBI SB CS",
+                    "Moe .250 40 10 2 0 1 3 4 0 0", "Loe 7 20 5 1 0 0 1 2 0 0",
+                    "Doe Jo .300 30 9 0 0 0 0 0 0 0"}));
+  EXPECT_EQ(err_, at(4, "Missing first name for \"Moe\" -- using \".\"") +
+                      at(5, "Missing first name for \"Loe\" -- using \".\""));
+  EXPECT_EQ(bat("Moe", ".").at_bats, 40);
+  EXPECT_EQ(bat("Moe", ".").hits, 10);
+  EXPECT_EQ(bat("Loe", ".").at_bats, 20);
+  EXPECT_EQ(bat("Doe", "Jo").at_bats, 30);
+}
+
+TEST_F(StatsReaderTest, LoneLastNameGetsADotAndReportsEveryField) {
+  EXPECT_FALSE(
+      read({"From the Elias", "Minnesota Twins", "BATTERS AB H 2B 3B HR BB RBI SB CS", "Moe"}));
+  std::string expected = at(4, "Missing first name for \"Moe\" -- using \".\"");
+  for (const char* field : {"at-bats", "hits", "2b", "3b", "hr", "bb", "rbi", "sb", "cs"}) {
+    expected += at(4, "statint(): line does not contain field: ", field);
+  }
+  EXPECT_EQ(err_, expected);
+  EXPECT_NE(player("Moe", ".", true), nullptr);
+}
+
+TEST_F(StatsReaderTest, KeyPartsLongerThanTheirFieldsAreCut) {
+  EXPECT_TRUE(read({"From the Elias", "Minnesota Twins", kBatHeader,
+                    "Abcdefghijklmnopqrst Jonathan 5 2 0 0 0 0 0 0 0"}));
+  PlayerStatNode* node = player("Abcdefghijklmno", "Jon", true);
+  ASSERT_NE(node, nullptr);
+  EXPECT_STREQ(node->last_name, "Abcdefghijklmno");
+  EXPECT_STREQ(node->first_name, "Jon");
+  EXPECT_EQ(node->intervals[0].bat.at_bats, 5);
+}
+
+TEST_F(StatsReaderTest, EightBitFieldsKeepTheLowBits) {
+  EXPECT_TRUE(read({"From the Elias", "Minnesota Twins", kBatHeader,
+                    "Doe J 70000 600 256 257 300 255 511 1 0", "", kPitchHeader,
+                    "Roe T 1000 300 400 500 260 300 513"}));
+  const BatRecord& d = bat("Doe", "J");
+  EXPECT_EQ(d.at_bats, 70000 % 65536);
+  EXPECT_EQ(d.hits, 600);
+  EXPECT_EQ(d.doubles, 0);
+  EXPECT_EQ(d.triples, 1);
+  EXPECT_EQ(d.home_runs, 44);
+  EXPECT_EQ(d.walks, 255);
+  EXPECT_EQ(d.rbi, 255);
+  const PitchRecord& r = pitch("Roe", "T");
+  EXPECT_EQ(r.outs, 3000);
+  EXPECT_EQ(r.earned_runs, 300);
+  EXPECT_EQ(r.walks, 400);
+  EXPECT_EQ(r.hits, 500);
+  EXPECT_EQ(r.wins, 4);
+  EXPECT_EQ(r.losses, 44);
+  EXPECT_EQ(r.saves, 1);
+}
+
+TEST_F(StatsReaderTest, LaterLineOfAPlayerReplacesTheRecord) {
+  EXPECT_TRUE(read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5", "",
+                    kPitchHeader, "", "From the Elias", "New York Yankees", kBatHeader,
+                    "DOE j 20 4 0 0 0 0 0 0 0"}));
+  PlayerStatNode* doe = player("Doe", "J", true);
+  ASSERT_NE(doe, nullptr);
+  EXPECT_STREQ(doe->intervals[0].team_code, "NYY");
+  EXPECT_STREQ(doe->base_team, "TEX");
+  const BatRecord& d = doe->intervals[0].bat;
+  EXPECT_EQ(d.at_bats, 20);
+  EXPECT_EQ(d.hits, 4);
+  EXPECT_EQ(d.doubles, 0);
+  EXPECT_EQ(d.caught_stealing, 0);
+}
+
+TEST_F(StatsReaderTest, BatterAndPitcherOfOneNameGetSeparateRecords) {
+  EXPECT_TRUE(read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5", "",
+                    kPitchHeader, "Doe J 9 1 2 3 1 0 0"}));
+  PlayerStatNode* batter = player("Doe", "J", true);
+  PlayerStatNode* pitcher = player("Doe", "J", false);
+  ASSERT_NE(batter, nullptr);
+  ASSERT_NE(pitcher, nullptr);
+  EXPECT_NE(batter, pitcher);
+  EXPECT_EQ(batter->intervals[0].is_batter, 1);
+  EXPECT_EQ(batter->intervals[0].bat.at_bats, 10);
+  EXPECT_EQ(batter->positions, 0);
+  EXPECT_EQ(pitcher->intervals[0].is_batter, 0);
+  EXPECT_EQ(pitcher->intervals[0].pitch.outs, 27);
+  EXPECT_EQ(pitcher->positions, kPitcherBit);
+}
+
+TEST_F(StatsReaderTest, BattingLineClearsOnlyTheCarriedOverMark) {
+  struct Case {
+    bool batter;
+    uint8_t before;
+    uint8_t after;
+  };
+  const Case cases[] = {
+      {true, kCarriedOver, kFreeAgent},    {true, kOnRoster, kOnRoster},  {true, kHidden, kHidden},
+      {false, kCarriedOver, kCarriedOver}, {false, kOnRoster, kOnRoster},
+  };
+  for (const Case& c : cases) {
+    testing_support::reset_all_state();
+    PlayerKey key;
+    make_key(&key, "", "Doe", "J", c.batter ? 1 : 0);
+    ASSERT_EQ(pdb_addplayer(&key), 1);
+    pdb_status("Doe", "J", key.is_batter)->availability = c.before;
+    EXPECT_TRUE(read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5", "",
+                      kPitchHeader, "Doe J 9 1 2 3 1 0 0"}));
+    EXPECT_EQ(pdb_status("Doe", "J", key.is_batter)->availability, c.after)
+        << c.batter << " " << int{c.before};
+  }
+}
+
+TEST_F(StatsReaderTest, IntervalOutOfRangeReadsNothing) {
+  for (int16_t interval : {int16_t{0}, int16_t{31}}) {
+    testing_support::reset_all_state();
+    current_line = 9;
+    EXPECT_FALSE(
+        read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 1 1 0 0 0 0 0 0 0"}, interval));
+    EXPECT_EQ(err_, at(0, "pdb_read: interval " + std::to_string(interval) +
+                              " out of range (1 thru 30)."));
+    EXPECT_EQ(avl_size(&player_db.tree), 0);
+  }
+}
+
+TEST_F(StatsReaderTest, UnreadableFileIsReported) {
+  std::string missing = testing_support::write_temp_file("placeholder", "") + ".absent";
+  current_file = missing.c_str();
+  current_line = 9;
+  bool result = true;
+  std::string err = testing_support::capture_stderr([&] { result = pdb_read(1, missing.c_str()); });
+  EXPECT_FALSE(result);
+  EXPECT_EQ(err,
+            "!ERROR!File " + missing + ", Line 0: pdb_read: Can't access file:  " + missing + "\n");
+}
+
+class FieldReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::reset_all_state();
+    current_file = "STATS.TXT";
+    current_line = 7;
+  }
+};
+
+TEST_F(FieldReaderTest, InningsAreWholeTimesScalePlusFraction) {
+  struct Case {
+    const char* token;
+    int16_t value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"123.2", 371, true}, {"7", 21, true},     {".1", 1, true},  {"5.", 15, true},
+      {"1.5", 8, true},     {"0.2", 2, true},    {"0", 0, true},   {"6.x", 0, false},
+      {"x", 0, false},      {"1.2.0", 0, false}, {"-1", 0, false}, {"4a", 0, false},
+  };
+  for (const Case& c : cases) {
+    char name[] = "Roe";
+    char first[] = "T";
+    char token[16];
+    std::snprintf(token, sizeof token, "%s", c.token);
+    char* tokens[] = {name, first, token};
+    bool ok = true;
+    int16_t value = 0;
+    std::string err =
+        testing_support::capture_stderr([&] { value = statfixp(3, 3, tokens, 2, "outs", ok); });
+    EXPECT_EQ(value, c.value) << c.token;
+    EXPECT_EQ(ok, c.ok) << c.token;
+    EXPECT_EQ(err, c.ok ? ""
+                        : "!ERROR!File STATS.TXT, Line 7: statfixp(): field \"outs\" (2) has "
+                          "non-digit. \n")
+        << c.token;
+  }
+}
+
+TEST_F(FieldReaderTest, IntegersAreDigitsOnly) {
+  struct Case {
+    const char* token;
+    int16_t value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"0", 0, true},   {"42", 42, true}, {"007", 7, true}, {"70000", 4464, true},
+      {"4a", 0, false}, {"-4", 0, false}, {"+4", 0, false}, {"1.0", 0, false},
+  };
+  for (const Case& c : cases) {
+    char name[] = "Doe";
+    char first[] = "J";
+    char skip[] = "1";
+    char token[16];
+    std::snprintf(token, sizeof token, "%s", c.token);
+    char* tokens[] = {name, first, skip, token};
+    bool ok = true;
+    int16_t value = -1;
+    std::string err =
+        testing_support::capture_stderr([&] { value = statint(4, tokens, 3, "hits", ok); });
+    EXPECT_EQ(value, c.value) << c.token;
+    EXPECT_EQ(ok, c.ok) << c.token;
+    EXPECT_EQ(err, c.ok ? ""
+                        : "!ERROR!File STATS.TXT, Line 7: statint(): field \"hits\" (3) has "
+                          "non-digit. \n")
+        << c.token;
+  }
+}
+
+TEST_F(FieldReaderTest, ColumnsOutsideTheLine) {
+  char name[] = "Doe";
+  char first[] = "J";
+  char value[] = "12";
+  char* tokens[] = {name, first, value};
+  bool ok = false;
+  std::string err = testing_support::capture_stderr([&] {
+    // Column 0 is no column: 0 and ok left as it was, even when it is false.
+    EXPECT_EQ(statint(3, tokens, 0, "hits", ok), 0);
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(statfixp(3, 3, tokens, 0, "outs", ok), 0);
+    EXPECT_TRUE(ok);
+    // A good field does not set ok again.
+    ok = false;
+    EXPECT_EQ(statint(3, tokens, 2, "hits", ok), 12);
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(statint(3, tokens, 3, "hits", ok), 0);
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(statfixp(3, 3, tokens, 3, "outs", ok), 0);
+    EXPECT_FALSE(ok);
+  });
+  EXPECT_EQ(err,
+            "!ERROR!File STATS.TXT, Line 7: statint(): line does not contain field:  hits\n"
+            "!ERROR!File STATS.TXT, Line 7: statfixp(): line does not contain field:  outs\n");
+}
+
+}  // namespace
