@@ -9,7 +9,8 @@
 /// differing byte taken as unsigned.
 int compare_nocase(const char* a, const char* b);
 
-/// Reads a number the way atol does (leading white space, a sign, digits) and keeps its low 16 bits.
+/// Reads a number the way atol does (leading white space, a sign, digits) and keeps its low 16
+/// bits.
 int16_t atol16(const char* text);
 
 /// Copies at most `limit` characters of `text` into `field` (which holds limit + 1 bytes).

@@ -22,9 +22,9 @@ struct RosterEntry {
 };
 
 struct RotoTeam {
-  std::string keyword;  // at most 4 characters
-  std::string name;     // at most 39
-  std::string owner;    // at most 39
+  std::string keyword;             // at most 4 characters
+  std::string name;                // at most 39
+  std::string owner;               // at most 39
   std::deque<RosterEntry> roster;  // in the order of the lines that made the entries
   BatStats bat_year, bat_week, bat_others;
   PitchStats pitch_year, pitch_week, pitch_others;
@@ -36,13 +36,13 @@ constexpr std::size_t kLeagueNameLimit = 39;
 constexpr std::size_t kTeamTextLimit = 39;
 constexpr std::size_t kFullNameLimit = 40;
 
-extern std::string league_name;   // every word appended with a leading space
+extern std::string league_name;     // every word appended with a leading space
 extern std::deque<RotoTeam> teams;  // in the order of the "team" lines
 extern int16_t team_count;
 
 /// The first team whose keyword equals `word` exactly; nullptr when none.
 RotoTeam* find_team(const char* word);
 
-int16_t league(int16_t count, char** words);
-int16_t team(int16_t count, char** words);
-int16_t owner(int16_t count, char** words);
+int16_t league(int16_t count, char** argv);
+int16_t team(int16_t count, char** argv);
+int16_t owner(int16_t count, char** argv);

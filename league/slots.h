@@ -31,4 +31,4 @@ void slot_add(const SlotDef& def);
 /// A pitcher's slot is one whose name begins with a capital P; an index naming no slot is not.
 bool is_pitcher_slot(int index);
 
-int16_t slot(int16_t count, char** words);
+int16_t slot(int16_t count, char** argv);

@@ -3,5 +3,5 @@
 
 #include <cstdint>
 
-int16_t status(int16_t count, char** words);
-int16_t hide(int16_t count, char** words);
+int16_t status(int16_t count, char** argv);
+int16_t hide(int16_t count, char** argv);

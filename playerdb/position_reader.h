@@ -13,5 +13,5 @@ bool pdb_poshdr(int16_t n, char** tokens);
 bool pdb_pos(int16_t n, char** tokens, int16_t min_games);
 
 /// Handler of "oposf Filename MinGames": last year's positions; marks every player carried over.
-int16_t oposf(int16_t count, char** words);
+int16_t oposf(int16_t count, char** argv);
 int16_t oposf_mark(const PlayerKey* key);

@@ -5,5 +5,6 @@
 
 #include "playerdb/player_db.h"
 
-void freelist(const char* file_name);
+/// Writes the list; false only when the file was opened but could not be written completely.
+bool freelist(const char* file_name);
 int16_t freeprint(const PlayerKey* key);

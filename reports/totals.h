@@ -26,4 +26,4 @@ void rank_insert(std::vector<RankEntry>& table, RotoTeam* team, int16_t used, do
 void rank_insert_low(std::vector<RankEntry>& table, RotoTeam* team, int16_t used, double value);
 void rank_points(std::vector<RankEntry>& table, int category);
 /// The roster entry after `previous` in slot order (the first when previous is null), or null.
-const RosterEntry* roster_next(const RotoTeam& team, const RosterEntry* previous);
+RosterEntry* roster_next(RotoTeam& team, const RosterEntry* previous);

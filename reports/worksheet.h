@@ -1,4 +1,5 @@
 // The worksheet file: every RotoTeam's page.
 #pragma once
 
-void worksheet(const char* file_name);
+/// Writes the worksheet; false only when the file was opened but could not be written completely.
+bool worksheet(const char* file_name);

@@ -14,8 +14,8 @@ struct AvlTree;
 
 /// compare(key, node): -1 when the key sorts before the node, 0 when equal, +1 when after.
 using AvlCompare = int (*)(const void* key, const AvlNode* node);
-/// make(tree, key, user1, user2, existing): a new record for the key (existing null) or null; for an
-/// existing equal node only its null / non-null result counts.
+/// make(tree, key, user1, user2, existing): a new record for the key (existing null) or null; for
+/// an existing equal node only its null / non-null result counts.
 using AvlMake = AvlNode* (*)(AvlTree* tree, const void* key, int16_t user1, int16_t user2,
                              AvlNode* existing);
 /// release(tree, node): gives a record back; its result is ignored.

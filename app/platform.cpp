@@ -1,0 +1,30 @@
+#include "app/platform.h"
+
+#include <sys/stat.h>
+#include <sys/sysinfo.h>
+
+#include <cerrno>
+
+std::FILE* open_text_file(const char* name) {
+  std::FILE* file = std::fopen(name, "r");
+  if (file == nullptr) return nullptr;
+  // A folder opens on this system but reads as nothing; refuse it like any unreadable file.
+  struct stat info;
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
+bool file_exists(const char* name) {
+  struct stat info;
+  return stat(name, &info) == 0;
+}
+
+long free_memory_bytes() {
+  struct sysinfo info;
+  if (sysinfo(&info) != 0) return 0;
+  return static_cast<long>(info.freeram * info.mem_unit);
+}

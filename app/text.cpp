@@ -1,0 +1,55 @@
+#include "app/text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+inline unsigned char fold(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+
+}  // namespace
+
+int compare_nocase(const char* a, const char* b) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
+  while (*p != '\0' && fold(*p) == fold(*q)) {
+    ++p;
+    ++q;
+  }
+  int diff = fold(*p) - fold(*q);
+  return (diff > 0) - (diff < 0);
+}
+
+int16_t atol16(const char* text) {
+  return static_cast<int16_t>(static_cast<uint16_t>(std::strtol(text, nullptr, 10)));
+}
+
+void copy_field(char* field, const char* text, std::size_t limit) {
+  std::size_t n = std::strlen(text);
+  if (n > limit) n = limit;
+  std::memcpy(field, text, n);
+  field[n] = '\0';
+}
+
+void upper_case(char* text) {
+  for (; *text != '\0'; ++text) {
+    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+  }
+}
+
+std::string format_text(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}

@@ -1,0 +1,312 @@
+#include "playerdb/stats_reader.h"
+
+#include <cstring>
+
+#include "app/errors.h"
+#include "app/platform.h"
+#include "app/text.h"
+#include "app/words.h"
+
+namespace {
+
+struct ColumnDef {
+  const char* header;  // nullptr: no header names this statistic
+  const char* field;   // name in messages
+};
+
+// In the order of the batting layout.
+constexpr ColumnDef bat_columns[] = {
+    {"AB", "at-bats"}, {"H", "hits"},    {nullptr, "1b"}, {"2B", "2b"}, {"3B", "3b"}, {"HR", "hr"},
+    {"BB", "bb"},      {nullptr, "hpb"}, {"RBI", "rbi"},  {"SB", "sb"}, {"CS", "cs"},
+};
+constexpr int kBatColumns = sizeof bat_columns / sizeof bat_columns[0];
+
+// In the order of the pitching layout.
+constexpr ColumnDef pitch_columns[] = {
+    {"INN", "outs"}, {"ER", "er"},  {"BB", "bb"},    {"H", "hits"},
+    {"W", "won"},    {"L", "lost"}, {"SV", "saved"},
+};
+constexpr int kPitchColumns = sizeof pitch_columns / sizeof pitch_columns[0];
+
+int16_t bat_column[kBatColumns];
+int16_t pitch_column[kPitchColumns];
+
+struct TeamWords {
+  const char* code;
+  const char* names[4];
+};
+
+constexpr TeamWords team_words[] = {
+    {"BAL", {"Baltimore", "Orioles"}},    {"BOS", {"Boston", "Red", "Sox"}},
+    {"CAL", {"California", "Angels"}},    {"CHW", {"Chicago", "White", "Sox"}},
+    {"CLE", {"Cleveland", "Indians"}},    {"DET", {"Detroit", "Tigers"}},
+    {"KC", {"Kansas", "City", "Royals"}}, {"MIL", {"Milwaukee", "Brewers"}},
+    {"MIN", {"Minnesota", "Twins"}},      {"NYY", {"New", "York", "Yankees"}},
+    {"OAK", {"Oakland", "Athletics"}},    {"SEA", {"Seattle", "Mariners"}},
+    {"TEX", {"Texas", "Rangers"}},        {"TOR", {"Toronto", "Blue", "Jays"}},
+};
+
+constexpr int kLineSize = 200;
+constexpr int kMaxTokens = 50;
+
+// The team whose name words are exactly the line's tokens; "" when none is.
+const char* team_of_line(int16_t n, char** tokens) {
+  for (const TeamWords& row : team_words) {
+    int16_t k = 0;
+    while (k < n && row.names[k] != nullptr && compare_nocase(row.names[k], tokens[k]) == 0) ++k;
+    if (k == n && (k == 4 || row.names[k] == nullptr)) return row.code;
+  }
+  error_line("pdb_read(): unrecognized team.", "");
+  return "";
+}
+
+bool find_columns(const ColumnDef* table, int16_t* columns, int count, const char* message,
+                  int16_t n, char** tokens) {
+  bool result = true;
+  for (int i = 0; i < count; ++i) {
+    columns[i] = 0;
+    if (table[i].header == nullptr) continue;
+    for (int16_t p = 1; p < n; ++p) {
+      if (compare_nocase(tokens[p], table[i].header) == 0) {
+        columns[i] = static_cast<int16_t>(p + 1);
+        break;
+      }
+    }
+    if (columns[i] == 0) {
+      error_line(message, table[i].header);
+      result = false;
+    }
+  }
+  return result;
+}
+
+// Finds or makes the player of a data line. The tokens have room for one more when the first
+// name is missing and "." takes its place.
+PlayerStatNode* line_player(const char* team, int16_t& n, char** tokens, uint8_t is_batter) {
+  static char dot[] = ".";
+  if (n == 1 || (tokens[1][0] >= '0' && tokens[1][0] <= '9') || tokens[1][0] == '.') {
+    error_line(format_text("Missing first name for \"%s\" -- using \".\"", tokens[0]).c_str(), "");
+    for (int16_t i = n; i > 1; --i) tokens[i] = tokens[i - 1];
+    tokens[1] = dot;
+    ++n;
+  }
+  PlayerKey key;
+  make_key(&key, team, tokens[0], tokens[1], is_batter);
+  PlayerStatNode* node = pdb_find(&key);
+  if (node == nullptr) {
+    avl_insert(&player_db.tree, &key, 0, 0);
+    node = pdb_find(&key);
+    if (node != nullptr && is_batter) node->player_status.availability = kFreeAgent;
+  } else if (is_batter && node->player_status.availability == kCarriedOver) {
+    node->player_status.availability = kFreeAgent;
+  }
+  return node;
+}
+
+IntervalRecord& fresh_record(PlayerStatNode* node, int16_t interval, const char* team,
+                             uint8_t is_batter) {
+  IntervalRecord& record = node->intervals[interval - player_db.first_interval];
+  std::memset(&record, 0, sizeof record);
+  copy_field(record.team_code, team, sizeof record.team_code - 1);
+  record.is_batter = is_batter;
+  return record;
+}
+
+enum ReaderState {
+  EXPECT_BLURB,
+  EXPECT_TEAM,
+  EXPECT_BATTERS,
+  IN_BATTERS,
+  EXPECT_PITCHERS,
+  IN_PITCHERS
+};
+
+bool is_blurb(int16_t n, char** tokens) {
+  return n >= 3 && std::strcmp(tokens[0], "From") == 0 && std::strcmp(tokens[1], "the") == 0 &&
+         std::strcmp(tokens[2], "Elias") == 0;
+}
+
+}  // namespace
+
+int16_t statint(int16_t n, char** tokens, int16_t column, const char* name, bool& ok) {
+  if (column < 1) return 0;
+  if (column >= n) {
+    error_line("statint(): line does not contain field: ", name);
+    ok = false;
+    return 0;
+  }
+  uint16_t value = 0;
+  for (const char* p = tokens[column]; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') {
+      error_line(format_text("statint(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
+                 "");
+      ok = false;
+      return 0;
+    }
+    value = static_cast<uint16_t>(value * 10 + (*p - '0'));
+  }
+  return static_cast<int16_t>(value);
+}
+
+int16_t statfixp(int16_t scale, int16_t n, char** tokens, int16_t column, const char* name,
+                 bool& ok) {
+  if (column < 1) return 0;
+  if (column >= n) {
+    error_line("statfixp(): line does not contain field: ", name);
+    ok = false;
+    return 0;
+  }
+  const char* p = tokens[column];
+  uint16_t whole = 0;
+  uint16_t fraction = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) whole = static_cast<uint16_t>(whole * 10 + (*p - '0'));
+  if (*p == '.') {
+    for (++p; *p >= '0' && *p <= '9'; ++p) {
+      fraction = static_cast<uint16_t>(fraction * 10 + (*p - '0'));
+    }
+  }
+  if (*p != '\0') {
+    error_line(format_text("statfixp(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
+               "");
+    ok = false;
+    return 0;
+  }
+  return static_cast<int16_t>(whole * scale + fraction);
+}
+
+bool pdb_btrhdr(int16_t n, char** tokens) {
+  return find_columns(bat_columns, bat_column, kBatColumns, "pdb_btrhdr(): missing field ", n,
+                      tokens);
+}
+
+bool pdb_pchhdr(int16_t n, char** tokens) {
+  return find_columns(pitch_columns, pitch_column, kPitchColumns,
+                      "pdb_pchhdr(): missing field: ", n, tokens);
+}
+
+bool pdb_batter(const char* team, int16_t interval, int16_t n, char** tokens) {
+  PlayerStatNode* node = line_player(team, n, tokens, 1);
+  if (node == nullptr) {
+    error_line(format_text("pdb_batter(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(),
+               "");
+    return false;
+  }
+  IntervalRecord& record = fresh_record(node, interval, team, 1);
+  bool ok = true;
+  int16_t value[kBatColumns];
+  for (int i = 0; i < kBatColumns; ++i) {
+    value[i] = statint(n, tokens, bat_column[i], bat_columns[i].field, ok);
+  }
+  BatRecord& bat = record.bat;
+  bat.at_bats = static_cast<uint16_t>(value[0]);
+  bat.hits = static_cast<uint16_t>(value[1]);
+  bat.singles = static_cast<uint16_t>(value[2]);
+  bat.doubles = static_cast<uint8_t>(value[3]);
+  bat.triples = static_cast<uint8_t>(value[4]);
+  bat.home_runs = static_cast<uint8_t>(value[5]);
+  bat.walks = static_cast<uint8_t>(value[6]);
+  bat.hit_by_pitch = static_cast<uint8_t>(value[7]);
+  bat.rbi = static_cast<uint8_t>(value[8]);
+  bat.stolen_bases = static_cast<uint8_t>(value[9]);
+  bat.caught_stealing = static_cast<uint8_t>(value[10]);
+  return ok;
+}
+
+bool pdb_pitcher(const char* team, int16_t interval, int16_t n, char** tokens) {
+  PlayerStatNode* node = line_player(team, n, tokens, 0);
+  if (node == nullptr) {
+    error_line(
+        format_text("pdb_pitcher(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(), "");
+    return false;
+  }
+  node->positions = kPitcherBit;
+  IntervalRecord& record = fresh_record(node, interval, team, 0);
+  bool ok = true;
+  int16_t value[kPitchColumns];
+  value[0] = statfixp(3, n, tokens, pitch_column[0], pitch_columns[0].field, ok);
+  for (int i = 1; i < kPitchColumns; ++i) {
+    value[i] = statint(n, tokens, pitch_column[i], pitch_columns[i].field, ok);
+  }
+  PitchRecord& pitch = record.pitch;
+  pitch.outs = static_cast<uint16_t>(value[0]);
+  pitch.earned_runs = static_cast<uint16_t>(value[1]);
+  pitch.walks = static_cast<uint16_t>(value[2]);
+  pitch.hits = static_cast<uint16_t>(value[3]);
+  pitch.wins = static_cast<uint8_t>(value[4]);
+  pitch.losses = static_cast<uint8_t>(value[5]);
+  pitch.saves = static_cast<uint8_t>(value[6]);
+  return ok;
+}
+
+bool pdb_read_stream(int16_t interval, std::FILE* file) {
+  bool result = true;
+  ReaderState state = EXPECT_BLURB;
+  const char* team = "";
+  char line[kLineSize + 1];
+  char* tokens[kMaxTokens + 1];
+  current_line = 1;
+  while (read_text_line(file, line + 1, kLineSize) >= 0) {
+    int16_t n = split_words(line + 1, line, tokens, kMaxTokens, " \t,");
+    if (n == 0) {
+      if (state == IN_BATTERS) state = EXPECT_PITCHERS;
+      if (state == IN_PITCHERS) state = EXPECT_BLURB;
+    } else {
+      switch (state) {
+        case EXPECT_BLURB:
+          if (is_blurb(n, tokens)) {
+            state = EXPECT_TEAM;
+          } else {
+            error_line("pdb_read(): expected blurb line.", "");
+          }
+          break;
+        case EXPECT_TEAM:
+          team = team_of_line(n, tokens);
+          state = EXPECT_BATTERS;
+          break;
+        case EXPECT_BATTERS:
+          if (compare_nocase(tokens[0], "batters") == 0) {
+            result = pdb_btrhdr(n, tokens) && result;
+            state = IN_BATTERS;
+          } else {
+            error_line("pdb_read(): expected BATTERS line.", "");
+          }
+          break;
+        case IN_BATTERS:
+          result = pdb_batter(team, interval, n, tokens);
+          break;
+        case EXPECT_PITCHERS:
+          if (compare_nocase(tokens[0], "pitchers") == 0) {
+            result = pdb_pchhdr(n, tokens) && result;
+            state = IN_PITCHERS;
+          } else {
+            error_line("pdb_read(): expected PITCHERS line.", "");
+          }
+          break;
+        case IN_PITCHERS:
+          result = pdb_pitcher(team, interval, n, tokens);
+          break;
+      }
+    }
+    ++current_line;
+  }
+  return result;
+}
+
+bool pdb_read(int16_t interval, const char* file) {
+  current_line = 0;
+  if (interval < player_db.first_interval || interval > player_db.last_interval) {
+    error_line(format_text("pdb_read: interval %d out of range (%d thru %d).", interval,
+                           player_db.first_interval, player_db.last_interval)
+                   .c_str(),
+               "");
+    return false;
+  }
+  std::FILE* stream = open_text_file(file);
+  if (stream == nullptr) {
+    error_line("pdb_read: Can't access file: ", file);
+    return false;
+  }
+  bool result = pdb_read_stream(interval, stream);
+  std::fclose(stream);
+  return result;
+}

@@ -1,0 +1,220 @@
+#include "tree/avl.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// Insertion marks every node below the rotation candidate with the direction it took (those nodes
+// had balance 0). This walks such a marked path from `node`, first direction `dir`, and takes the
+// marks back, down to `stop` (exclusive) or to the end of the path.
+void undo_path(AvlNode* node, int dir, const AvlNode* stop) {
+  while (node != stop) {
+    node->balance = static_cast<int16_t>(node->balance - dir);
+    node = dir < 0 ? node->left : node->right;
+    if (node == nullptr || node == stop) break;
+    dir = node->balance;
+  }
+}
+
+void release_all(AvlTree* tree, AvlNode* node) {
+  if (node == nullptr) return;
+  release_all(tree, node->left);
+  release_all(tree, node->right);
+  tree->release(tree, node);
+}
+
+int walk_from(AvlTree* tree, AvlNode* node, int depth, AvlVisit visit) {
+  if (node == nullptr) return 0;
+  if (int r = walk_from(tree, node->left, depth + 1, visit); r != 0) return r;
+  if (int r = visit(tree, node, depth); r != 0) return r;
+  return walk_from(tree, node->right, depth + 1, visit);
+}
+
+// Exchanges `node` (at *link, two children) with its in-order neighbour in direction `dir`: the
+// predecessor for -1, the successor for +1. Records stay where they are; only links move.
+void exchange_with_neighbour(AvlNode** link, AvlNode* node, int dir) {
+  AvlNode** neighbour_link = dir < 0 ? &node->left : &node->right;
+  AvlNode* neighbour = *neighbour_link;
+  bool direct_child = true;
+  for (;;) {
+    AvlNode** next = dir < 0 ? &neighbour->right : &neighbour->left;
+    if (*next == nullptr) break;
+    neighbour_link = next;
+    neighbour = *next;
+    direct_child = false;
+  }
+  std::swap(node->left, neighbour->left);
+  std::swap(node->right, neighbour->right);
+  std::swap(node->balance, neighbour->balance);
+  *link = neighbour;
+  if (direct_child) {
+    (dir < 0 ? neighbour->left : neighbour->right) = node;
+  } else {
+    *neighbour_link = node;
+  }
+}
+
+// One step of removal on `link`: -1 not found, 1 removed and this subtree is one level lower,
+// 0 removed with the height unchanged.
+int remove_at(AvlTree* tree, AvlNode** link, const void* key) {
+  AvlNode* node = *link;
+  if (node == nullptr) return -1;
+  int cmp = tree->compare(key, node);
+  if (cmp == 0) {
+    if (node->left == nullptr) {
+      *link = node->right;
+      tree->release(tree, node);
+      return 1;
+    }
+    if (node->right == nullptr) {
+      *link = node->left;
+      tree->release(tree, node);
+      return 1;
+    }
+    cmp = node->balance < 0 ? -1 : 1;
+    exchange_with_neighbour(link, node, cmp);
+    node = *link;
+  }
+  int result;
+  if (cmp < 0) {
+    result = remove_at(tree, &node->left, key);
+    if (result == 1) ++node->balance;
+  } else {
+    result = remove_at(tree, &node->right, key);
+    if (result == 1) --node->balance;
+  }
+  if (result == 1 && node->balance != 0) result = avl_rebalance(link);
+  return result;
+}
+
+}  // namespace
+
+AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease release) {
+  if (tree == nullptr) {
+    tree = static_cast<AvlTree*>(std::malloc(sizeof(AvlTree)));
+    if (tree == nullptr) return nullptr;
+  }
+  tree->root = nullptr;
+  tree->count = 0;
+  tree->compare = compare;
+  tree->make = make;
+  tree->release = release;
+  return tree;
+}
+
+void avl_destroy(AvlTree* tree) {
+  release_all(tree, tree->root);
+  tree->root = nullptr;
+  tree->count = 0;
+}
+
+int16_t avl_size(const AvlTree* tree) {
+  return tree->count;
+}
+
+AvlNode* avl_find(const AvlTree* tree, const void* key) {
+  AvlNode* node = tree->root;
+  while (node != nullptr) {
+    int cmp = tree->compare(key, node);
+    if (cmp == 0) return node;
+    node = cmp < 0 ? node->left : node->right;
+  }
+  return nullptr;
+}
+
+int avl_walk(AvlTree* tree, AvlVisit visit) {
+  walk_from(tree, tree->root, 0, visit);
+  return visit(tree, nullptr, 0);
+}
+
+int avl_insert(AvlTree* tree, const void* key, int16_t user1, int16_t user2) {
+  AvlNode** link = &tree->root;
+  AvlNode** top = &tree->root;  // link of the node where a rotation may be needed
+  int dir = 0;                  // direction taken at that node, 0 before any
+  for (AvlNode* node; (node = *link) != nullptr;) {
+    if (node->balance != 0) {
+      if (dir != 0) undo_path(*top, dir, node);
+      top = link;
+      dir = 0;
+    }
+    int cmp = tree->compare(key, node);
+    if (cmp == 0) {
+      if (dir != 0) undo_path(*top, dir, node);
+      return tree->make(tree, key, user1, user2, node) == nullptr ? 1 : 0;
+    }
+    if (cmp < 0) {
+      --node->balance;
+      link = &node->left;
+    } else {
+      ++node->balance;
+      link = &node->right;
+    }
+    if (dir == 0) dir = cmp;
+  }
+  AvlNode* fresh = tree->make(tree, key, user1, user2, nullptr);
+  if (fresh == nullptr) {
+    if (dir != 0) undo_path(*top, dir, nullptr);
+    return -1;
+  }
+  fresh->left = nullptr;
+  fresh->right = nullptr;
+  fresh->balance = 0;
+  *link = fresh;
+  avl_rebalance(top);
+  ++tree->count;
+  return 0;
+}
+
+int avl_remove(AvlTree* tree, const void* key) {
+  if (remove_at(tree, &tree->root, key) < 0) return -1;
+  --tree->count;
+  return 0;
+}
+
+int avl_rebalance(AvlNode** link) {
+  AvlNode* node = *link;
+  if (node->balance == -2) {
+    AvlNode* left = node->left;
+    if (left->balance <= 0) {
+      *link = left;
+      node->left = left->right;
+      left->right = node;
+      ++left->balance;
+      node->balance = static_cast<int16_t>(-left->balance);
+      return left->balance == 0;
+    }
+    AvlNode* grand = left->right;
+    left->right = grand->left;
+    node->left = grand->right;
+    grand->left = left;
+    grand->right = node;
+    *link = grand;
+    left->balance = static_cast<int16_t>(grand->balance > 0 ? -1 : 0);
+    node->balance = static_cast<int16_t>(grand->balance < 0 ? 1 : 0);
+    grand->balance = 0;
+    return 1;
+  }
+  if (node->balance == 2) {
+    AvlNode* right = node->right;
+    if (right->balance >= 0) {
+      *link = right;
+      node->right = right->left;
+      right->left = node;
+      --right->balance;
+      node->balance = static_cast<int16_t>(-right->balance);
+      return right->balance == 0;
+    }
+    AvlNode* grand = right->left;
+    right->left = grand->right;
+    node->right = grand->left;
+    grand->right = right;
+    grand->left = node;
+    *link = grand;
+    node->balance = static_cast<int16_t>(grand->balance > 0 ? -1 : 0);
+    right->balance = static_cast<int16_t>(grand->balance < 0 ? 1 : 0);
+    grand->balance = 0;
+    return 1;
+  }
+  return 0;
+}
