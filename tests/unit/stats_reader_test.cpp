@@ -262,6 +262,9 @@ TEST_F(StatsReaderTest, ResultFollowsTheLastDataLine) {
       {{"Doe J 1 1 0 0 0 0 0 0 0", "", kPitchHeader, "Roe T 9 1 2 3 1 0 0", "Bad T 9 1 2 3 1 0"},
        false},
       {{"Doe J 1 1 0 0 0 0 0 0 0", "", kPitchHeader, "Bad T 9 1 2 3 1 0", "", "", "junk"}, false},
+      // A good header keeps a failure of the line before it.
+      {{"Doe J 1 1 0 0 0 0 0 0 0", "Bad J 1 x 0 0 0 0 0 0 0", "", kPitchHeader}, false},
+      {{"Doe J 1 1 0 0 0 0 0 0 0", "", kPitchHeader}, true},
   };
   for (const Case& c : cases) {
     testing_support::reset_all_state();
