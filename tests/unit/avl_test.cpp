@@ -1,0 +1,797 @@
+// Tests of the height-balanced tree: exact shapes after insertions, rotations and removals, the
+// callback contracts of make, release and visit, and a long randomized run against std::set.
+//
+// Shapes are written in a compact notation: a node is its key, then "+" or "-" for a balance of
+// +1 or -1 ("++" / "--" for +-2, nothing for 0), then "(left,right)" unless both children are
+// null; "." is a null child. "30(25-(10,.),50)" is 30 with balance 0, its left child 25 with
+// balance -1 and a left leaf 10, and its right child the leaf 50.
+#include "tree/avl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The record the tests store: the tree's header first, then the user data.
+struct Rec {
+  AvlNode node;
+  int key;
+  int16_t user1;
+  int16_t user2;
+};
+
+Rec* rec(AvlNode* n) {
+  return reinterpret_cast<Rec*>(n);
+}
+const Rec* rec(const AvlNode* n) {
+  return reinterpret_cast<const Rec*>(n);
+}
+
+struct MakeCall {
+  int key;
+  int16_t user1;
+  int16_t user2;
+  AvlNode* existing;
+};
+
+// What the callbacks record and how they answer; one per test.
+struct Harness {
+  AvlTree* tree = nullptr;
+  // Every record handed out; they are freed with the harness, never by release, so that a
+  // record the tree still touches after releasing it shows up as cleared links, not as a crash.
+  std::vector<std::unique_ptr<Rec>> records;
+  // With dirty_links a fresh record's header points here until the tree clears it. Only one test
+  // does that: a tree that keeps such links may loop.
+  Rec poison{{nullptr, nullptr, 0}, -1000000, 0, 0};
+  bool dirty_links = false;
+  bool fail_new = false;         // make returns null for a new key
+  bool accept_existing = false;  // make returns non-null for an existing node
+  std::vector<MakeCall> make_calls;
+  std::vector<const Rec*> released;
+  // Walk: (key, depth) of every visit, key -1 for the final null visit.
+  std::vector<std::pair<int, int>> visits;
+  int stop_key = INT_MIN;
+  int stop_result = 0;
+  int final_result = 0;
+};
+
+Harness* h = nullptr;
+
+int compare_int(const void* key, const AvlNode* node) {
+  const int k = *static_cast<const int*>(key);
+  const int n = rec(node)->key;
+  return k < n ? -1 : (k > n ? 1 : 0);
+}
+
+Rec* new_record(int key) {
+  h->records.push_back(std::make_unique<Rec>());
+  Rec* r = h->records.back().get();
+  // The header of a fresh record holds garbage; the tree must clear it.
+  AvlNode* garbage = h->dirty_links ? &h->poison.node : nullptr;
+  r->node = {garbage, garbage, 7};
+  r->key = key;
+  return r;
+}
+
+AvlNode* make_rec(AvlTree* tree, const void* key, int16_t user1, int16_t user2, AvlNode* existing) {
+  EXPECT_EQ(tree, h->tree);
+  const int k = *static_cast<const int*>(key);
+  h->make_calls.push_back({k, user1, user2, existing});
+  if (existing != nullptr) return h->accept_existing ? existing : nullptr;
+  if (h->fail_new) return nullptr;
+  Rec* r = new_record(k);
+  r->user1 = user1;
+  r->user2 = user2;
+  return &r->node;
+}
+
+int release_rec(AvlTree* tree, AvlNode* node) {
+  EXPECT_EQ(tree, h->tree);
+  const Rec* r = rec(node);
+  EXPECT_EQ(std::count(h->released.begin(), h->released.end(), r), 0)
+      << "record " << r->key << " released twice";
+  h->released.push_back(r);
+  node->left = nullptr;
+  node->right = nullptr;
+  node->balance = 99;
+  return 17;  // the tree ignores this
+}
+
+int record_visit(AvlTree* tree, AvlNode* node, int depth) {
+  EXPECT_EQ(tree, h->tree);
+  if (node == nullptr) {
+    h->visits.emplace_back(-1, depth);
+    return h->final_result;
+  }
+  h->visits.emplace_back(rec(node)->key, depth);
+  return rec(node)->key == h->stop_key ? h->stop_result : 0;
+}
+
+std::string shape_of(const AvlNode* n, int depth = 0) {
+  if (n == nullptr) return ".";
+  if (depth > 40) return "<loop>";
+  std::string s = std::to_string(rec(n)->key);
+  switch (n->balance) {
+    case 0:
+      break;
+    case 1:
+      s += "+";
+      break;
+    case -1:
+      s += "-";
+      break;
+    case 2:
+      s += "++";
+      break;
+    case -2:
+      s += "--";
+      break;
+    default:
+      s += "!" + std::to_string(n->balance) + "!";
+  }
+  if (n->left != nullptr || n->right != nullptr) {
+    s += "(" + shape_of(n->left, depth + 1) + "," + shape_of(n->right, depth + 1) + ")";
+  }
+  return s;
+}
+
+// Builds records from the shape notation, balances taken as written (they may be +-2).
+AvlNode* parse_shape(const char*& p) {
+  if (*p == '.') {
+    ++p;
+    return nullptr;
+  }
+  int key = 0;
+  while (std::isdigit(static_cast<unsigned char>(*p))) key = key * 10 + (*p++ - '0');
+  int balance = 0;
+  while (*p == '+' || *p == '-') balance += (*p++ == '+') ? 1 : -1;
+  Rec* r = new_record(key);
+  r->node = {nullptr, nullptr, static_cast<int16_t>(balance)};
+  if (*p == '(') {
+    ++p;
+    r->node.left = parse_shape(p);
+    EXPECT_EQ(*p, ',');
+    ++p;
+    r->node.right = parse_shape(p);
+    EXPECT_EQ(*p, ')');
+    ++p;
+  }
+  return &r->node;
+}
+
+AvlNode* build(const char* text) {
+  const char* p = text;
+  AvlNode* n = parse_shape(p);
+  EXPECT_EQ(*p, '\0') << "bad shape " << text;
+  return n;
+}
+
+int check_subtree(const AvlNode* n, int depth, std::vector<int>& keys, std::string& faults) {
+  if (n == nullptr) return 0;
+  if (depth > 40) {
+    faults += "links form a loop; ";
+    return 0;
+  }
+  const int hl = check_subtree(n->left, depth + 1, keys, faults);
+  keys.push_back(rec(n)->key);
+  const int hr = check_subtree(n->right, depth + 1, keys, faults);
+  if (n->balance != hr - hl || n->balance < -1 || n->balance > 1) {
+    faults += "node " + std::to_string(rec(n)->key) + " has balance " + std::to_string(n->balance) +
+              " over heights " + std::to_string(hl) + "/" + std::to_string(hr) + "; ";
+  }
+  return 1 + std::max(hl, hr);
+}
+
+// Empty when the tree holds its invariants: keys strictly increasing in order, every balance the
+// true height difference and within -1..1, count the number of nodes.
+std::string check_tree(const AvlTree& t) {
+  std::vector<int> keys;
+  std::string faults;
+  check_subtree(t.root, 0, keys, faults);
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (keys[i - 1] >= keys[i]) {
+      faults +=
+          "order " + std::to_string(keys[i - 1]) + " before " + std::to_string(keys[i]) + "; ";
+    }
+  }
+  if (static_cast<size_t>(t.count) != keys.size()) {
+    faults +=
+        "count " + std::to_string(t.count) + " for " + std::to_string(keys.size()) + " nodes; ";
+  }
+  return faults;
+}
+
+std::vector<int> in_order(const AvlTree& t) {
+  std::vector<int> keys;
+  std::string faults;
+  check_subtree(t.root, 0, keys, faults);
+  return keys;
+}
+
+std::vector<int> range(int first, int last) {
+  std::vector<int> keys;
+  for (int k = first; k <= last; ++k) keys.push_back(k);
+  return keys;
+}
+
+class AvlFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh(); }
+  void TearDown() override { h = nullptr; }
+
+  // Starts over with an empty tree and empty call logs (records of earlier trees stay owned).
+  void fresh() {
+    h = &harness_;
+    harness_.tree = &tree_;
+    harness_.fail_new = false;
+    harness_.accept_existing = false;
+    harness_.make_calls.clear();
+    harness_.released.clear();
+    harness_.visits.clear();
+    ASSERT_EQ(avl_create(&tree_, compare_int, make_rec, release_rec), &tree_);
+  }
+
+  int insert(int key, int16_t user1 = 0, int16_t user2 = 0) {
+    return avl_insert(&tree_, &key, user1, user2);
+  }
+  void insert_all(const std::vector<int>& keys) {
+    for (int k : keys) ASSERT_EQ(insert(k), 0) << "inserting " << k;
+  }
+  int remove(int key) { return avl_remove(&tree_, &key); }
+  Rec* find(int key) {
+    AvlNode* n = avl_find(&tree_, &key);
+    return n == nullptr ? nullptr : rec(n);
+  }
+  std::string shape() const { return shape_of(tree_.root); }
+  std::vector<int> released_keys() const {
+    std::vector<int> keys;
+    for (const Rec* r : harness_.released) keys.push_back(r->key);
+    return keys;
+  }
+
+  Harness harness_;
+  AvlTree tree_{};
+};
+
+class AvlCreate : public AvlFixture {};
+class AvlInsert : public AvlFixture {};
+class AvlRebalance : public AvlFixture {};
+class AvlWalk : public AvlFixture {};
+class AvlRemove : public AvlFixture {};
+class AvlDestroy : public AvlFixture {};
+class AvlRandomized : public AvlFixture {};
+
+// Kept reachable for the whole run: the tree has no call that frees an allocated header.
+AvlTree* allocated_header = nullptr;
+
+TEST_F(AvlCreate, InitialisesASuppliedHeaderOverGarbage) {
+  AvlTree t;
+  t.root = &harness_.poison.node;
+  t.count = 77;
+  t.compare = nullptr;
+  t.make = nullptr;
+  t.release = nullptr;
+  EXPECT_EQ(avl_create(&t, compare_int, make_rec, release_rec), &t);
+  EXPECT_EQ(t.root, nullptr);
+  EXPECT_EQ(t.count, 0);
+  EXPECT_EQ(t.compare, compare_int);
+  EXPECT_EQ(t.make, make_rec);
+  EXPECT_EQ(t.release, release_rec);
+  EXPECT_EQ(avl_size(&t), 0);
+}
+
+TEST_F(AvlCreate, AllocatesAHeaderWhenGivenNull) {
+  allocated_header = avl_create(nullptr, compare_int, make_rec, release_rec);
+  ASSERT_NE(allocated_header, nullptr);
+  EXPECT_NE(allocated_header, &tree_);
+  EXPECT_EQ(allocated_header->root, nullptr);
+  EXPECT_EQ(allocated_header->count, 0);
+  EXPECT_EQ(allocated_header->compare, compare_int);
+  EXPECT_EQ(allocated_header->make, make_rec);
+  EXPECT_EQ(allocated_header->release, release_rec);
+
+  // The allocated header is a working tree.
+  harness_.tree = allocated_header;
+  int key = 5;
+  EXPECT_EQ(avl_insert(allocated_header, &key, 0, 0), 0);
+  EXPECT_EQ(avl_size(allocated_header), 1);
+  ASSERT_NE(avl_find(allocated_header, &key), nullptr);
+  EXPECT_EQ(rec(avl_find(allocated_header, &key))->key, 5);
+}
+
+TEST_F(AvlInsert, ShapesAfterInsertionSequences) {
+  struct Case {
+    std::vector<int> keys;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {{1}, "1"},
+      {{1, 2}, "1+(.,2)"},
+      {{2, 1}, "2-(1,.)"},
+      // One single rotation each way.
+      {{1, 2, 3}, "2(1,3)"},
+      {{3, 2, 1}, "2(1,3)"},
+      // One double rotation each way, the middle node with balance 0.
+      {{3, 1, 2}, "2(1,3)"},
+      {{1, 3, 2}, "2(1,3)"},
+      // Single rotations below the root, then at the root.
+      {range(1, 7), "4(2(1,3),6(5,7))"},
+      {{7, 6, 5, 4, 3, 2, 1}, "4(2(1,3),6(5,7))"},
+      {range(1, 8), "4+(2(1,3),6+(5,7+(.,8)))"},
+      // Candidates 4, 6 and 7 in turn on the way down; the rotation is at the link of 7.
+      {range(1, 9), "4+(2(1,3),6+(5,8(7,9)))"},
+      {{1, 2, 3, 4, 5, 6, 7, 9, 8}, "4+(2(1,3),6+(5,8(7,9)))"},
+      // The candidate is the root and goes back to 0 over two nodes of balance 0.
+      {{1, 2, 3, 4, 5, 6, 7, 8, 0}, "4(2-(1-(0,.),3),6+(5,7+(.,8)))"},
+      // A candidate below the root drops to 0 and the root's tentative change is undone.
+      {{50, 25, 75, 10, 30}, "50-(25(10,30),75)"},
+      // Left-right double rotation: the middle node leaning left, then leaning right.
+      {{50, 25, 75, 10, 30, 27}, "30(25(10,27),50+(.,75))"},
+      {{50, 25, 75, 10, 30, 35}, "30(25-(10,.),50(35,75))"},
+      // Right-left double rotation: the middle node leaning left, then leaning right.
+      {{50, 25, 75, 60, 90, 55}, "60(50(25,55),75+(.,90))"},
+      {{50, 25, 75, 60, 90, 65}, "60(50-(25,.),75(65,90))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    fresh();
+    insert_all(c.keys);
+    EXPECT_EQ(shape(), c.shape);
+    EXPECT_EQ(avl_size(&tree_), static_cast<int16_t>(c.keys.size()));
+    EXPECT_EQ(check_tree(tree_), "");
+  }
+}
+
+TEST_F(AvlInsert, NewRecordGetsACleanHeaderAndTheUserWords) {
+  harness_.dirty_links = true;
+  ASSERT_EQ(insert(5, -7, 12345), 0);
+  ASSERT_EQ(harness_.make_calls.size(), 1u);
+  EXPECT_EQ(harness_.make_calls[0].key, 5);
+  EXPECT_EQ(harness_.make_calls[0].user1, -7);
+  EXPECT_EQ(harness_.make_calls[0].user2, 12345);
+  EXPECT_EQ(harness_.make_calls[0].existing, nullptr);
+  Rec* r = find(5);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(&r->node, tree_.root);
+  EXPECT_EQ(r->node.left, nullptr);
+  EXPECT_EQ(r->node.right, nullptr);
+  EXPECT_EQ(r->node.balance, 0);
+  EXPECT_EQ(r->user1, -7);
+  EXPECT_EQ(r->user2, 12345);
+  ASSERT_EQ(insert(3), 0);
+  ASSERT_EQ(insert(8), 0);
+  EXPECT_EQ(shape(), "5(3,8)");
+}
+
+TEST_F(AvlInsert, FindReturnsThePresentRecordsOnly) {
+  EXPECT_EQ(find(1), nullptr);
+  insert_all({40, 20, 60, 10, 30, 50, 70});
+  for (int k = 0; k <= 80; ++k) {
+    Rec* r = find(k);
+    if (k % 10 == 0 && k >= 10 && k <= 70) {
+      ASSERT_NE(r, nullptr) << k;
+      EXPECT_EQ(r->key, k);
+    } else {
+      EXPECT_EQ(r, nullptr) << k;
+    }
+  }
+}
+
+// Every present key of a tree whose paths mix balances of 0 and +-1: the equal node is found with
+// and without candidates above it, and every tentative balance change on the way is undone.
+TEST_F(AvlInsert, ExistingKeyCallsMakeWithThatNodeAndChangesNothing) {
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "make returns the node" : "make returns null");
+    fresh();
+    insert_all(range(1, 8));
+    const std::string before = shape();
+    ASSERT_EQ(before, "4+(2(1,3),6+(5,7+(.,8)))");
+    const size_t records = harness_.records.size();
+    harness_.accept_existing = accept;
+    for (int k = 1; k <= 8; ++k) {
+      SCOPED_TRACE(k);
+      Rec* present = find(k);
+      harness_.make_calls.clear();
+      EXPECT_EQ(insert(k, 3, -3), accept ? 0 : 1);
+      ASSERT_EQ(harness_.make_calls.size(), 1u);
+      EXPECT_EQ(harness_.make_calls[0].existing, &present->node);
+      EXPECT_EQ(harness_.make_calls[0].key, k);
+      EXPECT_EQ(harness_.make_calls[0].user1, 3);
+      EXPECT_EQ(harness_.make_calls[0].user2, -3);
+      EXPECT_EQ(shape(), before);
+      EXPECT_EQ(avl_size(&tree_), 8);
+      EXPECT_EQ(find(k), present);
+    }
+    EXPECT_EQ(harness_.records.size(), records);
+    EXPECT_TRUE(harness_.released.empty());
+  }
+}
+
+TEST_F(AvlInsert, FailedMakeLeavesEveryBalanceAsBefore) {
+  struct Case {
+    std::vector<int> keys;
+    int absent;
+    const char* shape;
+  };
+  const Case cases[] = {
+      // Candidate 4 (+1), then 2 and 1 with balance 0 below it.
+      {range(1, 8), 0, "4+(2(1,3),6+(5,7+(.,8)))"},
+      // Candidates 4, 6, 7 in turn, then 8 with balance 0.
+      {range(1, 8), 9, "4+(2(1,3),6+(5,7+(.,8)))"},
+      // Only balances of 0 from the root down.
+      {range(1, 7), 8, "4(2(1,3),6(5,7))"},
+      {range(1, 7), 0, "4(2(1,3),6(5,7))"},
+      // Root candidate, one node of balance 0, then a leaf.
+      {{50, 25, 75, 10, 30}, 27, "50-(25(10,30),75)"},
+      // The empty tree.
+      {{}, 1, "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys) + " + " + std::to_string(c.absent));
+    fresh();
+    insert_all(c.keys);
+    ASSERT_EQ(shape(), c.shape);
+    harness_.fail_new = true;
+    harness_.make_calls.clear();
+    EXPECT_EQ(insert(c.absent), -1);
+    ASSERT_EQ(harness_.make_calls.size(), 1u);
+    EXPECT_EQ(harness_.make_calls[0].existing, nullptr);
+    EXPECT_EQ(shape(), c.shape);
+    EXPECT_EQ(avl_size(&tree_), static_cast<int16_t>(c.keys.size()));
+    EXPECT_EQ(find(c.absent), nullptr);
+    for (int k : c.keys) EXPECT_NE(find(k), nullptr) << k;
+
+    // The tree still takes the key once make succeeds.
+    harness_.fail_new = false;
+    EXPECT_EQ(insert(c.absent), 0);
+    EXPECT_EQ(check_tree(tree_), "");
+  }
+}
+
+// Every gap of a larger tree built in a scrambled order, so that failing paths cross every mix of
+// balances.
+TEST_F(AvlInsert, FailedMakeAtEveryGapOfALargerTree) {
+  std::vector<int> keys;
+  for (int k = 2; k <= 200; k += 2) keys.push_back(k);
+  std::mt19937 rng(7u);
+  for (size_t i = keys.size() - 1; i > 0; --i) std::swap(keys[i], keys[rng() % (i + 1)]);
+  insert_all(keys);
+  ASSERT_EQ(check_tree(tree_), "");
+  const std::string before = shape();
+  harness_.fail_new = true;
+  for (int k = 1; k <= 201; k += 2) {
+    EXPECT_EQ(insert(k), -1) << k;
+    ASSERT_EQ(shape(), before) << "after failing to insert " << k;
+  }
+  EXPECT_EQ(avl_size(&tree_), 100);
+}
+
+TEST_F(AvlRebalance, RotationTable) {
+  struct Case {
+    const char* before;
+    const char* after;
+    int result;
+  };
+  const Case cases[] = {
+      // Left side too high, left child leaning left or even: single rotation.
+      {"3--(2-(1,.),.)", "2(1,3)", 1},
+      {"4--(2(1,3),.)", "2+(1,4-(3,.))", 0},
+      // Left child leaning right: double rotation, all three grandchild cases.
+      {"3--(1+(.,2),.)", "2(1,3)", 1},
+      {"50--(25+(10,30-(27,.)),75)", "30(25(10,27),50+(.,75))", 1},
+      {"50--(25+(10,30+(.,35)),75)", "30(25-(10,.),50(35,75))", 1},
+      // The mirror images.
+      {"1++(.,2+(.,3))", "2(1,3)", 1},
+      {"1++(.,3(2,4))", "3-(1+(.,2),4)", 0},
+      {"1++(.,3-(2,.))", "2(1,3)", 1},
+      {"50++(25,75-(60-(55,.),90))", "60(50(25,55),75+(.,90))", 1},
+      {"50++(25,75-(60+(.,65),90))", "60(50-(25,.),75(65,90))", 1},
+      // Nothing to repair.
+      {"2-(1,.)", "2-(1,.)", 0},
+      {"2(1,3)", "2(1,3)", 0},
+      {"1+(.,2)", "1+(.,2)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    AvlNode* link = build(c.before);
+    EXPECT_EQ(avl_rebalance(&link), c.result);
+    EXPECT_EQ(shape_of(link), c.after);
+  }
+}
+
+TEST_F(AvlRebalance, RepairsALinkInsideATree) {
+  // The link is the right field of the root; the root itself is left alone.
+  AvlNode* root = build("10+(5,20++(.,30+(.,40)))");
+  EXPECT_EQ(avl_rebalance(&root->right), 1);
+  EXPECT_EQ(shape_of(root), "10+(5,30(20,40))");
+}
+
+TEST_F(AvlWalk, VisitsInOrderWithDepthsThenOnceWithNull) {
+  insert_all(range(1, 7));
+  harness_.final_result = 0;
+  EXPECT_EQ(avl_walk(&tree_, record_visit), 0);
+  const std::vector<std::pair<int, int>> expected = {{1, 2}, {2, 1}, {3, 2}, {4, 0},
+                                                     {5, 2}, {6, 1}, {7, 2}, {-1, 0}};
+  EXPECT_EQ(harness_.visits, expected);
+}
+
+TEST_F(AvlWalk, DepthsOfAnUnevenTree) {
+  insert_all({50, 25, 75, 10, 30, 27});  // 30(25(10,27),50+(.,75))
+  harness_.final_result = 3;
+  EXPECT_EQ(avl_walk(&tree_, record_visit), 3);
+  const std::vector<std::pair<int, int>> expected = {{10, 2}, {25, 1}, {27, 2}, {30, 0},
+                                                     {50, 1}, {75, 2}, {-1, 0}};
+  EXPECT_EQ(harness_.visits, expected);
+}
+
+TEST_F(AvlWalk, EmptyTreeGetsOnlyTheNullVisit) {
+  harness_.final_result = 4;
+  EXPECT_EQ(avl_walk(&tree_, record_visit), 4);
+  const std::vector<std::pair<int, int>> expected = {{-1, 0}};
+  EXPECT_EQ(harness_.visits, expected);
+}
+
+TEST_F(AvlWalk, NonZeroVisitStopsTheWalkAndTheNullVisitDecides) {
+  struct Case {
+    int stop_key;
+    int stop_result;
+    int final_result;
+    int last_visited;  // the walk visits 1 .. last_visited, then null
+  };
+  const Case cases[] = {
+      {3, 5, 0, 3}, {3, 5, 9, 3},  {1, -1, 0, 1}, {4, 1, 2, 4},
+      {6, 5, 0, 6}, {7, 5, -3, 7}, {5, 0, 6, 7},  // a zero result does not stop
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stop at " + std::to_string(c.stop_key) + " with " +
+                 std::to_string(c.stop_result));
+    fresh();
+    insert_all(range(1, 7));
+    harness_.stop_key = c.stop_key;
+    harness_.stop_result = c.stop_result;
+    harness_.final_result = c.final_result;
+    EXPECT_EQ(avl_walk(&tree_, record_visit), c.final_result);
+    std::vector<int> keys;
+    for (const auto& v : harness_.visits) keys.push_back(v.first);
+    std::vector<int> expected = range(1, c.last_visited);
+    expected.push_back(-1);
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(harness_.visits.back().second, 0);
+  }
+}
+
+TEST_F(AvlRemove, ShapesAfterRemovals) {
+  struct Case {
+    std::vector<int> keys;
+    std::vector<int> removed;
+    const char* shape;
+  };
+  const Case cases[] = {
+      // Two children, balance -1: the predecessor takes the place, from deeper down or as the
+      // node's own left child.
+      {{50, 25, 75, 10, 30}, {50}, "30-(25-(10,.),75)"},
+      {{50, 25, 75, 10}, {50}, "25(10,75)"},
+      // Two children, balance 0: the successor, here the node's own right child.
+      {{50, 25, 75}, {50}, "75-(25,.)"},
+      {range(1, 7), {2}, "4(3-(1,.),6(5,7))"},
+      {range(1, 7), {4}, "5(2(1,3),6+(.,7))"},
+      // Two children, balance +1: the successor, from deeper down or as the own right child.
+      {{50, 25, 75, 60, 90}, {50}, "60+(25,75+(.,90))"},
+      {{50, 25, 75, 90}, {50}, "75(25,90)"},
+      // One child or none.
+      {{1, 2}, {1}, "2"},
+      {{2, 1}, {2}, "1"},
+      {{1, 2}, {2}, "1"},
+      {{1}, {1}, "."},
+      // A leaf whose removal needs a single rotation against a child of balance 0.
+      {{50, 25, 75, 60, 90}, {25}, "75-(50+(.,60),90)"},
+      // A leaf whose removal needs a double rotation.
+      {{50, 25, 75, 60}, {25}, "60(50,75)"},
+      // The lost height climbs one level and rotates the root.
+      {range(1, 8), {1}, "4+(2+(.,3),6+(5,7+(.,8)))"},
+      {range(1, 8), {1, 3}, "6(4(2,5),7+(.,8))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys) + " - " + ::testing::PrintToString(c.removed));
+    fresh();
+    insert_all(c.keys);
+    for (int k : c.removed) {
+      Rec* r = find(k);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(remove(k), 0);
+      ASSERT_FALSE(harness_.released.empty());
+      EXPECT_EQ(harness_.released.back(), r);
+      EXPECT_EQ(find(k), nullptr);
+    }
+    EXPECT_EQ(shape(), c.shape);
+    EXPECT_EQ(harness_.released.size(), c.removed.size());
+    EXPECT_EQ(avl_size(&tree_), static_cast<int16_t>(c.keys.size() - c.removed.size()));
+    EXPECT_EQ(check_tree(tree_), "");
+  }
+}
+
+// The replacement record moves into the removed node's place; no user data is copied.
+TEST_F(AvlRemove, ReplacementRecordMovesIntoThePlace) {
+  struct Case {
+    std::vector<int> keys;
+    int removed;
+    int replacement;
+  };
+  const Case cases[] = {
+      {{50, 25, 75, 10, 30}, 50, 30},  // balance -1: predecessor
+      {{50, 25, 75}, 50, 75},          // balance 0: successor
+      {{50, 25, 75, 60, 90}, 50, 60},  // balance +1: successor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    fresh();
+    insert_all(c.keys);
+    Rec* gone = find(c.removed);
+    Rec* moved = find(c.replacement);
+    moved->user1 = 321;
+    EXPECT_EQ(remove(c.removed), 0);
+    EXPECT_EQ(tree_.root, &moved->node);
+    EXPECT_EQ(moved->key, c.replacement);
+    EXPECT_EQ(moved->user1, 321);
+    EXPECT_EQ(find(c.replacement), moved);
+    ASSERT_EQ(harness_.released.size(), 1u);
+    EXPECT_EQ(harness_.released[0], gone);
+    EXPECT_EQ(gone->key, c.removed);
+  }
+}
+
+TEST_F(AvlRemove, AbsentKeyLeavesTheTreeAlone) {
+  EXPECT_EQ(remove(1), -1);
+  EXPECT_EQ(tree_.root, nullptr);
+  EXPECT_EQ(avl_size(&tree_), 0);
+
+  insert_all({40, 20, 60, 10, 30, 50, 70, 80});
+  const std::string before = shape();
+  for (int k : {5, 15, 35, 45, 65, 75, 85}) {
+    EXPECT_EQ(remove(k), -1) << k;
+    EXPECT_EQ(shape(), before) << k;
+    EXPECT_EQ(avl_size(&tree_), 8);
+  }
+  EXPECT_TRUE(harness_.released.empty());
+}
+
+TEST_F(AvlRemove, RemovingEveryKeyEmptiesTheTree) {
+  const std::vector<int> keys = range(1, 60);
+  std::vector<int> scrambled = keys;
+  std::mt19937 rng(11u);
+  for (size_t i = scrambled.size() - 1; i > 0; --i) {
+    std::swap(scrambled[i], scrambled[rng() % (i + 1)]);
+  }
+  std::vector<int> descending(keys.rbegin(), keys.rend());
+  const std::vector<std::pair<const char*, std::vector<int>>> orders = {{"ascending", keys},
+                                                                        {"descending", descending},
+                                                                        {"scrambled", scrambled},
+                                                                        {"root first", {}}};
+  for (const auto& [name, order] : orders) {
+    SCOPED_TRACE(name);
+    fresh();
+    const size_t first_record = harness_.records.size();
+    insert_all(scrambled);
+    std::set<const Rec*> made;
+    for (size_t i = first_record; i < harness_.records.size(); ++i) {
+      made.insert(harness_.records[i].get());
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+      // An empty order removes whatever record is at the root, which always has two children
+      // while the tree is large enough.
+      const int k = order.empty() ? rec(tree_.root)->key : order[i];
+      ASSERT_EQ(remove(k), 0) << k;
+      ASSERT_EQ(check_tree(tree_), "") << "after removing " << k;
+      ASSERT_EQ(avl_size(&tree_), static_cast<int16_t>(keys.size() - i - 1));
+    }
+    EXPECT_EQ(tree_.root, nullptr);
+    EXPECT_EQ(avl_size(&tree_), 0);
+    // Each record released once: as many releases as records, all of them distinct.
+    EXPECT_EQ(harness_.released.size(), keys.size());
+    EXPECT_EQ(std::set<const Rec*>(harness_.released.begin(), harness_.released.end()), made);
+    EXPECT_EQ(remove(keys[0]), -1);
+  }
+}
+
+TEST_F(AvlDestroy, ReleasesChildrenBeforeParentsLeftFirst) {
+  struct Case {
+    std::vector<int> keys;
+    std::vector<int> release_order;
+  };
+  const Case cases[] = {
+      {range(1, 7), {1, 3, 2, 5, 7, 6, 4}},
+      {{50, 25, 75, 10, 30, 27}, {10, 27, 25, 75, 50, 30}},  // 30(25(10,27),50+(.,75))
+      {{2, 1}, {1, 2}},
+      {{1}, {1}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    fresh();
+    insert_all(c.keys);
+    avl_destroy(&tree_);
+    EXPECT_EQ(released_keys(), c.release_order);
+    EXPECT_EQ(tree_.root, nullptr);
+    EXPECT_EQ(tree_.count, 0);
+    EXPECT_EQ(avl_size(&tree_), 0);
+    std::set<const Rec*> distinct(harness_.released.begin(), harness_.released.end());
+    EXPECT_EQ(distinct.size(), c.keys.size());
+  }
+}
+
+TEST_F(AvlDestroy, HeaderStaysUsable) {
+  insert_all({3, 1, 2});
+  avl_destroy(&tree_);
+  EXPECT_EQ(tree_.compare, compare_int);
+  EXPECT_EQ(tree_.make, make_rec);
+  EXPECT_EQ(tree_.release, release_rec);
+  EXPECT_EQ(insert(9), 0);
+  EXPECT_EQ(shape(), "9");
+  EXPECT_EQ(avl_size(&tree_), 1);
+}
+
+// Thousands of inserts (some with make failing) and removes over a small key range, checked after
+// every operation against a std::set.
+TEST_F(AvlRandomized, InvariantsHoldAfterEveryOperation) {
+  std::mt19937 rng(20260611u);
+  std::set<int> model;
+  size_t releases = 0;
+  for (int step = 0; step < 8000; ++step) {
+    const int key = static_cast<int>(rng() % 400);
+    const bool is_insert = rng() % 20 < 11;
+    const bool present = model.count(key) == 1;
+    const std::string before = shape();
+    if (is_insert) {
+      harness_.fail_new = rng() % 8 == 0;
+      harness_.accept_existing = rng() % 2 == 0;
+      const int expected =
+          present ? (harness_.accept_existing ? 0 : 1) : (harness_.fail_new ? -1 : 0);
+      ASSERT_EQ(insert(key), expected) << "step " << step << " inserting " << key;
+      if (!present && !harness_.fail_new) {
+        model.insert(key);
+      } else {
+        ASSERT_EQ(shape(), before) << "step " << step << " inserting " << key;
+      }
+    } else {
+      ASSERT_EQ(remove(key), present ? 0 : -1) << "step " << step << " removing " << key;
+      if (present) {
+        model.erase(key);
+        ++releases;
+        ASSERT_EQ(harness_.released.size(), releases);
+        ASSERT_EQ(harness_.released.back()->key, key);
+      } else {
+        ASSERT_EQ(shape(), before) << "step " << step << " removing " << key;
+      }
+    }
+    ASSERT_EQ(check_tree(tree_), "")
+        << "step " << step << (is_insert ? " inserting " : " removing ") << key;
+    ASSERT_EQ(in_order(tree_), std::vector<int>(model.begin(), model.end())) << "step " << step;
+    ASSERT_EQ(avl_size(&tree_), static_cast<int16_t>(model.size())) << "step " << step;
+  }
+  EXPECT_GT(model.size(), 50u);
+
+  std::vector<int> rest(model.begin(), model.end());
+  for (size_t i = rest.size(); i > 1; --i) std::swap(rest[i - 1], rest[rng() % i]);
+  for (int k : rest) {
+    ASSERT_EQ(remove(k), 0) << k;
+    ASSERT_EQ(check_tree(tree_), "") << "removing " << k;
+  }
+  EXPECT_EQ(tree_.root, nullptr);
+  EXPECT_EQ(avl_size(&tree_), 0);
+  // Every record ever made was released exactly once.
+  EXPECT_EQ(harness_.released.size(), harness_.records.size());
+  std::set<const Rec*> distinct(harness_.released.begin(), harness_.released.end());
+  EXPECT_EQ(distinct.size(), harness_.records.size());
+}
+
+}  // namespace
