@@ -1,0 +1,198 @@
+// The free-agent list: groups by position, the batting and pitching lines, status texts, and
+// which players stay off the list.
+
+#include "reports/free_agents.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "playerdb/interval.h"
+#include "playerdb/player_db.h"
+#include "tests/unit/test_support.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing_support::capture_stderr;
+using testing_support::reset_all_state;
+using testing_support::write_temp_file;
+
+const std::string kHyphens = "-----------------------------------\n";
+
+std::string none(const std::string& title) {
+  return title + ": None eligible.\n\n\n\n\n";
+}
+std::string group(const std::string& title, const std::string& lines) {
+  return title + "\n" + kHyphens + lines + "\n\n\n\n";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string write_list(const std::string& name) {
+  std::string path = write_temp_file(name, "old contents that must go\n");
+  freelist(path.c_str());
+  return read_file(path);
+}
+
+PlayerKey player(const char* last, const char* first, uint8_t is_batter, uint16_t positions,
+                 uint8_t availability) {
+  PlayerKey key;
+  make_key(&key, "BOS", last, first, is_batter);
+  pdb_addplayer(&key);
+  pdb_setpos(&key, positions);
+  pdb_setstatus(&key, "", "", availability, 0);
+  return key;
+}
+
+IntervalRecord& record(const PlayerKey& key, int week) {
+  IntervalRecord& r = pdb_find(&key)->intervals[week - player_db.first_interval];
+  std::strcpy(r.team_code, "KC");
+  r.is_batter = key.is_batter;
+  return r;
+}
+
+void batter(const char* last, const char* first, uint16_t positions, uint8_t availability,
+            uint16_t at_bats, uint16_t hits, uint8_t hr, uint8_t rbi, uint8_t sb) {
+  PlayerKey key = player(last, first, 1, positions, availability);
+  record(key, 1).bat = BatRecord{at_bats, hits, 0, 0, 0, hr, 0, 0, rbi, sb, 0};
+}
+
+void pitcher(const char* last, const char* first, uint16_t outs, uint16_t er, uint16_t bb,
+             uint16_t hits, uint8_t wins, uint8_t saves, int week = 1) {
+  PlayerKey key = player(last, first, 0, 0x0001, 0);
+  record(key, week).pitch = PitchRecord{outs, er, bb, hits, wins, 0, saves};
+}
+
+void set_status(const char* last, const char* first, uint8_t is_batter, const char* word,
+                const char* date, int16_t week) {
+  PlayerStatus* status = pdb_status(last, first, is_batter);
+  ASSERT_NE(status, nullptr);
+  std::strcpy(status->status_word, word);
+  std::strcpy(status->status_date, date);
+  status->status_week = week;
+}
+
+class FreeAgentsTest : public testing::Test {
+ protected:
+  void SetUp() override { reset_all_state(); }
+};
+
+TEST_F(FreeAgentsTest, EmptyDatabaseHasNoneEligibleInAllNineGroups) {
+  EXPECT_EQ(write_list("EMPTY.TXT"), none("Pitcher") + none("Catcher") + none("First Base") +
+                                         none("Second Base") + none("Third Base") +
+                                         none("Shortstop") + none("Outfield") +
+                                         none("Designated Hitter") + none("Unknown"));
+}
+
+TEST_F(FreeAgentsTest, ListsEveryFreeAgentOfEachGroupWithStatsAndStatus) {
+  current_interval = 1;
+  batter("Cobb", "C", 0x02, 0, 31, 9, 2, 8, 0);
+  batter("Dual", "D", 0x44, 0, 20, 7, 3, 6, 2);  // 1B and OF: listed twice
+  batter("Gone", "G", 0x40, 0, 0, 0, 0, 0, 0);
+  batter("Hyde", "H", 0x80, 2, 9, 2, 0, 0, 0);            // hidden
+  batter("Longfellowes", "Hen", 0x02, 0, 8, 3, 0, 2, 0);  // name text of 17 characters
+  batter("Lower", "L", 0x40, 0, 4, 1, 0, 0, 1);
+  pitcher("Nil", "N", 0, 0, 0, 0, 0, 0);
+  batter("Nopos", "N", 0x00, 0, 6, 2, 1, 1, 0);
+  batter("Old", "O", 0x10, 255, 1, 1, 0, 0, 0);  // carried over from last year
+  pitcher("Pell", "P", 10, 4, 2, 6, 0, 0);
+  batter("Rost", "R", 0x20, 1, 1, 0, 0, 0, 0);  // on a roster
+  batter("Waiv", "W", 0x40, 0, 12, 5, 1, 4, 3);
+  pitcher("Zero", "Z", 0, 3, 1, 2, 1, 2);
+  set_status("Cobb", "C", 1, "DTD", "4/14", 0);
+  set_status("Gone", "G", 1, "WAIV", "3/31", 0);   // waived in an earlier week
+  set_status("Lower", "L", 1, "waiv", "3/30", 0);  // not the waiver word: an ordinary status
+  set_status("Nopos", "N", 1, "inj", "5/1", 0);
+  set_status("Pell", "P", 0, "DL", "4/10", 0);
+  set_status("Waiv", "W", 1, "WAIV", "4/07", 1);  // waived this week
+
+  std::string errors;
+  std::string list;
+  errors = capture_stderr([&] { list = write_list("FREE.TXT"); });
+  EXPECT_EQ(list,
+            group("Pitcher",
+                  "Nil, N           KC  0W  0S  0.00ERA  0.00Ratio   0.0IP   0ER   0H   0BB\n"
+                  "Pell, P          KC  0W  0S 10.80ERA  2.40Ratio   3.1IP   4ER   6H   2BB\n"
+                  "     **** DL on 4/10 ****\n"
+                  "Zero, Z          KC  1W  2S 999.00ERA 999.00Ratio   0.0IP   3ER   2H   1BB\n") +
+                group("Catcher",
+                      "Cobb, C          KC 0.290Avg (  9/31 )  2HR   8BI   0SB   **** DTD on 4/14 "
+                      "****\n"
+                      "Longfellowes, Hen  KC 0.375Avg (  3/8  )  0HR   2BI   0SB\n") +
+                group("First Base", "Dual, D          KC 0.350Avg (  7/20 )  3HR   6BI   2SB\n") +
+                none("Second Base") + none("Third Base") + none("Shortstop") +
+                group("Outfield",
+                      "Dual, D          KC 0.350Avg (  7/20 )  3HR   6BI   2SB\n"
+                      "Gone, G          KC 0.000Avg (  0/0  )  0HR   0BI   0SB\n"
+                      "Lower, L         KC 0.250Avg (  1/4  )  0HR   0BI   1SB   **** waiv on 3/30 "
+                      "****\n"
+                      "Waiv, W          KC 0.417Avg (  5/12 )  1HR   4BI   3SB   **** WAIV on 4/07 "
+                      "****\n") +
+                none("Designated Hitter") +
+                group("Unknown", "Nopos, N         KC    **** inj on 5/1 ****\n"));
+  EXPECT_EQ(errors, "");
+  // The expired waiver mark is gone from the record; the current one stays.
+  EXPECT_STREQ(pdb_status("Gone", "G", 1)->status_word, "");
+  EXPECT_STREQ(pdb_status("Waiv", "W", 1)->status_word, "WAIV");
+  EXPECT_STREQ(pdb_status("Lower", "L", 1)->status_word, "waiv");
+}
+
+TEST_F(FreeAgentsTest, ExpiredWaiverMarkIsDroppedInThePitcherGroupToo) {
+  current_interval = 3;
+  pitcher("Arm", "A", 9, 1, 0, 3, 0, 0, 3);
+  set_status("Arm", "A", 0, "WAIV", "4/07", 2);
+  std::string list = write_list("WAIVED.TXT");
+  EXPECT_THAT(list, HasSubstr("Arm, A           KC  0W  0S  3.00ERA  1.00Ratio   3.0IP   1ER   3H"
+                              "   0BB\n\n\n\n\nCatcher"));
+  EXPECT_STREQ(pdb_status("Arm", "A", 0)->status_word, "");
+  EXPECT_STREQ(pdb_status("Arm", "A", 0)->status_date, "4/07");
+}
+
+TEST_F(FreeAgentsTest, BeforeTheFirstIntervalStatsAreUnavailableWithoutMessages) {
+  // No interval yet: the team code is the one the player was created with.
+  player("Early", "E", 1, 0x02, 0);
+  player("Arm", "A", 0, 0x01, 0);
+  std::string list;
+  std::string errors = capture_stderr([&] { list = write_list("EARLY.TXT"); });
+  EXPECT_EQ(list, group("Pitcher", "Arm, A          BOS <stats unavailable>\n") +
+                      group("Catcher", "Early, E        BOS <stats unavailable>\n") +
+                      none("First Base") + none("Second Base") + none("Third Base") +
+                      none("Shortstop") + none("Outfield") + none("Designated Hitter") +
+                      none("Unknown"));
+  EXPECT_EQ(errors, "");
+}
+
+TEST_F(FreeAgentsTest, TheGroupDecidesWhetherBattingOrPitchingIsAskedFor) {
+  // A batter holding the pitcher bit has no pitching record: the Pitcher group cannot show him.
+  current_interval = 1;
+  batter("Twoway", "T", 0x41, 0, 4, 2, 1, 1, 0);
+  std::string list;
+  std::string errors = capture_stderr([&] { list = write_list("TWOWAY.TXT"); });
+  EXPECT_EQ(list,
+            group("Pitcher", "Twoway, T        KC <stats unavailable>\n") + none("Catcher") +
+                none("First Base") + none("Second Base") + none("Third Base") + none("Shortstop") +
+                group("Outfield", "Twoway, T        KC 0.500Avg (  2/4  )  1HR   1BI   0SB\n") +
+                none("Designated Hitter") + none("Unknown"));
+  EXPECT_THAT(errors, HasSubstr("No such pitcher: "));
+}
+
+TEST_F(FreeAgentsTest, FileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
+  std::string folder = write_temp_file("PROBE.TXT", "");
+  folder.resize(folder.size() - std::strlen("/PROBE.TXT"));
+  std::string path = folder + "/no-such-folder/FREE.TXT";
+  std::string errors = capture_stderr([&] { freelist(path.c_str()); });
+  EXPECT_EQ(errors, "freelist: can't open file \"" + path + "\"\n");
+  EXPECT_FALSE(std::ifstream(path).good());
+}
+
+}  // namespace
