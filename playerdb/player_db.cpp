@@ -5,6 +5,7 @@
 
 #include "app/errors.h"
 #include "app/text.h"
+#include "playerdb/player_index.h"
 
 PlayerDb player_db;
 
@@ -62,20 +63,24 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   std::memcpy(node->first_name, key->first, first_size);
   std::memcpy(node->base_team, key->team_code, sizeof node->base_team);
   node->is_batter = key->is_batter;
+  index_add(node);
   return &node->link;
 }
 
 int pd_free(AvlTree*, AvlNode* node) {
+  index_remove(reinterpret_cast<PlayerStatNode*>(node));
   std::free(node);
   return 0;
 }
 
 PlayerStatNode* pdb_find(const PlayerKey* key) {
+  if (key->first[0] != '\0') return index_find(key);
   return reinterpret_cast<PlayerStatNode*>(avl_find(&player_db.tree, key));
 }
 
 void pdb_init(int16_t first, int16_t last) {
   avl_create(&player_db.tree, pd_compare, pd_mknode, pd_free);
+  index_clear();
   player_db.first_interval = first;
   player_db.last_interval = last;
 }

@@ -11,6 +11,7 @@ void rank_print(std::FILE* out, int16_t mode) {
   std::fprintf(out, "   # %7s %6s %7s %5s %6s %5s %10s  %14s\n\n", "Avg", "HR", "RBI", "SB", "W",
                "Sv", "ERA", "Ratio");
   // Year/week gives the year figures three places and the week figures two; week/year the reverse.
+  // The first average is scaled in single precision, from the value stored in the table.
   const char* format =
       mode == 0 ? "  %2d  .%3d/%-3d %3d/%-2d %3d/%-2d %3d/%-2d %3d/%-2d %2d/%-2d %6.3f/%-6.3f "
                   "%7.4f/%-7.4f\n"
@@ -27,7 +28,8 @@ void rank_print(std::FILE* out, int16_t mode) {
       return mode == 0 ? team->pitch_week : team->pitch_year;
     };
     auto value = [&](int category) { return static_cast<double>(rank_tables[category][i].value); };
-    std::fprintf(out, format, static_cast<int>(rows - i), static_cast<int>(value(kAvg) * 1000),
+    std::fprintf(out, format, static_cast<int>(rows - i),
+                 static_cast<int>(rank_tables[kAvg][i].value * 1000.0f),
                  static_cast<int>(pdb_avg(other_bat(kAvg)) * 1000.0), static_cast<int>(value(kHR)),
                  other_bat(kHR).home_runs, static_cast<int>(value(kRBI)), other_bat(kRBI).rbi,
                  static_cast<int>(value(kSB)), other_bat(kSB).stolen_bases,

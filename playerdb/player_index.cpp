@@ -1,0 +1,96 @@
+#include "playerdb/player_index.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Open addressing with linear probing; the table is kept at most half full.
+std::vector<PlayerStatNode*> slots;
+std::size_t used = 0;
+
+inline unsigned char fold(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
+}
+
+std::size_t hash_of(const char* last, const char* first, uint8_t is_batter) {
+  uint64_t h = 1469598103934665603ull;
+  for (; *last != '\0'; ++last) h = (h ^ fold(*last)) * 1099511628211ull;
+  h = (h ^ 0xFFu) * 1099511628211ull;
+  for (; *first != '\0'; ++first) h = (h ^ fold(*first)) * 1099511628211ull;
+  h = (h ^ is_batter) * 1099511628211ull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+bool same_text(const char* a, const char* b) {
+  for (; *a != '\0'; ++a, ++b) {
+    if (fold(*a) != fold(*b)) return false;
+  }
+  return *b == '\0';
+}
+
+std::size_t home_of(const PlayerStatNode* node, std::size_t mask) {
+  return hash_of(node->last_name, node->first_name, node->is_batter) & mask;
+}
+
+void place(PlayerStatNode* node) {
+  std::size_t mask = slots.size() - 1;
+  std::size_t i = home_of(node, mask);
+  while (slots[i] != nullptr) i = (i + 1) & mask;
+  slots[i] = node;
+}
+
+}  // namespace
+
+void index_clear() {
+  slots.assign(1024, nullptr);
+  used = 0;
+}
+
+void index_add(PlayerStatNode* node) {
+  if (slots.empty()) index_clear();
+  if (2 * (used + 1) > slots.size()) {
+    std::vector<PlayerStatNode*> old;
+    old.swap(slots);
+    slots.assign(old.size() * 2, nullptr);
+    for (PlayerStatNode* kept : old) {
+      if (kept != nullptr) place(kept);
+    }
+  }
+  place(node);
+  ++used;
+}
+
+PlayerStatNode* index_find(const PlayerKey* key) {
+  if (slots.empty()) return nullptr;
+  std::size_t mask = slots.size() - 1;
+  for (std::size_t i = hash_of(key->last, key->first, key->is_batter) & mask; slots[i] != nullptr;
+       i = (i + 1) & mask) {
+    PlayerStatNode* node = slots[i];
+    if (node->is_batter == key->is_batter && same_text(key->last, node->last_name) &&
+        same_text(key->first, node->first_name)) {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+void index_remove(PlayerStatNode* node) {
+  if (slots.empty()) return;
+  std::size_t mask = slots.size() - 1;
+  std::size_t gap = home_of(node, mask);
+  while (slots[gap] != nullptr && slots[gap] != node) gap = (gap + 1) & mask;
+  if (slots[gap] == nullptr) return;
+  slots[gap] = nullptr;
+  --used;
+  // Move back every later record of the run that could no longer be reached across the gap.
+  for (std::size_t j = (gap + 1) & mask; slots[j] != nullptr; j = (j + 1) & mask) {
+    std::size_t home = home_of(slots[j], mask);
+    bool reachable = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+    if (reachable) continue;
+    slots[gap] = slots[j];
+    slots[j] = nullptr;
+    gap = j;
+  }
+}
