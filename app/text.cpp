@@ -29,9 +29,8 @@ int16_t atol16(const char* text) {
 }
 
 void copy_field(char* field, const char* text, std::size_t limit) {
-  std::size_t n = std::strlen(text);
-  if (n > limit) n = limit;
-  std::memcpy(field, text, n);
+  std::size_t n = 0;
+  for (; n < limit && text[n] != '\0'; ++n) field[n] = text[n];
   field[n] = '\0';
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,6 +24,20 @@ struct SeparatorSet {
   }
   CharClass operator()(char c) const { return of[static_cast<unsigned char>(c)]; }
 };
+
+// The table of the separator set used last; the readers split every line with the same set.
+const SeparatorSet& separator_set(const char* separators) {
+  static const char* cached_pointer = nullptr;
+  static std::string cached_for;
+  static SeparatorSet cached("");
+  if (separators == cached_pointer) return cached;
+  cached_pointer = separators;
+  if (cached_for != separators) {
+    cached = SeparatorSet(separators);
+    cached_for = separators;
+  }
+  return cached;
+}
 
 // Takes one word of `p` into `out`. Returns the position after the word, or nullptr when there is
 // none; `end` gets the position of the word's terminating NUL in `out`.
@@ -68,36 +83,63 @@ const char* take_word(const char* p, char* out, const SeparatorSet& class_of, ch
 }  // namespace
 
 long read_text_line(std::FILE* file, char* buffer, int size) {
-  // The line is taken whole from the stream's own buffer; only the part that fits is kept.
-  static char* line = nullptr;
-  static std::size_t capacity = 0;
-  ssize_t got = getline(&line, &capacity, file);
-  if (got < 0) {
-    if (size > 0) buffer[0] = '\0';
+  if (size < 2) {
+    // No room for a character: the whole line is dropped.
+    long length = 0;
+    int prev = 0;
+    int c = getc_unlocked(file);
+    if (c == EOF) return -1;
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file)) {
+      ++length;
+      prev = c;
+    }
+    if (c == '\n' && prev == '\r') --length;
+    if (size == 1) buffer[0] = '\0';
+    return length;
+  }
+  // The buffer is filled with line feeds first, so that after fgets the first line feed tells
+  // where the line ended, NUL bytes inside the line included: a line feed read from the file is
+  // followed by fgets's NUL; one of the filling follows the NUL that ends a shorter last line.
+  auto capacity = static_cast<std::size_t>(size);
+  std::memset(buffer, '\n', capacity);
+  if (std::fgets(buffer, size, file) == nullptr) {
+    buffer[0] = '\0';
     return -1;
   }
-  auto length = static_cast<std::size_t>(got);
-  if (length > 0 && line[length - 1] == '\n') {
+  const char* feed = static_cast<const char*>(std::memchr(buffer, '\n', capacity));
+  if (feed != nullptr) {
+    auto at = static_cast<std::size_t>(feed - buffer);
+    if (at + 1 < capacity && buffer[at + 1] == '\0') {
+      // CR LF ends a line as LF does.
+      if (at > 0 && buffer[at - 1] == '\r') --at;
+      buffer[at] = '\0';
+      return static_cast<long>(at);
+    }
+    return static_cast<long>(at - 1);  // the last line, without a line feed
+  }
+  // The line is longer than the buffer: read the rest and drop it, counting it.
+  long length = size - 1;
+  int prev = static_cast<unsigned char>(buffer[size - 2]);
+  int c;
+  while ((c = getc_unlocked(file)) != EOF && c != '\n') {
+    ++length;
+    prev = c;
+  }
+  if (c == '\n' && prev == '\r') {
+    if (length == size - 1) buffer[size - 2] = '\0';  // the CR was the last character kept
     --length;
-    // CR LF ends a line as LF does; a lone CR is an ordinary character.
-    if (length > 0 && line[length - 1] == '\r') --length;
   }
-  if (size > 0) {
-    std::size_t kept = std::min(length, static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, line, kept);
-    buffer[kept] = '\0';
-  }
-  return static_cast<long>(length);
+  return length;
 }
 
 const char* next_word(const char* text, char* out, const char* separators) {
   char* end;
-  return take_word(text, out, SeparatorSet(separators), &end);
+  return take_word(text, out, separator_set(separators), &end);
 }
 
 int16_t split_words(const char* text, char* out, char** words, int16_t max_words,
                     const char* separators) {
-  SeparatorSet class_of(separators);
+  const SeparatorSet& class_of = separator_set(separators);
   int16_t count = 0;
   const char* p = text;
   while (count < max_words) {

@@ -67,8 +67,9 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   return &node->link;
 }
 
-int pd_free(AvlTree*, AvlNode* node) {
+int pd_free(AvlTree* db, AvlNode* node) {
   index_remove(reinterpret_cast<PlayerStatNode*>(node));
+  reinterpret_cast<PlayerDb*>(db)->file_order_valid = false;
   std::free(node);
   return 0;
 }
@@ -78,9 +79,26 @@ PlayerStatNode* pdb_find(const PlayerKey* key) {
   return reinterpret_cast<PlayerStatNode*>(avl_find(&player_db.tree, key));
 }
 
+bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
+  return node->is_batter == key->is_batter && same_name(key->last, node->last_name) &&
+         same_name(key->first, node->first_name);
+}
+
+void pdb_prefetch(const PlayerStatNode* node, int16_t interval) {
+  const char* block = reinterpret_cast<const char*>(node);
+  std::size_t intervals =
+      static_cast<std::size_t>(player_db.last_interval - player_db.first_interval + 1);
+  __builtin_prefetch(block);
+  __builtin_prefetch(block + sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord));
+  __builtin_prefetch(block + sizeof(PlayerStatNode) +
+                     static_cast<std::size_t>(interval - player_db.first_interval) *
+                         sizeof(IntervalRecord));
+}
+
 void pdb_init(int16_t first, int16_t last) {
   avl_create(&player_db.tree, pd_compare, pd_mknode, pd_free);
   index_clear();
+  player_db.file_order_valid = true;
   player_db.first_interval = first;
   player_db.last_interval = last;
 }

@@ -75,12 +75,14 @@ struct PlayerStatNode {
   uint16_t positions;
   uint8_t is_batter;
   PlayerStatus player_status;
+  PlayerStatNode* next_in_file;  // player of the line after this one's in the last statistics file
 };
 
 struct PlayerDb {
   AvlTree tree;
   int16_t first_interval;
   int16_t last_interval;
+  bool file_order_valid;  // false once a record was freed: next_in_file may point at it
 };
 
 extern PlayerDb player_db;
@@ -94,6 +96,10 @@ int pd_free(AvlTree* db, AvlNode* node);
 
 /// Finds a player by key; nullptr when absent.
 PlayerStatNode* pdb_find(const PlayerKey* key);
+/// True when `node` is the player a full key (one with a first name) finds.
+bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key);
+/// Asks the processor to fetch a record's header, names and one interval record ahead of use.
+void pdb_prefetch(const PlayerStatNode* node, int16_t interval);
 
 void pdb_init(int16_t first, int16_t last);
 int16_t pdb_addplayer(const PlayerKey* key);

@@ -23,13 +23,6 @@ std::size_t hash_of(const char* last, const char* first, uint8_t is_batter) {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-bool same_text(const char* a, const char* b) {
-  for (; *a != '\0'; ++a, ++b) {
-    if (fold(*a) != fold(*b)) return false;
-  }
-  return *b == '\0';
-}
-
 std::size_t home_of(const PlayerStatNode* node, std::size_t mask) {
   return hash_of(node->last_name, node->first_name, node->is_batter) & mask;
 }
@@ -42,6 +35,13 @@ void place(PlayerStatNode* node) {
 }
 
 }  // namespace
+
+bool same_name(const char* a, const char* b) {
+  for (; *a != '\0'; ++a, ++b) {
+    if (fold(*a) != fold(*b)) return false;
+  }
+  return *b == '\0';
+}
 
 void index_clear() {
   slots.assign(1024, nullptr);
@@ -68,8 +68,8 @@ PlayerStatNode* index_find(const PlayerKey* key) {
   for (std::size_t i = hash_of(key->last, key->first, key->is_batter) & mask; slots[i] != nullptr;
        i = (i + 1) & mask) {
     PlayerStatNode* node = slots[i];
-    if (node->is_batter == key->is_batter && same_text(key->last, node->last_name) &&
-        same_text(key->first, node->first_name)) {
+    if (node->is_batter == key->is_batter && same_name(key->last, node->last_name) &&
+        same_name(key->first, node->first_name)) {
       return node;
     }
   }

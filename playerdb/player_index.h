@@ -10,5 +10,7 @@ void index_add(PlayerStatNode* node);
 /// The player whose names equal the key's without regard to case, of the key's kind; nullptr when
 /// none. REQUIRES: key->first is not empty.
 PlayerStatNode* index_find(const PlayerKey* key);
+/// Names equal without regard to case.
+bool same_name(const char* a, const char* b);
 /// Forgets a record that is about to be freed.
 void index_remove(PlayerStatNode* node);

@@ -80,6 +80,11 @@ bool find_columns(const ColumnDef* table, int16_t* columns, int count, const cha
   return result;
 }
 
+// Weekly files list the players in much the same order every week, so each record remembers the
+// player of the line after his in the last file read. The reader tries that player first and has
+// his record fetched while the next line is being split.
+PlayerStatNode* previous_player;
+
 // Finds or makes the player of a data line. The tokens have room for one more when the first
 // name is missing and "." takes its place.
 PlayerStatNode* line_player(const char* team, int16_t& n, char** tokens, uint8_t is_batter) {
@@ -92,13 +97,21 @@ PlayerStatNode* line_player(const char* team, int16_t& n, char** tokens, uint8_t
   }
   PlayerKey key;
   make_key(&key, team, tokens[0], tokens[1], is_batter);
-  PlayerStatNode* node = pdb_find(&key);
+  PlayerStatNode* guess = previous_player != nullptr && player_db.file_order_valid
+                              ? previous_player->next_in_file
+                              : nullptr;
+  PlayerStatNode* node =
+      guess != nullptr && key.first[0] != '\0' && pdb_matches(guess, &key) ? guess : pdb_find(&key);
   if (node == nullptr) {
     avl_insert(&player_db.tree, &key, 0, 0);
     node = pdb_find(&key);
     if (node != nullptr && is_batter) node->player_status.availability = kFreeAgent;
   } else if (is_batter && node->player_status.availability == kCarriedOver) {
     node->player_status.availability = kFreeAgent;
+  }
+  if (node != nullptr) {
+    if (previous_player != nullptr) previous_player->next_in_file = node;
+    previous_player = node;
   }
   return node;
 }
@@ -245,6 +258,7 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
   char line[kLineSize + 1];
   char* tokens[kMaxTokens + 1];
   current_line = 1;
+  previous_player = nullptr;
   while (read_text_line(file, line + 1, kLineSize) >= 0) {
     int16_t n = split_words(line + 1, line, tokens, kMaxTokens, " \t,");
     if (n == 0) {
@@ -288,6 +302,9 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
       }
     }
     ++current_line;
+    if (previous_player != nullptr && previous_player->next_in_file != nullptr) {
+      pdb_prefetch(previous_player->next_in_file, interval);
+    }
   }
   return result;
 }

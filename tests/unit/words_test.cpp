@@ -194,6 +194,31 @@ TEST(ReadTextLine, NulBytesAreCharactersOfTheLine) {
   EXPECT_EQ(read_text_line(file.get(), buffer, 16), -1);
 }
 
+TEST(ReadTextLine, NulBytesNextToLineEndsAndCuts) {
+  struct Case {
+    std::string input;
+    int size;
+    long result;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {std::string("ab\0", 3), 16, 3, std::string("ab\0", 3)},    // last line ends in a NUL
+      {std::string("a\0\n", 3), 16, 2, std::string("a\0", 2)},    // NUL right before the LF
+      {std::string("a\0\r\n", 4), 16, 2, std::string("a\0", 2)},  // and before CR LF
+      {std::string("\0\0\0\0\0\0\n", 7), 4, 6, std::string(3, '\0')},
+      {std::string("abc\0", 4), 4, 4, "abc"},  // the NUL is the dropped character
+      {std::string("ab\0\n", 4), 4, 3, std::string("ab\0", 3)},
+  };
+  for (const Case& c : cases) {
+    MemoryFile file(c.input);
+    char buffer[16];
+    EXPECT_EQ(read_text_line(file.get(), buffer, c.size), c.result) << c.size;
+    EXPECT_EQ(std::string(buffer, c.kept.size()), c.kept);
+    EXPECT_EQ(buffer[c.kept.size()], '\0');
+    EXPECT_EQ(read_text_line(file.get(), buffer, c.size), -1);
+  }
+}
+
 TEST(ReadTextLine, BytesAbove127AreStoredUnchanged) {
   auto lines = read_all_lines("\xe9t\xe9\xff\xa0\x80\n", 100);
   ASSERT_EQ(lines.size(), 2u);
@@ -250,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"QuoteAtEndIsNoWord", "abc \"", {"abc"}},
         WordCase{"HighBytesAreOrdinary", "\xe9t\xe9 x\xa0y \xff", {"\xe9t\xe9", "x\xa0y", "\xff"}},
         WordCase{"CommentMarksAreOrdinary", "# a;b", {"#", "a;b"}}),
-    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WordCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
 
 TEST(NextWord, NoWordGivesNullptr) {
   char out[8];
