@@ -1,5 +1,6 @@
 #include "app/text.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,27 @@ int compare_nocase(const char* a, const char* b) {
 }
 
 int16_t atol16(const char* text) {
-  return static_cast<int16_t>(static_cast<uint16_t>(std::strtol(text, nullptr, 10)));
+  // As atol: white space, a sign, then digits; a value beyond the range of long is held at the
+  // nearest end of it, as the C library does.
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  constexpr unsigned long kLongMax = static_cast<unsigned long>(LONG_MAX);
+  unsigned long magnitude = 0;
+  bool saturated = false;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    unsigned digit = static_cast<unsigned>(*p - '0');
+    if (magnitude > (kLongMax + 1 - digit) / 10) saturated = true;
+    if (!saturated) magnitude = magnitude * 10 + digit;
+  }
+  long value;
+  if (saturated || magnitude > kLongMax + (negative ? 1 : 0)) {
+    value = negative ? LONG_MIN : LONG_MAX;
+  } else {
+    value = negative ? static_cast<long>(0 - magnitude) : static_cast<long>(magnitude);
+  }
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
 void copy_field(char* field, const char* text, std::size_t limit) {

@@ -104,8 +104,12 @@ void pdb_init(int16_t first, int16_t last) {
 }
 
 int16_t pdb_addplayer(const PlayerKey* key) {
-  avl_insert(&player_db.tree, key, 0, 0);
+  // Inserting a present player changes nothing, so only an absent one is inserted.
   PlayerStatNode* node = pdb_find(key);
+  if (node == nullptr) {
+    avl_insert(&player_db.tree, key, 0, 0);
+    node = pdb_find(key);
+  }
   if (node == nullptr) return 0;
   if (key->is_batter == 0) node->positions = kPitcherBit;
   return 1;

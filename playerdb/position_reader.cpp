@@ -61,8 +61,11 @@ bool pdb_pos(int16_t n, char** tokens, int16_t min_games) {
   }
   PlayerKey key;
   make_key(&key, "", tokens[0], tokens[1], 1);
-  avl_insert(&player_db.tree, &key, 0, 0);
   PlayerStatNode* node = pdb_find(&key);
+  if (node == nullptr) {
+    avl_insert(&player_db.tree, &key, 0, 0);
+    node = pdb_find(&key);
+  }
   if (node == nullptr) {
     error_line("pdb_pos: Can't make player ", format_text("%s, %s", tokens[0], tokens[1]).c_str());
     return false;

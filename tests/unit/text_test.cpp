@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,3 +80,32 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-65537", -1}, NumberCase{"1000000", 16960}));
 
 }  // namespace
+
+// atol16 must read exactly as the C library's atol (strtol base 10) does, out-of-range values
+// included, before keeping the low 16 bits.
+TEST(Atol16, AgreesWithTheLibraryOnEdgesAndRandomTexts) {
+  std::vector<std::string> texts = {"",
+                                    "-",
+                                    "+ 3",
+                                    "--3",
+                                    "\v\f\r\n 7",
+                                    "9223372036854775807",
+                                    "9223372036854775808",
+                                    "-9223372036854775808",
+                                    "-9223372036854775809",
+                                    "123456789012345678901234567890",
+                                    "-65536",
+                                    "32768x"};
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 3 == 0 ? "-" : "";
+    for (auto k = static_cast<unsigned>(random() % 24); k > 0; --k)
+      text += static_cast<char>('0' + random() % 10);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    auto expected =
+        static_cast<int16_t>(static_cast<uint16_t>(std::strtol(text.c_str(), nullptr, 10)));
+    EXPECT_EQ(atol16(text.c_str()), expected) << text;
+  }
+}
