@@ -85,6 +85,6 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
-    fatal_error(2, "%s: Error allocating %d bytes for %s", "main", 0, "league records");
+    fatal_error(2, "%s: Error allocating memory for %s", "main", "league records");
   }
 }

@@ -75,7 +75,7 @@ int pd_free(AvlTree* db, AvlNode* node) {
 }
 
 PlayerStatNode* pdb_find(const PlayerKey* key) {
-  if (key->first[0] != '\0') return index_find(key);
+  if (key->first[0] != '\0' && index_ready()) return index_find(key);
   return reinterpret_cast<PlayerStatNode*>(avl_find(&player_db.tree, key));
 }
 
@@ -84,15 +84,28 @@ bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
          same_name(key->first, node->first_name);
 }
 
-void pdb_prefetch(const PlayerStatNode* node, int16_t interval) {
-  const char* block = reinterpret_cast<const char*>(node);
-  std::size_t intervals =
-      static_cast<std::size_t>(player_db.last_interval - player_db.first_interval + 1);
+PlayerStatNode* pdb_find_in_order(const FileOrder& order, const PlayerKey* key) {
+  if (order.previous != nullptr && player_db.file_order_valid && key->first[0] != '\0') {
+    PlayerStatNode* guess = order.previous->*order.next;
+    if (guess != nullptr && pdb_matches(guess, key)) return guess;
+  }
+  return pdb_find(key);
+}
+
+void pdb_note_in_order(FileOrder& order, PlayerStatNode* node, int16_t interval) {
+  if (order.previous != nullptr) order.previous->*order.next = node;
+  order.previous = node;
+  const PlayerStatNode* guess = node->*order.next;
+  if (guess == nullptr || !player_db.file_order_valid) return;
+  const char* block = reinterpret_cast<const char*>(guess);
+  auto intervals = static_cast<std::size_t>(player_db.last_interval - player_db.first_interval + 1);
   __builtin_prefetch(block);
   __builtin_prefetch(block + sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord));
-  __builtin_prefetch(block + sizeof(PlayerStatNode) +
-                     static_cast<std::size_t>(interval - player_db.first_interval) *
-                         sizeof(IntervalRecord));
+  if (interval >= player_db.first_interval && interval <= player_db.last_interval) {
+    __builtin_prefetch(block + sizeof(PlayerStatNode) +
+                       static_cast<std::size_t>(interval - player_db.first_interval) *
+                           sizeof(IntervalRecord));
+  }
 }
 
 void pdb_init(int16_t first, int16_t last) {

@@ -75,14 +75,16 @@ struct PlayerStatNode {
   uint16_t positions;
   uint8_t is_batter;
   PlayerStatus player_status;
-  PlayerStatNode* next_in_file;  // player of the line after this one's in the last statistics file
+  // Players of the lines after this one's in the last statistics and position files read.
+  PlayerStatNode* next_in_stats;
+  PlayerStatNode* next_in_positions;
 };
 
 struct PlayerDb {
   AvlTree tree;
   int16_t first_interval;
   int16_t last_interval;
-  bool file_order_valid;  // false once a record was freed: next_in_file may point at it
+  bool file_order_valid;  // false once a record was freed: a file-order link may point at it
 };
 
 extern PlayerDb player_db;
@@ -98,8 +100,20 @@ int pd_free(AvlTree* db, AvlNode* node);
 PlayerStatNode* pdb_find(const PlayerKey* key);
 /// True when `node` is the player a full key (one with a first name) finds.
 bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key);
-/// Asks the processor to fetch a record's header, names and one interval record ahead of use.
-void pdb_prefetch(const PlayerStatNode* node, int16_t interval);
+
+/// The order in which a weekly file's data lines met their players. Weekly files list the players
+/// in much the same order every week, so each record remembers the player of the line after his
+/// in the last file of the same kind; that player is tried first and fetched from memory early.
+struct FileOrder {
+  PlayerStatNode* PlayerStatNode::*next;  // the link of this kind of file
+  PlayerStatNode* previous;               // player of the previous data line, or null
+};
+
+/// pdb_find, trying the player that followed the previous line's player last time first.
+PlayerStatNode* pdb_find_in_order(const FileOrder& order, const PlayerKey* key);
+/// Records `node` as the player of the current line and has the next line's likely player
+/// fetched, with his record of `interval` when that is a statistics interval.
+void pdb_note_in_order(FileOrder& order, PlayerStatNode* node, int16_t interval);
 
 void pdb_init(int16_t first, int16_t last);
 int16_t pdb_addplayer(const PlayerKey* key);

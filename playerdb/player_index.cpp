@@ -1,13 +1,17 @@
 #include "playerdb/player_index.h"
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
 
-// Open addressing with linear probing; the table is kept at most half full.
+// Open addressing with linear probing; the table is kept at most half full when memory allows.
+// Without memory to grow it when it is full, the index gives up and every lookup uses the tree:
+// the records themselves must not fail for the sake of the index.
 std::vector<PlayerStatNode*> slots;
 std::size_t used = 0;
+bool ready = false;
 
 inline unsigned char fold(char c) {
   auto u = static_cast<unsigned char>(c);
@@ -34,6 +38,25 @@ void place(PlayerStatNode* node) {
   slots[i] = node;
 }
 
+void give_up() {
+  std::vector<PlayerStatNode*>().swap(slots);
+  used = 0;
+  ready = false;
+}
+
+bool grow() {
+  try {
+    std::vector<PlayerStatNode*> larger(slots.size() * 2, nullptr);
+    larger.swap(slots);
+    for (PlayerStatNode* kept : larger) {
+      if (kept != nullptr) place(kept);
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 bool same_name(const char* a, const char* b) {
@@ -44,26 +67,31 @@ bool same_name(const char* a, const char* b) {
 }
 
 void index_clear() {
-  slots.assign(1024, nullptr);
-  used = 0;
+  give_up();
+  try {
+    slots.assign(1024, nullptr);
+    ready = true;
+  } catch (const std::bad_alloc&) {
+    give_up();
+  }
+}
+
+bool index_ready() {
+  return ready;
 }
 
 void index_add(PlayerStatNode* node) {
-  if (slots.empty()) index_clear();
-  if (2 * (used + 1) > slots.size()) {
-    std::vector<PlayerStatNode*> old;
-    old.swap(slots);
-    slots.assign(old.size() * 2, nullptr);
-    for (PlayerStatNode* kept : old) {
-      if (kept != nullptr) place(kept);
-    }
+  if (!ready) return;
+  // A full table keeps working while one slot stays empty to end every probe.
+  if (2 * (used + 1) > slots.size() && !grow() && used + 2 > slots.size()) {
+    give_up();
+    return;
   }
   place(node);
   ++used;
 }
 
 PlayerStatNode* index_find(const PlayerKey* key) {
-  if (slots.empty()) return nullptr;
   std::size_t mask = slots.size() - 1;
   for (std::size_t i = hash_of(key->last, key->first, key->is_batter) & mask; slots[i] != nullptr;
        i = (i + 1) & mask) {
@@ -77,7 +105,7 @@ PlayerStatNode* index_find(const PlayerKey* key) {
 }
 
 void index_remove(PlayerStatNode* node) {
-  if (slots.empty()) return;
+  if (!ready) return;
   std::size_t mask = slots.size() - 1;
   std::size_t gap = home_of(node, mask);
   while (slots[gap] != nullptr && slots[gap] != node) gap = (gap + 1) & mask;

@@ -5,10 +5,12 @@
 
 #include "playerdb/player_db.h"
 
+/// Empties the index. It may be unable to serve (no memory): index_ready tells.
 void index_clear();
+bool index_ready();
 void index_add(PlayerStatNode* node);
 /// The player whose names equal the key's without regard to case, of the key's kind; nullptr when
-/// none. REQUIRES: key->first is not empty.
+/// none. REQUIRES: key->first is not empty, index_ready().
 PlayerStatNode* index_find(const PlayerKey* key);
 /// Names equal without regard to case.
 bool same_name(const char* a, const char* b);

@@ -19,6 +19,8 @@ PositionColumn pos_columns[] = {
     {"SS", 0x0020, 0}, {"OF", 0x0040, 0}, {"DH", 0x0080, 0},
 };
 
+FileOrder line_order{&PlayerStatNode::next_in_positions, nullptr};
+
 constexpr int kLineSize = 200;
 constexpr int kMaxTokens = 50;
 
@@ -61,11 +63,12 @@ bool pdb_pos(int16_t n, char** tokens, int16_t min_games) {
   }
   PlayerKey key;
   make_key(&key, "", tokens[0], tokens[1], 1);
-  PlayerStatNode* node = pdb_find(&key);
+  PlayerStatNode* node = pdb_find_in_order(line_order, &key);
   if (node == nullptr) {
     avl_insert(&player_db.tree, &key, 0, 0);
     node = pdb_find(&key);
   }
+  if (node != nullptr) pdb_note_in_order(line_order, node, 0);
   if (node == nullptr) {
     error_line("pdb_pos: Can't make player ", format_text("%s, %s", tokens[0], tokens[1]).c_str());
     return false;
@@ -79,6 +82,7 @@ void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
   char line[kLineSize + 1];
   char* tokens[kMaxTokens];
   current_line = 1;
+  line_order.previous = nullptr;
   while (read_text_line(file, line + 1, kLineSize) >= 0) {
     int16_t n = split_words(line + 1, line, tokens, kMaxTokens, " \t,");
     if (n == 0) {

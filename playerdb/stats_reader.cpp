@@ -80,14 +80,12 @@ bool find_columns(const ColumnDef* table, int16_t* columns, int count, const cha
   return result;
 }
 
-// Weekly files list the players in much the same order every week, so each record remembers the
-// player of the line after his in the last file read. The reader tries that player first and has
-// his record fetched while the next line is being split.
-PlayerStatNode* previous_player;
+FileOrder line_order{&PlayerStatNode::next_in_stats, nullptr};
 
 // Finds or makes the player of a data line. The tokens have room for one more when the first
 // name is missing and "." takes its place.
-PlayerStatNode* line_player(const char* team, int16_t& n, char** tokens, uint8_t is_batter) {
+PlayerStatNode* line_player(const char* team, int16_t interval, int16_t& n, char** tokens,
+                            uint8_t is_batter) {
   static char dot[] = ".";
   if (n == 1 || (tokens[1][0] >= '0' && tokens[1][0] <= '9') || tokens[1][0] == '.') {
     error_line(format_text("Missing first name for \"%s\" -- using \".\"", tokens[0]).c_str(), "");
@@ -97,11 +95,7 @@ PlayerStatNode* line_player(const char* team, int16_t& n, char** tokens, uint8_t
   }
   PlayerKey key;
   make_key(&key, team, tokens[0], tokens[1], is_batter);
-  PlayerStatNode* guess = previous_player != nullptr && player_db.file_order_valid
-                              ? previous_player->next_in_file
-                              : nullptr;
-  PlayerStatNode* node =
-      guess != nullptr && key.first[0] != '\0' && pdb_matches(guess, &key) ? guess : pdb_find(&key);
+  PlayerStatNode* node = pdb_find_in_order(line_order, &key);
   if (node == nullptr) {
     avl_insert(&player_db.tree, &key, 0, 0);
     node = pdb_find(&key);
@@ -109,10 +103,7 @@ PlayerStatNode* line_player(const char* team, int16_t& n, char** tokens, uint8_t
   } else if (is_batter && node->player_status.availability == kCarriedOver) {
     node->player_status.availability = kFreeAgent;
   }
-  if (node != nullptr) {
-    if (previous_player != nullptr) previous_player->next_in_file = node;
-    previous_player = node;
-  }
+  if (node != nullptr) pdb_note_in_order(line_order, node, interval);
   return node;
 }
 
@@ -198,7 +189,7 @@ bool pdb_pchhdr(int16_t n, char** tokens) {
 }
 
 bool pdb_batter(const char* team, int16_t interval, int16_t n, char** tokens) {
-  PlayerStatNode* node = line_player(team, n, tokens, 1);
+  PlayerStatNode* node = line_player(team, interval, n, tokens, 1);
   if (node == nullptr) {
     error_line(format_text("pdb_batter(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(),
                "");
@@ -226,7 +217,7 @@ bool pdb_batter(const char* team, int16_t interval, int16_t n, char** tokens) {
 }
 
 bool pdb_pitcher(const char* team, int16_t interval, int16_t n, char** tokens) {
-  PlayerStatNode* node = line_player(team, n, tokens, 0);
+  PlayerStatNode* node = line_player(team, interval, n, tokens, 0);
   if (node == nullptr) {
     error_line(
         format_text("pdb_pitcher(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(), "");
@@ -258,7 +249,7 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
   char line[kLineSize + 1];
   char* tokens[kMaxTokens + 1];
   current_line = 1;
-  previous_player = nullptr;
+  line_order.previous = nullptr;
   while (read_text_line(file, line + 1, kLineSize) >= 0) {
     int16_t n = split_words(line + 1, line, tokens, kMaxTokens, " \t,");
     if (n == 0) {
@@ -302,9 +293,6 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
       }
     }
     ++current_line;
-    if (previous_player != nullptr && previous_player->next_in_file != nullptr) {
-      pdb_prefetch(previous_player->next_in_file, interval);
-    }
   }
   return result;
 }
