@@ -29,6 +29,15 @@ int16_t atol16(const char* text) {
   // As atol: white space, a sign, then digits; a value beyond the range of long is held at the
   // nearest end of it, as the C library does.
   const char* p = text;
+  // The common case: a few digits and nothing else.
+  unsigned quick = 0;
+  int digits = 0;
+  for (; digits < 9 && p[digits] >= '0' && p[digits] <= '9'; ++digits) {
+    quick = quick * 10 + static_cast<unsigned>(p[digits] - '0');
+  }
+  if (digits > 0 && (p[digits] < '0' || p[digits] > '9')) {
+    return static_cast<int16_t>(static_cast<uint16_t>(quick));
+  }
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
@@ -50,8 +59,8 @@ int16_t atol16(const char* text) {
 }
 
 void copy_field(char* field, const char* text, std::size_t limit) {
-  std::size_t n = 0;
-  for (; n < limit && text[n] != '\0'; ++n) field[n] = text[n];
+  std::size_t n = strnlen(text, limit);
+  std::memcpy(field, text, n);
   field[n] = '\0';
 }
 

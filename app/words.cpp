@@ -41,20 +41,25 @@ const SeparatorSet& separator_set(const char* separators) {
 
 // Takes one word of `p` into `out`. Returns the position after the word, or nullptr when there is
 // none; `end` gets the position of the word's terminating NUL in `out`.
-const char* take_word(const char* p, char* out, const SeparatorSet& class_of, char** end) {
+inline __attribute__((always_inline)) const char* take_word(const char* p, char* out,
+                                                            const SeparatorSet& class_of,
+                                                            char** end) {
   while (class_of(*p) == kSeparator) ++p;
   char quote = '\0';
   if (*p == '"' || *p == '\'') quote = *p++;
   const char* word_start = p;
   bool at_end = false;
   for (;;) {
+    if (out == p) {
+      // Splitting in place with nothing dropped yet: ordinary characters stay where they are.
+      const char* run = p;
+      while (class_of(*p) == kOrdinary) ++p;
+      out += p - run;
+    } else {
+      while (class_of(*p) == kOrdinary) *out++ = *p++;
+    }
     char c = *p;
     CharClass kind = class_of(c);
-    if (kind == kOrdinary) {
-      *out++ = c;
-      ++p;
-      continue;
-    }
     if (kind == kSeparator) {
       ++p;
       break;
@@ -106,6 +111,14 @@ long read_text_line(std::FILE* file, char* buffer, int size) {
     buffer[0] = '\0';
     return -1;
   }
+  // Most lines hold no NUL and end in a line feed.
+  std::size_t text_length = std::strlen(buffer);
+  if (text_length > 0 && buffer[text_length - 1] == '\n') {
+    std::size_t at = text_length - 1;
+    if (at > 0 && buffer[at - 1] == '\r') --at;
+    buffer[at] = '\0';
+    return static_cast<long>(at);
+  }
   const char* feed = static_cast<const char*>(std::memchr(buffer, '\n', capacity));
   if (feed != nullptr) {
     auto at = static_cast<std::size_t>(feed - buffer);
@@ -143,6 +156,26 @@ int16_t split_words(const char* text, char* out, char** words, int16_t max_words
   int16_t count = 0;
   const char* p = text;
   while (count < max_words) {
+    if (out == p) {
+      // In place, a word of ordinary characters ends at a separator or at the end of the text and
+      // needs only its terminating NUL.
+      const char* start = p;
+      while (class_of(*start) == kSeparator) ++start;
+      const char* stop = start;
+      while (class_of(*stop) == kOrdinary) ++stop;
+      if (stop > start && (*stop == '\0' || class_of(*stop) == kSeparator)) {
+        bool at_end = *stop == '\0';
+        char* word = out + (start - p);
+        word[stop - start] = '\0';
+        words[count++] = word;
+        if (at_end) break;
+        p = stop + 1;
+        out = word + (stop - start) + 1;
+        continue;
+      }
+      out += start - p;
+      p = start;
+    }
     char* end;
     p = take_word(p, out, class_of, &end);
     if (p == nullptr) break;

@@ -14,7 +14,8 @@ long read_text_line(std::FILE* file, char* buffer, int size);
 const char* next_word(const char* text, char* out, const char* separators);
 
 /// Splits `text` into at most `max_words` words written one after another into `out` (which may
-/// start one byte before `text` in the same storage) and points `words` at them; returns the count.
+/// be `text` itself or start one byte before it in the same storage) and points `words` at them;
+/// returns the count.
 int16_t split_words(const char* text, char* out, char** words, int16_t max_words,
                     const char* separators);
 

@@ -9,6 +9,13 @@
 
 PlayerDb player_db;
 
+namespace {
+
+// The player found last: the reports ask several questions about one player in a row.
+PlayerStatNode* recent;
+
+}  // namespace
+
 void make_key(PlayerKey* key, const char* team_code, const char* last, const char* first,
               uint8_t is_batter) {
   copy_field(key->team_code, team_code, sizeof key->team_code - 1);
@@ -69,14 +76,20 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
 
 int pd_free(AvlTree* db, AvlNode* node) {
   index_remove(reinterpret_cast<PlayerStatNode*>(node));
+  if (recent == reinterpret_cast<PlayerStatNode*>(node)) recent = nullptr;
   reinterpret_cast<PlayerDb*>(db)->file_order_valid = false;
   std::free(node);
   return 0;
 }
 
 PlayerStatNode* pdb_find(const PlayerKey* key) {
-  if (key->first[0] != '\0' && index_ready()) return index_find(key);
-  return reinterpret_cast<PlayerStatNode*>(avl_find(&player_db.tree, key));
+  if (key->first[0] == '\0' || !index_ready()) {
+    return reinterpret_cast<PlayerStatNode*>(avl_find(&player_db.tree, key));
+  }
+  if (recent != nullptr && pdb_matches(recent, key)) return recent;
+  PlayerStatNode* node = index_find(key);
+  if (node != nullptr) recent = node;
+  return node;
 }
 
 bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
@@ -111,6 +124,7 @@ void pdb_note_in_order(FileOrder& order, PlayerStatNode* node, int16_t interval)
 void pdb_init(int16_t first, int16_t last) {
   avl_create(&player_db.tree, pd_compare, pd_mknode, pd_free);
   index_clear();
+  recent = nullptr;
   player_db.file_order_valid = true;
   player_db.first_interval = first;
   player_db.last_interval = last;
@@ -168,7 +182,8 @@ int16_t (*walk_visitor)(const PlayerKey* key);
 // The tree's walk stops on a non-zero result; the database's visitors return non-zero to go on.
 int walk_adapter(AvlTree*, AvlNode* node_ptr, int) {
   if (node_ptr == nullptr) return walk_visitor(nullptr) == 0 ? 1 : 0;
-  const auto* node = reinterpret_cast<const PlayerStatNode*>(node_ptr);
+  auto* node = reinterpret_cast<PlayerStatNode*>(node_ptr);
+  recent = node;
   PlayerKey key;
   make_key(&key, "", node->last_name, node->first_name, node->is_batter);
   return walk_visitor(&key) == 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "playerdb/player_index.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -60,6 +61,8 @@ bool grow() {
 }  // namespace
 
 bool same_name(const char* a, const char* b) {
+  // Names are mostly written in the same case every time they appear.
+  if (std::strcmp(a, b) == 0) return true;
   for (; *a != '\0'; ++a, ++b) {
     if (fold(*a) != fold(*b)) return false;
   }

@@ -79,12 +79,12 @@ bool pdb_pos(int16_t n, char** tokens, int16_t min_games) {
 
 void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
   bool waiting_for_header = true;
-  char line[kLineSize + 1];
+  char line[kLineSize];
   char* tokens[kMaxTokens];
   current_line = 1;
   line_order.previous = nullptr;
-  while (read_text_line(file, line + 1, kLineSize) >= 0) {
-    int16_t n = split_words(line + 1, line, tokens, kMaxTokens, " \t,");
+  while (read_text_line(file, line, kLineSize) >= 0) {
+    int16_t n = split_words(line, line, tokens, kMaxTokens, " \t,");
     if (n == 0) {
       waiting_for_header = true;
     } else if (waiting_for_header) {
@@ -101,13 +101,13 @@ void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
 
 bool pdb_readpos(const char* file, int16_t min_games) {
   current_line = 0;
-  std::FILE* stream = open_text_file(file);
+  std::FILE* stream = open_weekly_file(file);
   if (stream == nullptr) {
     error_line("pdb_readpos: Can't access file: ", file);
     return false;
   }
   pdb_readpos_stream(stream, min_games);
-  std::fclose(stream);
+  close_weekly_file(stream);
   return true;
 }
 
