@@ -1,0 +1,143 @@
+// Replays the inputs the fuzzers once failed on (fuzz/regressions/<target>/), and a few seeds of
+// each target, through the fuzz targets' own entry points. Under the sanitizer build a finding that
+// came back fails here as it failed the fuzzer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFuzzDir = fs::path(DIAMAX_FIXTURES "/../..").lexically_normal() / "fuzz";
+
+std::vector<uint8_t> read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> regressions_of(const std::string& target) {
+  std::vector<fs::path> files;
+  fs::path folder = kFuzzDir / "regressions" / target;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+fs::path seed(const std::string& target, const std::string& name) {
+  return kFuzzDir / "corpus" / target / name;
+}
+
+// Sends standard output and standard error to /dev/null while it lives: the replays write the
+// main report and many error lines.
+class Quiet {
+ public:
+  Quiet() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    saved_out_ = dup(1);
+    saved_err_ = dup(2);
+    int sink = open("/dev/null", O_WRONLY);
+    dup2(sink, 1);
+    dup2(sink, 2);
+    close(sink);
+  }
+  ~Quiet() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(saved_out_, 1);
+    dup2(saved_err_, 2);
+    close(saved_out_);
+    close(saved_err_);
+  }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+
+ private:
+  int saved_out_;
+  int saved_err_;
+};
+
+int replay_data_file(const fs::path& file) {
+  std::vector<uint8_t> bytes = read_bytes(file);
+  Quiet quiet;
+  return diamax_fuzz::run_data_file(bytes.data(), bytes.size());
+}
+
+bool replay_stats(const fs::path& file) {
+  std::vector<uint8_t> bytes = read_bytes(file);
+  Quiet quiet;
+  return diamax_fuzz::run_stats_reader(bytes.data(), bytes.size());
+}
+
+void replay_positions(const fs::path& file) {
+  std::vector<uint8_t> bytes = read_bytes(file);
+  Quiet quiet;
+  diamax_fuzz::run_position_reader(bytes.data(), bytes.size());
+}
+
+TEST(FuzzRegressions, DataFileInputsReplay) {
+  for (const fs::path& file : regressions_of("fuzz_data_file")) {
+    SCOPED_TRACE(file.string());
+    replay_data_file(file);
+  }
+  const fs::path before = fs::current_path();
+  // A season over the input's own parts, and one over the fixed files, read through; a handler
+  // that stops the run makes parse_data return 0.
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "full_season.dat")), 1);
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "full_season_ibm.dat")), 1);
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "fixed_files.dat")), 1);
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "free_agents_verbose.dat")), 1);
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file",
+                                  "e2e-interpreter-handler_stop_ends_run_without_report-A.dat")),
+            0);
+  EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST(FuzzRegressions, DataFileInputsNamingDevicesAreNotRun) {
+  const std::string endless = "= 04/12 /de\\v/zero\n";
+  EXPECT_EQ(
+      diamax_fuzz::run_data_file(reinterpret_cast<const uint8_t*>(endless.data()), endless.size()),
+      -1);
+}
+
+TEST(FuzzRegressions, StatisticsInputsReplay) {
+  for (const fs::path& file : regressions_of("fuzz_stats_reader")) {
+    SCOPED_TRACE(file.string());
+    replay_stats(file);
+  }
+  EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "e2e-full_season-WEEK1.STA.sta")));
+  EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "sample_week01.sta")));
+  // Each input starts from an empty database.
+  EXPECT_GT(avl_size(&player_db.tree), 0);
+  EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "empty.sta")));
+  EXPECT_EQ(avl_size(&player_db.tree), 0);
+}
+
+TEST(FuzzRegressions, PositionInputsReplay) {
+  for (const fs::path& file : regressions_of("fuzz_position_reader")) {
+    SCOPED_TRACE(file.string());
+    replay_positions(file);
+  }
+  replay_positions(seed("fuzz_position_reader", "e2e-full_season-POS1.POS.pos"));
+  // Every batter of the file with games somewhere is in the database afterwards.
+  EXPECT_EQ(avl_size(&player_db.tree), 14);
+  replay_positions(seed("fuzz_position_reader", "empty.pos"));
+  EXPECT_EQ(avl_size(&player_db.tree), 0);
+}
+
+}  // namespace
