@@ -20,26 +20,13 @@ namespace {
 
 using testing_support::call_command;
 using testing_support::capture_stderr;
+using testing_support::error_text;
+using testing_support::letters;
 using testing_support::reset_all_state;
+using testing_support::run;
 
-const std::string kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
 const std::string kAddHelp =
     "RotoTeam PlayerKey Slot Salary Contract FullName - Add player to roster.";
-
-std::string error_text(const std::string& message, const std::string& argument) {
-  return kPrefix + message + " " + argument + "\n";
-}
-
-std::string run(const std::string& line) {
-  int result = 0;
-  std::string text = capture_stderr([&] { result = call_command(line); });
-  EXPECT_EQ(result, 1) << line;
-  return text;
-}
-
-std::string letters(char c, std::size_t n) {
-  return std::string(n, c);
-}
 
 // An argument vector owned by the test, with room for the interpreter's 20 words.
 class WordList {

@@ -15,20 +15,9 @@ namespace {
 
 using testing_support::call_command;
 using testing_support::capture_stderr;
+using testing_support::error_text;
 using testing_support::reset_all_state;
-
-const std::string kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
-
-std::string error_text(const std::string& message, const std::string& argument) {
-  return kPrefix + message + " " + argument + "\n";
-}
-
-std::string run(const std::string& line) {
-  int result = 0;
-  std::string text = capture_stderr([&] { result = call_command(line); });
-  EXPECT_EQ(result, 1) << line;
-  return text;
-}
+using testing_support::run;
 
 class SlotsTest : public ::testing::Test {
  protected:

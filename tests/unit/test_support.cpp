@@ -1,5 +1,6 @@
 #include "tests/unit/test_support.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,6 +105,27 @@ int call_command(const std::string& line) {
   if (matches != 1) return -1;
   current_command = row;
   return commands[row].handler(word_count, words);
+}
+
+const std::string kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
+
+std::string error_text(const std::string& message, const std::string& argument) {
+  return kPrefix + message + " " + argument + "\n";
+}
+
+std::string usage_text(const std::string& name, const std::string& help) {
+  return error_text("Not enough paramters.  Usage:\n", name) + error_text(" ", help);
+}
+
+std::string run(const std::string& line) {
+  int result = 0;
+  std::string text = capture_stderr([&] { result = call_command(line); });
+  EXPECT_GT(result, 0) << line;
+  return text;
+}
+
+std::string letters(char c, std::size_t n) {
+  return std::string(n, c);
 }
 
 }  // namespace testing_support

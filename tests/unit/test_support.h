@@ -26,4 +26,20 @@ std::string capture_stream(const std::function<void(std::FILE*)>& body);
 /// Returns the handler's result, or -1 when the word selects no single row.
 int call_command(const std::string& line);
 
+/// The start of every error line of the test data file after reset_all_state.
+extern const std::string kPrefix;
+
+/// The error line that error_line writes for `message` and `argument` at that place.
+std::string error_text(const std::string& message, const std::string& argument);
+
+/// The two usage error lines of a command.
+std::string usage_text(const std::string& name, const std::string& help);
+
+/// Runs one data-file line, expects its handler to go on, and returns what it wrote to standard
+/// error.
+std::string run(const std::string& line);
+
+/// `n` copies of `c`: names and words of a given length.
+std::string letters(char c, std::size_t n);
+
 }  // namespace testing_support

@@ -19,24 +19,10 @@ namespace {
 
 using testing_support::call_command;
 using testing_support::capture_stderr;
+using testing_support::error_text;
 using testing_support::reset_all_state;
-
-const std::string kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
-
-std::string error_text(const std::string& message, const std::string& argument) {
-  return kPrefix + message + " " + argument + "\n";
-}
-
-std::string usage_text(const std::string& name, const std::string& help) {
-  return error_text("Not enough paramters.  Usage:\n", name) + error_text(" ", help);
-}
-
-std::string run(const std::string& line) {
-  int result = 0;
-  std::string text = capture_stderr([&] { result = call_command(line); });
-  EXPECT_GT(result, 0) << line;
-  return text;
-}
+using testing_support::run;
+using testing_support::usage_text;
 
 PlayerKey key_of(const char* last, const char* first, uint8_t is_batter) {
   PlayerKey key{};
