@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -461,4 +462,41 @@ TEST(ReadWords, QuotesAndBackslashesWithinOneBuffer) {
   auto lines = read_all_words("add \"\" '' R\\ J \"Mid Atlantic\"\n");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].words, (Words{"add", "", "", "R J", "Mid", "Atlantic\""}));
+}
+
+// Splitting in place (the block-wise path for plain text) and splitting one byte down (the
+// byte-wise path) must give the same words for any text, quotes and backslashes included.
+TEST(SplitWords, InPlaceAndShiftedSplitsAgreeOnRandomTexts) {
+  const std::string alphabet = std::string("ab9. \t,:\"'\\") + "\xe9\xff";
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::size_t length = random() % 300;
+    bool plain = random() % 2 == 0;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      char c = alphabet[random() % alphabet.size()];
+      if (plain && (c == '"' || c == '\'' || c == '\\')) c = 'x';
+      text += c;
+    }
+    auto max_words = static_cast<int16_t>(1 + random() % 60);
+    const char* separators = random() % 2 == 0 ? " \t," : " \t,:";
+
+    std::vector<char> in_place(text.begin(), text.end());
+    in_place.push_back('\0');
+    std::vector<char*> first(static_cast<std::size_t>(max_words));
+    int16_t first_count =
+        split_words(in_place.data(), in_place.data(), first.data(), max_words, separators);
+
+    std::vector<char> shifted(text.size() + 2, '\0');
+    std::memcpy(shifted.data() + 1, text.c_str(), text.size() + 1);
+    std::vector<char*> second(static_cast<std::size_t>(max_words));
+    int16_t second_count =
+        split_words(shifted.data() + 1, shifted.data(), second.data(), max_words, separators);
+
+    ASSERT_EQ(first_count, second_count) << text;
+    for (int16_t i = 0; i < first_count; ++i) {
+      auto k = static_cast<std::size_t>(i);
+      ASSERT_EQ(std::string(first[k]), std::string(second[k])) << text << " word " << i;
+    }
+  }
 }
