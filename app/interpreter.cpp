@@ -80,7 +80,8 @@ int16_t parse_data(const char* file_name) {
   current_line = 0;
   current_file = file_name;
   char buffer[100];
-  while (read_words(file, buffer, sizeof buffer, &word_count, words, kMaxWords, " \t,:") >= 0) {
+  LineReader reader(file);
+  while (read_words(reader, buffer, sizeof buffer, &word_count, words, kMaxWords, " \t,:") >= 0) {
     ++current_line;
     if (word_count == 0) continue;
     if (verbose_level >= 6) std::fprintf(stderr, "\tCommand: %s.\n", words[0]);

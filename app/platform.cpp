@@ -18,28 +18,6 @@ std::FILE* open_text_file(const char* name) {
   return file;
 }
 
-namespace {
-
-// One large stream buffer for the weekly files, which run to megabytes and are read one at a time.
-char weekly_buffer[1 << 18];
-std::FILE* weekly_owner = nullptr;
-
-}  // namespace
-
-std::FILE* open_weekly_file(const char* name) {
-  std::FILE* file = open_text_file(name);
-  if (file != nullptr && weekly_owner == nullptr &&
-      std::setvbuf(file, weekly_buffer, _IOFBF, sizeof weekly_buffer) == 0) {
-    weekly_owner = file;
-  }
-  return file;
-}
-
-void close_weekly_file(std::FILE* file) {
-  std::fclose(file);
-  if (file == weekly_owner) weekly_owner = nullptr;
-}
-
 bool file_exists(const char* name) {
   struct stat info;
   return stat(name, &info) == 0;

@@ -170,62 +170,57 @@ int split_plain_in_place(char*, char**, int16_t, const SeparatorSet&) {
 
 }  // namespace
 
-long read_text_line(std::FILE* file, char* buffer, int size) {
-  if (size < 2) {
-    // No room for a character: the whole line is dropped.
-    long length = 0;
-    int prev = 0;
-    int c = getc_unlocked(file);
-    if (c == EOF) return -1;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(file)) {
-      ++length;
-      prev = c;
+LineReader::LineReader(std::FILE* file, std::size_t block_size)
+    : file_(file), block_(block_size > 0 ? block_size : 1) {}
+
+bool LineReader::refill() {
+  begin_ = 0;
+  end_ = std::fread(block_.data(), 1, block_.size(), file_);
+  return end_ > 0;
+}
+
+long LineReader::next(char* buffer, int size) {
+  const std::size_t room = size > 0 ? static_cast<std::size_t>(size - 1) : 0;
+  std::size_t kept = 0;
+  std::size_t length = 0;
+  char last = '\0';  // the line's last character so far
+  bool any = false;
+  bool line_feed = false;
+  while (begin_ < end_ || refill()) {
+    any = true;
+    const char* start = block_.data() + begin_;
+    std::size_t available = end_ - begin_;
+    const char* feed = static_cast<const char*>(std::memchr(start, '\n', available));
+    std::size_t taken = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
+    std::size_t copied = std::min(taken, room - kept);
+    std::memcpy(buffer + kept, start, copied);
+    kept += copied;
+    length += taken;
+    if (taken > 0) last = start[taken - 1];
+    begin_ += taken;
+    if (feed != nullptr) {
+      ++begin_;
+      line_feed = true;
+      break;
     }
-    if (c == '\n' && prev == '\r') --length;
-    if (size == 1) buffer[0] = '\0';
-    return length;
   }
-  // The buffer is filled with line feeds first, so that after fgets the first line feed tells
-  // where the line ended, NUL bytes inside the line included: a line feed read from the file is
-  // followed by fgets's NUL; one of the filling follows the NUL that ends a shorter last line.
-  auto capacity = static_cast<std::size_t>(size);
-  std::memset(buffer, '\n', capacity);
-  if (std::fgets(buffer, size, file) == nullptr) {
-    buffer[0] = '\0';
+  if (!any) {
+    if (size > 0) buffer[0] = '\0';
     return -1;
   }
-  // Most lines hold no NUL and end in a line feed.
-  std::size_t text_length = std::strlen(buffer);
-  if (text_length > 0 && buffer[text_length - 1] == '\n') {
-    std::size_t at = text_length - 1;
-    if (at > 0 && buffer[at - 1] == '\r') --at;
-    buffer[at] = '\0';
-    return static_cast<long>(at);
-  }
-  const char* feed = static_cast<const char*>(std::memchr(buffer, '\n', capacity));
-  if (feed != nullptr) {
-    auto at = static_cast<std::size_t>(feed - buffer);
-    if (at + 1 < capacity && buffer[at + 1] == '\0') {
-      // CR LF ends a line as LF does.
-      if (at > 0 && buffer[at - 1] == '\r') --at;
-      buffer[at] = '\0';
-      return static_cast<long>(at);
-    }
-    return static_cast<long>(at - 1);  // the last line, without a line feed
-  }
-  // The line is longer than the buffer: read the rest and drop it, counting it.
-  long length = size - 1;
-  int prev = static_cast<unsigned char>(buffer[size - 2]);
-  int c;
-  while ((c = getc_unlocked(file)) != EOF && c != '\n') {
-    ++length;
-    prev = c;
-  }
-  if (c == '\n' && prev == '\r') {
-    if (length == size - 1) buffer[size - 2] = '\0';  // the CR was the last character kept
+  // CR LF ends a line as LF does; a lone CR is an ordinary character.
+  if (line_feed && last == '\r') {
     --length;
+    kept = std::min(kept, length);
   }
-  return length;
+  if (size > 0) buffer[kept] = '\0';
+  return static_cast<long>(length);
+}
+
+long read_text_line(std::FILE* file, char* buffer, int size) {
+  // Reading one byte at a time leaves the stream right after the line.
+  LineReader reader(file, 1);
+  return reader.next(buffer, size);
 }
 
 const char* next_word(const char* text, char* out, const char* separators) {
@@ -272,11 +267,17 @@ int16_t split_words(const char* text, char* out, char** words, int16_t max_words
   return count;
 }
 
-long read_words(std::FILE* file, char* buffer, int size, int16_t* count, char** words,
+long read_words(LineReader& reader, char* buffer, int size, int16_t* count, char** words,
                 int16_t max_words, const char* separators) {
-  long length = read_text_line(file, buffer + 1, size - 1);
+  long length = reader.next(buffer + 1, size - 1);
   *count = 0;
   if (length < 0) return length;
   *count = split_words(buffer + 1, buffer, words, max_words, separators);
   return length;
+}
+
+long read_words(std::FILE* file, char* buffer, int size, int16_t* count, char** words,
+                int16_t max_words, const char* separators) {
+  LineReader reader(file, 1);
+  return read_words(reader, buffer, size, count, words, max_words, separators);
 }

@@ -1,8 +1,25 @@
 // Line reading and word splitting for data, statistics and position files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+/// Reads the lines of a stream in blocks. The stream is read ahead, so only the reader may read it.
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* file, std::size_t block_size = 1 << 16);
+  /// As read_text_line.
+  long next(char* buffer, int size);
+
+ private:
+  bool refill();
+  std::FILE* file_;
+  std::vector<char> block_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+};
 
 /// Reads one line into `buffer` (at most size - 1 characters and a NUL; the rest of the line is
 /// dropped). A CR right before the LF is not part of the line. Returns the number of characters
@@ -22,4 +39,6 @@ int16_t split_words(const char* text, char* out, char** words, int16_t max_words
 /// Reads one line with read_text_line into buffer + 1 and splits it into buffer; the word count
 /// goes to `count`. Returns what read_text_line returned.
 long read_words(std::FILE* file, char* buffer, int size, int16_t* count, char** words,
+                int16_t max_words, const char* separators);
+long read_words(LineReader& reader, char* buffer, int size, int16_t* count, char** words,
                 int16_t max_words, const char* separators);

@@ -16,11 +16,22 @@ PlayerStatNode* recent;
 
 }  // namespace
 
+namespace {
+
+// Copies at most `limit` characters and a NUL; the key fields are a few bytes long.
+inline void copy_part(char* field, const char* text, std::size_t limit) {
+  std::size_t n = 0;
+  for (; n < limit && text[n] != '\0'; ++n) field[n] = text[n];
+  field[n] = '\0';
+}
+
+}  // namespace
+
 void make_key(PlayerKey* key, const char* team_code, const char* last, const char* first,
               uint8_t is_batter) {
-  copy_field(key->team_code, team_code, sizeof key->team_code - 1);
-  copy_field(key->last, last, sizeof key->last - 1);
-  copy_field(key->first, first, sizeof key->first - 1);
+  copy_part(key->team_code, team_code, sizeof key->team_code - 1);
+  copy_part(key->last, last, sizeof key->last - 1);
+  copy_part(key->first, first, sizeof key->first - 1);
   key->is_batter = is_batter;
 }
 

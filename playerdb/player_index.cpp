@@ -62,7 +62,9 @@ bool grow() {
 
 bool same_name(const char* a, const char* b) {
   // Names are mostly written in the same case every time they appear.
-  if (std::strcmp(a, b) == 0) return true;
+  for (; *a == *b; ++a, ++b) {
+    if (*a == '\0') return true;
+  }
   for (; *a != '\0'; ++a, ++b) {
     if (fold(*a) != fold(*b)) return false;
   }

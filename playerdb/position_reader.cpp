@@ -83,7 +83,8 @@ void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
   char* tokens[kMaxTokens];
   current_line = 1;
   line_order.previous = nullptr;
-  while (read_text_line(file, line, kLineSize) >= 0) {
+  LineReader reader(file);
+  while (reader.next(line, kLineSize) >= 0) {
     int16_t n = split_words(line, line, tokens, kMaxTokens, " \t,");
     if (n == 0) {
       waiting_for_header = true;
@@ -101,13 +102,13 @@ void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
 
 bool pdb_readpos(const char* file, int16_t min_games) {
   current_line = 0;
-  std::FILE* stream = open_weekly_file(file);
+  std::FILE* stream = open_text_file(file);
   if (stream == nullptr) {
     error_line("pdb_readpos: Can't access file: ", file);
     return false;
   }
   pdb_readpos_stream(stream, min_games);
-  close_weekly_file(stream);
+  std::fclose(stream);
   return true;
 }
 

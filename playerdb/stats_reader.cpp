@@ -250,7 +250,8 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
   char* tokens[kMaxTokens + 1];
   current_line = 1;
   line_order.previous = nullptr;
-  while (read_text_line(file, line, kLineSize) >= 0) {
+  LineReader reader(file);
+  while (reader.next(line, kLineSize) >= 0) {
     int16_t n = split_words(line, line, tokens, kMaxTokens, " \t,");
     if (n == 0) {
       if (state == IN_BATTERS) state = EXPECT_PITCHERS;
@@ -306,12 +307,12 @@ bool pdb_read(int16_t interval, const char* file) {
                "");
     return false;
   }
-  std::FILE* stream = open_weekly_file(file);
+  std::FILE* stream = open_text_file(file);
   if (stream == nullptr) {
     error_line("pdb_read: Can't access file: ", file);
     return false;
   }
   bool result = pdb_read_stream(interval, stream);
-  close_weekly_file(stream);
+  std::fclose(stream);
   return result;
 }

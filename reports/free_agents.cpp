@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "app/text.h"
 #include "league/slots.h"
 #include "playerdb/interval.h"
 #include "playerdb/queries.h"
@@ -67,8 +67,8 @@ int16_t freeprint(const PlayerKey* key) {
   }
   PlayerKey named = *key;
   pdb_name(key, current_interval, &named);
-  std::fprintf(out, "%-15s %3s ", format_text("%s, %s", named.last, named.first).c_str(),
-               named.team_code);
+  std::string name = std::string(named.last) + ", " + named.first;
+  std::fprintf(out, "%-15s %3s ", name.c_str(), named.team_code);
   print_statistics(key);
   if (status->status_word[0] != '\0') {
     // A waiver mark lasts for the interval of the release only.
