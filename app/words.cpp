@@ -94,9 +94,10 @@ inline __attribute__((always_inline)) const char* take_word(const char* p, char*
       ++p;
     }
   }
+  // Without a word nothing is written: splitting in place, `out` may then stand past the text.
+  if (at_end && p == word_start) return nullptr;
   *out = '\0';
   *end = out;
-  if (at_end && p == word_start) return nullptr;
   return p;
 }
 
