@@ -5,7 +5,8 @@
 # target found anything or did not run.
 #   fuzz/run.sh SECONDS [TARGET...]
 # Environment: FUZZ_BUILD_DIR (default build-fuzz), CXX (default clang++), FUZZ_FLAGS (more
-# libFuzzer flags, for example -fork=1 -ignore_crashes=1 to go on past a finding).
+# libFuzzer flags, for example -fork=1 -ignore_crashes=1 to go on past a finding),
+# FUZZ_KEEP_CORPUS=1 (go on from the corpus the last run left in corpus-run/).
 set -u
 
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -30,7 +31,7 @@ pids=()
 for target in "${targets[@]}"; do
   corpus=$fuzz_dir/corpus-run/$target
   artifacts=$fuzz_dir/artifacts/$target
-  rm -rf "$corpus"
+  [[ ${FUZZ_KEEP_CORPUS:-0} == 1 ]] || rm -rf "$corpus"
   mkdir -p "$corpus" "$artifacts"
   cp "$fuzz_dir/corpus/$target/"* "$corpus/" 2>/dev/null
   cp "$fuzz_dir/regressions/$target/"* "$corpus/" 2>/dev/null

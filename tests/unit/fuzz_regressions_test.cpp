@@ -1,9 +1,7 @@
 // Replays the inputs the fuzzers once failed on (fuzz/regressions/<target>/), and a few seeds of
 // each target, through the fuzz targets' own entry points. Under the sanitizer build a finding that
 // came back fails here as it failed the fuzzer.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,34 +40,31 @@ fs::path seed(const std::string& target, const std::string& name) {
   return kFuzzDir / "corpus" / target / name;
 }
 
-// Sends standard output and standard error to /dev/null while it lives: the replays write the
-// main report and many error lines.
+// Points the standard output and error streams at /dev/null while it lives: the replays write the
+// main report and many error lines. Descriptor 2 stays as it was, so that a sanitizer's report of a
+// finding that came back is still seen.
 class Quiet {
  public:
-  Quiet() {
+  Quiet() : sink_(std::fopen("/dev/null", "w")), saved_out_(stdout), saved_err_(stderr) {
+    if (sink_ == nullptr) return;
     std::fflush(stdout);
     std::fflush(stderr);
-    saved_out_ = dup(1);
-    saved_err_ = dup(2);
-    int sink = open("/dev/null", O_WRONLY);
-    dup2(sink, 1);
-    dup2(sink, 2);
-    close(sink);
+    stdout = sink_;
+    stderr = sink_;
   }
   ~Quiet() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(saved_out_, 1);
-    dup2(saved_err_, 2);
-    close(saved_out_);
-    close(saved_err_);
+    if (sink_ == nullptr) return;
+    stdout = saved_out_;
+    stderr = saved_err_;
+    std::fclose(sink_);
   }
   Quiet(const Quiet&) = delete;
   Quiet& operator=(const Quiet&) = delete;
 
  private:
-  int saved_out_;
-  int saved_err_;
+  std::FILE* sink_;
+  std::FILE* saved_out_;
+  std::FILE* saved_err_;
 };
 
 int replay_data_file(const fs::path& file) {
