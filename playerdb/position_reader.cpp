@@ -5,6 +5,7 @@
 #include "app/platform.h"
 #include "app/text.h"
 #include "app/words.h"
+#include "playerdb/weekly_lines.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ PositionColumn pos_columns[] = {
 };
 
 FileOrder line_order{&PlayerStatNode::next_in_positions, nullptr};
-
-constexpr int kLineSize = 200;
-constexpr int kMaxTokens = 50;
 
 }  // namespace
 
@@ -79,13 +77,8 @@ bool pdb_pos(int16_t n, char** tokens, int16_t min_games) {
 
 void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
   bool waiting_for_header = true;
-  char line[kLineSize];
-  char* tokens[kMaxTokens];
-  current_line = 1;
   line_order.previous = nullptr;
-  LineReader reader(file);
-  while (reader.next(line, kLineSize) >= 0) {
-    int16_t n = split_words(line, line, tokens, kMaxTokens, " \t,");
+  read_weekly_lines(file, [&](int16_t n, char** tokens) {
     if (n == 0) {
       waiting_for_header = true;
     } else if (waiting_for_header) {
@@ -96,8 +89,7 @@ void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
     } else {
       pdb_pos(n, tokens, min_games);
     }
-    ++current_line;
-  }
+  });
 }
 
 bool pdb_readpos(const char* file, int16_t min_games) {

@@ -6,6 +6,7 @@
 #include "app/platform.h"
 #include "app/text.h"
 #include "app/words.h"
+#include "playerdb/weekly_lines.h"
 
 namespace {
 
@@ -45,9 +46,6 @@ constexpr TeamWords team_words[] = {
     {"OAK", {"Oakland", "Athletics"}},    {"SEA", {"Seattle", "Mariners"}},
     {"TEX", {"Texas", "Rangers"}},        {"TOR", {"Toronto", "Blue", "Jays"}},
 };
-
-constexpr int kLineSize = 200;
-constexpr int kMaxTokens = 50;
 
 // The team whose name words are exactly the line's tokens; "" when none is.
 const char* team_of_line(int16_t n, char** tokens) {
@@ -246,55 +244,52 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
   bool result = true;
   ReaderState state = EXPECT_BLURB;
   const char* team = "";
-  char line[kLineSize];
-  char* tokens[kMaxTokens + 1];
-  current_line = 1;
   line_order.previous = nullptr;
-  LineReader reader(file);
-  while (reader.next(line, kLineSize) >= 0) {
-    int16_t n = split_words(line, line, tokens, kMaxTokens, " \t,");
+  read_weekly_lines(file, [&](int16_t n, char** tokens) {
     if (n == 0) {
-      if (state == IN_BATTERS) state = EXPECT_PITCHERS;
-      if (state == IN_PITCHERS) state = EXPECT_BLURB;
-    } else {
-      switch (state) {
-        case EXPECT_BLURB:
-          if (is_blurb(n, tokens)) {
-            state = EXPECT_TEAM;
-          } else {
-            error_line("pdb_read(): expected blurb line.", "");
-          }
-          break;
-        case EXPECT_TEAM:
-          team = team_of_line(n, tokens);
-          state = EXPECT_BATTERS;
-          break;
-        case EXPECT_BATTERS:
-          if (compare_nocase(tokens[0], "batters") == 0) {
-            result = pdb_btrhdr(n, tokens) && result;
-            state = IN_BATTERS;
-          } else {
-            error_line("pdb_read(): expected BATTERS line.", "");
-          }
-          break;
-        case IN_BATTERS:
-          result = pdb_batter(team, interval, n, tokens);
-          break;
-        case EXPECT_PITCHERS:
-          if (compare_nocase(tokens[0], "pitchers") == 0) {
-            result = pdb_pchhdr(n, tokens) && result;
-            state = IN_PITCHERS;
-          } else {
-            error_line("pdb_read(): expected PITCHERS line.", "");
-          }
-          break;
-        case IN_PITCHERS:
-          result = pdb_pitcher(team, interval, n, tokens);
-          break;
+      if (state == IN_BATTERS) {
+        state = EXPECT_PITCHERS;
+      } else if (state == IN_PITCHERS) {
+        state = EXPECT_BLURB;
       }
+      return;
     }
-    ++current_line;
-  }
+    switch (state) {
+      case EXPECT_BLURB:
+        if (is_blurb(n, tokens)) {
+          state = EXPECT_TEAM;
+        } else {
+          error_line("pdb_read(): expected blurb line.", "");
+        }
+        break;
+      case EXPECT_TEAM:
+        team = team_of_line(n, tokens);
+        state = EXPECT_BATTERS;
+        break;
+      case EXPECT_BATTERS:
+        if (compare_nocase(tokens[0], "batters") == 0) {
+          result = pdb_btrhdr(n, tokens) && result;
+          state = IN_BATTERS;
+        } else {
+          error_line("pdb_read(): expected BATTERS line.", "");
+        }
+        break;
+      case IN_BATTERS:
+        result = pdb_batter(team, interval, n, tokens);
+        break;
+      case EXPECT_PITCHERS:
+        if (compare_nocase(tokens[0], "pitchers") == 0) {
+          result = pdb_pchhdr(n, tokens) && result;
+          state = IN_PITCHERS;
+        } else {
+          error_line("pdb_read(): expected PITCHERS line.", "");
+        }
+        break;
+      case IN_PITCHERS:
+        result = pdb_pitcher(team, interval, n, tokens);
+        break;
+    }
+  });
   return result;
 }
 
