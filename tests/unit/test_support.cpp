@@ -22,6 +22,7 @@
 namespace testing_support {
 
 void reset_all_state(int weeks) {
+  avl_destroy(&player_db.tree);  // the players of the test before
   pdb_init(1, static_cast<int16_t>(weeks));
   current_interval = 0;
   current_date[0] = '\0';
