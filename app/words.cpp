@@ -42,12 +42,9 @@ struct SeparatorSet {
 
 // The table of the separator set used last; the readers split every line with the same set.
 const SeparatorSet& separator_set(const char* separators) {
-  static const char* cached_pointer = nullptr;
   static std::string cached_for;
   static SeparatorSet cached("");
-  if (separators == cached_pointer) return cached;
-  cached_pointer = separators;
-  if (cached_for != separators) {
+  if (std::strcmp(cached_for.c_str(), separators) != 0) {
     cached = SeparatorSet(separators);
     cached_for = separators;
   }
