@@ -26,6 +26,7 @@
 #include "reports/free_agents.h"
 #include "reports/main_report.h"
 #include "reports/worksheet.h"
+#include "tests/support/process_state.h"
 #include "tree/avl.h"
 
 namespace diamax_fuzz {
@@ -74,21 +75,7 @@ constexpr const char* kFixedPositions =
 /// Puts every process-wide value of diamax back to its start, as the program has it before it
 /// reads its first data file: an empty player database for intervals 1..weeks and no league.
 inline void reset_state(int16_t weeks = 30) {
-  if (player_db.tree.release != nullptr) avl_destroy(&player_db.tree);
-  pdb_init(1, weeks);
-  current_interval = 0;
-  current_date[0] = '\0';
-  current_file = "";
-  current_line = 0;
-  current_command = 0;
-  teams.clear();
-  team_count = 0;
-  league_name.clear();
-  slots.clear();
-  slot_count = 0;
-  slot_capacity = 0;
-  verbose_level = 0;
-  ibm_chars = 0;
+  reset_process_state(weeks);
   // The readers keep the columns of the last header line they read; a header of no words leaves
   // none (and writes its complaints to standard error).
   pdb_btrhdr(0, nullptr);

@@ -18,25 +18,14 @@
 #include "league/slots.h"
 #include "playerdb/interval.h"
 #include "playerdb/player_db.h"
+#include "tests/support/process_state.h"
 
 namespace testing_support {
 
 void reset_all_state(int weeks) {
-  avl_destroy(&player_db.tree);  // the players of the test before
-  pdb_init(1, static_cast<int16_t>(weeks));
-  current_interval = 0;
-  current_date[0] = '\0';
+  reset_process_state(static_cast<int16_t>(weeks));
   current_file = "TEST.DAT";
   current_line = 1;
-  current_command = 0;
-  teams.clear();
-  team_count = 0;
-  league_name.clear();
-  slots.clear();
-  slot_count = 0;
-  slot_capacity = 0;
-  verbose_level = 0;
-  ibm_chars = 0;
 }
 
 std::string capture_stderr(const std::function<void()>& body) {
