@@ -149,14 +149,8 @@ void print_roster_batting(std::FILE* out, RotoTeam& team) {
   for (auto* e = roster_next(team, nullptr); e != nullptr; e = roster_next(team, e)) {
     RosterEntry& entry = *e;
     if (is_pitcher_slot(entry.slot) || !in_current_week(entry)) continue;
-    BatStats year{}, week{};
-    if (!pdb_batstat(&entry.key, static_cast<int16_t>(entry.start - 1), current_interval, &year)) {
-      year = BatStats{};
-    }
-    if (!pdb_batstat(&entry.key, static_cast<int16_t>(current_interval - 1), current_interval,
-                     &week)) {
-      week = BatStats{};
-    }
+    BatStats year = bat_or_zeros(entry.key, entry.start - 1, current_interval);
+    BatStats week = bat_or_zeros(entry.key, current_interval - 1, current_interval);
     EntryTexts texts = texts_of(entry);
     const PlayerStatus* status = shown_status(pdb_status(entry.key.last, entry.key.first, 1));
     print_batting_line(out, entry.slot, entry.full_name.c_str(), texts.team_code.c_str(),
@@ -172,10 +166,7 @@ void print_roster_batting(std::FILE* out, RotoTeam& team) {
   bool heading = false;
   for (RosterEntry& entry : team.roster) {
     if (is_pitcher_slot(entry.slot) || !in_reserve_block(entry)) continue;
-    BatStats year{};
-    if (!pdb_batstat(&entry.key, static_cast<int16_t>(entry.start - 1), entry.end, &year)) {
-      year = BatStats{};
-    }
+    BatStats year = bat_or_zeros(entry.key, entry.start - 1, entry.end);
     if (!heading) {
       print_reserve_heading(out);
       heading = true;
@@ -199,15 +190,8 @@ void print_roster_pitching(std::FILE* out, RotoTeam& team) {
   for (auto* e = roster_next(team, nullptr); e != nullptr; e = roster_next(team, e)) {
     RosterEntry& entry = *e;
     if (!is_pitcher_slot(entry.slot) || !in_current_week(entry)) continue;
-    PitchStats year{}, week{};
-    if (!pdb_pitchstat(&entry.key, static_cast<int16_t>(entry.start - 1), current_interval,
-                       &year)) {
-      year = PitchStats{};
-    }
-    if (!pdb_pitchstat(&entry.key, static_cast<int16_t>(current_interval - 1), current_interval,
-                       &week)) {
-      week = PitchStats{};
-    }
+    PitchStats year = pitch_or_zeros(entry.key, entry.start - 1, current_interval);
+    PitchStats week = pitch_or_zeros(entry.key, current_interval - 1, current_interval);
     EntryTexts texts = texts_of(entry);
     const PlayerStatus* status = shown_status(pdb_status(entry.key.last, entry.key.first, 0));
     print_pitching_line(out, entry.full_name.c_str(), texts.team_code.c_str(), texts.salary.c_str(),
@@ -222,10 +206,7 @@ void print_roster_pitching(std::FILE* out, RotoTeam& team) {
   bool heading = false;
   for (RosterEntry& entry : team.roster) {
     if (!is_pitcher_slot(entry.slot) || !in_reserve_block(entry)) continue;
-    PitchStats year{};
-    if (!pdb_pitchstat(&entry.key, static_cast<int16_t>(entry.start - 1), entry.end, &year)) {
-      year = PitchStats{};
-    }
+    PitchStats year = pitch_or_zeros(entry.key, entry.start - 1, entry.end);
     if (!heading) {
       print_reserve_heading(out);
       heading = true;

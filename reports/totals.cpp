@@ -28,10 +28,7 @@ void sum_entries(RotoTeam& team, bool pitchers, Stats& year, Stats& others, Quer
   others = Stats{};
   for (RosterEntry& entry : team.roster) {
     if (is_pitcher_slot(entry.slot) != pitchers) continue;
-    Stats stats{};
-    if (!query(&entry.key, static_cast<int16_t>(entry.start - 1), last_counted(entry), &stats)) {
-      stats = Stats{};
-    }
+    Stats stats = query(entry.key, entry.start - 1, last_counted(entry));
     if (counts_in_others(entry)) add_stats(others, stats);
     if (entry.start <= current_interval) add_stats(year, stats);
   }
@@ -76,12 +73,28 @@ void insert_row(std::vector<RankEntry>& table, RotoTeam* team, int16_t used, dou
 
 }  // namespace
 
+BatStats bat_or_zeros(PlayerKey& key, int from, int to) {
+  BatStats stats{};
+  if (!pdb_batstat(&key, static_cast<int16_t>(from), static_cast<int16_t>(to), &stats)) {
+    stats = BatStats{};
+  }
+  return stats;
+}
+
+PitchStats pitch_or_zeros(PlayerKey& key, int from, int to) {
+  PitchStats stats{};
+  if (!pdb_pitchstat(&key, static_cast<int16_t>(from), static_cast<int16_t>(to), &stats)) {
+    stats = PitchStats{};
+  }
+  return stats;
+}
+
 void team_battot(RotoTeam& team) {
-  sum_entries(team, false, team.bat_year, team.bat_others, pdb_batstat);
+  sum_entries(team, false, team.bat_year, team.bat_others, bat_or_zeros);
 }
 
 void team_pchtot(RotoTeam& team) {
-  sum_entries(team, true, team.pitch_year, team.pitch_others, pdb_pitchstat);
+  sum_entries(team, true, team.pitch_year, team.pitch_others, pitch_or_zeros);
 }
 
 void team_totals() {

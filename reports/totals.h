@@ -17,6 +17,10 @@ struct RankEntry {
 /// One table per category, row 0 best; after a pass each holds team_count rows.
 extern std::vector<RankEntry> rank_tables[kCategories];
 
+/// A player's statistics of intervals from+1 .. to; zeros when the query fails (it reports why).
+BatStats bat_or_zeros(PlayerKey& key, int from, int to);
+PitchStats pitch_or_zeros(PlayerKey& key, int from, int to);
+
 void team_totals();
 void team_battot(RotoTeam& team);
 void team_pchtot(RotoTeam& team);
