@@ -16,32 +16,14 @@ namespace {
 
 using testing_support::capture_stream;
 using testing_support::reset_all_state;
+using testing_support::set_bat;
+using testing_support::set_pitch;
 
 RotoTeam& add_team(const char* name) {
   teams.push_back(RotoTeam{});
   team_count = static_cast<int16_t>(teams.size());
   teams.back().name = name;
   return teams.back();
-}
-
-void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi, int16_t sb) {
-  b = BatStats{};
-  b.at_bats = at_bats;
-  b.hits = hits;
-  b.home_runs = hr;
-  b.rbi = rbi;
-  b.stolen_bases = sb;
-}
-
-void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t er, int16_t bb,
-               int16_t hits) {
-  p = PitchStats{};
-  p.wins = wins;
-  p.saves = saves;
-  p.outs = outs;
-  p.earned_runs = er;
-  p.walks = bb;
-  p.hits = hits;
 }
 
 // Three teams in week 2. The year ranking puts Cats (last in the list) first and leaves the other

@@ -118,4 +118,24 @@ std::string letters(char c, std::size_t n) {
   return std::string(n, c);
 }
 
+void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi, int16_t sb) {
+  b = BatStats{};
+  b.at_bats = at_bats;
+  b.hits = hits;
+  b.home_runs = hr;
+  b.rbi = rbi;
+  b.stolen_bases = sb;
+}
+
+void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t er, int16_t bb,
+               int16_t hits) {
+  p = PitchStats{};
+  p.wins = wins;
+  p.saves = saves;
+  p.outs = outs;
+  p.earned_runs = er;
+  p.walks = bb;
+  p.hits = hits;
+}
+
 }  // namespace testing_support

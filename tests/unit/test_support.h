@@ -2,10 +2,13 @@
 // strings and output streams in memory.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "playerdb/player_db.h"
 
 namespace testing_support {
 
@@ -41,5 +44,10 @@ std::string run(const std::string& line);
 
 /// `n` copies of `c`: names and words of a given length.
 std::string letters(char c, std::size_t n);
+
+/// Fills a totals block with the counts the reports show; the other counts are 0.
+void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi, int16_t sb);
+void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t er, int16_t bb,
+               int16_t hits);
 
 }  // namespace testing_support

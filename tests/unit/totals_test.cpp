@@ -22,6 +22,8 @@ namespace {
 using testing::HasSubstr;
 using testing_support::capture_stderr;
 using testing_support::reset_all_state;
+using testing_support::set_bat;
+using testing_support::set_pitch;
 
 constexpr int16_t kOF = 0;      // slot "OF"
 constexpr int16_t kP = 1;       // slot "P"
@@ -323,26 +325,6 @@ INSTANTIATE_TEST_SUITE_P(Ties, RankPointsTest,
                                          PointsCase{{6}, {1}}));
 
 // ---- whole ranking passes -------------------------------------------------------------------
-
-void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi, int16_t sb) {
-  b = BatStats{};
-  b.at_bats = at_bats;
-  b.hits = hits;
-  b.home_runs = hr;
-  b.rbi = rbi;
-  b.stolen_bases = sb;
-}
-
-void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t er, int16_t bb,
-               int16_t hits) {
-  p = PitchStats{};
-  p.wins = wins;
-  p.saves = saves;
-  p.outs = outs;
-  p.earned_runs = er;
-  p.walks = bb;
-  p.hits = hits;
-}
 
 std::vector<RotoTeam*> table_order(int category) {
   std::vector<RotoTeam*> order;
