@@ -7,6 +7,7 @@
 #include "app/errors.h"
 #include "app/interpreter.h"
 #include "app/options.h"
+#include "app/platform.h"
 #include "app/settings.h"
 #include "app/text.h"
 #include "playerdb/player_db.h"
@@ -82,6 +83,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fill_standard_descriptors();
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {

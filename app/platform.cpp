@@ -3,7 +3,12 @@
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+
+#include "app/file_identity.h"
 
 std::FILE* open_text_file(const char* name) {
   std::FILE* file = std::fopen(name, "r");
@@ -15,7 +20,17 @@ std::FILE* open_text_file(const char* name) {
     errno = EISDIR;
     return nullptr;
   }
+  note_input(file, name);
   return file;
+}
+
+void fill_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is this one.
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
 }
 
 bool file_exists(const char* name) {

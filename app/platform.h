@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-/// Opens a file for reading as text; a folder cannot be opened (errno EISDIR). nullptr on failure.
+/// Opens a file for reading as text and remembers it as a file the run reads (see note_input); a
+/// folder cannot be opened (errno EISDIR). nullptr on failure.
 std::FILE* open_text_file(const char* name);
 
 /// True when something of that name exists.
@@ -11,3 +12,7 @@ bool file_exists(const char* name);
 
 /// Bytes of memory still available for allocation, as the system accounts for it.
 long free_memory_bytes();
+
+/// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file the run
+/// opens lands on a standard descriptor.
+void fill_standard_descriptors();

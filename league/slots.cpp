@@ -61,6 +61,11 @@ bool is_pitcher_slot(int index) {
 
 void slot_add(const SlotDef& def) {
   if (slot_index(def.name.c_str()) >= 0) return;
+  // A roster entry names its slot in a signed 8-bit field; a slot it cannot name is not made.
+  if (slot_count >= kMaxSlots) {
+    error_line("Can't allocate slots table.", "");
+    return;
+  }
   if (slot_count == slot_capacity) {
     try {
       slots.reserve(static_cast<std::size_t>(slot_capacity) + 10);

@@ -18,6 +18,9 @@ struct SlotDef {
   uint16_t positions;
 };
 
+/// The most slots a roster entry can name.
+constexpr int16_t kMaxSlots = 128;
+
 extern std::vector<SlotDef> slots;  // in the order of the "slot" lines; rows never move
 extern int16_t slot_count;
 extern int16_t slot_capacity;

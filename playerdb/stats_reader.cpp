@@ -244,6 +244,7 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
   bool result = true;
   ReaderState state = EXPECT_BLURB;
   const char* team = "";
+  bool any_data_line = false;
   line_order.previous = nullptr;
   read_weekly_lines(file, [&](int16_t n, char** tokens) {
     if (n == 0) {
@@ -275,6 +276,7 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
         }
         break;
       case IN_BATTERS:
+        any_data_line = true;
         result = pdb_batter(team, interval, n, tokens);
         break;
       case EXPECT_PITCHERS:
@@ -286,10 +288,17 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
         }
         break;
       case IN_PITCHERS:
+        any_data_line = true;
         result = pdb_pitcher(team, interval, n, tokens);
         break;
     }
   });
+  // A file without a single statistics line (a failed download, say) would read every player's
+  // season to date as nothing.
+  if (!any_data_line) {
+    error_line("pdb_read(): no batting or pitching lines.", "");
+    return false;
+  }
   return result;
 }
 

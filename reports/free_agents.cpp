@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/output_file.h"
 #include "league/slots.h"
 #include "playerdb/interval.h"
 #include "playerdb/queries.h"
@@ -84,26 +85,20 @@ int16_t freeprint(const PlayerKey* key) {
 }
 
 bool freelist(const char* file_name) {
-  std::FILE* out = std::fopen(file_name, "w");
-  if (out == nullptr) {
-    std::fprintf(stderr, "freelist: can't open file \"%s\"\n", file_name);
-    return true;
-  }
-  group.out = out;
-  for (uint16_t bit = 1;; bit = static_cast<uint16_t>(bit << 1)) {
-    if (position_code(bit) != nullptr) {
-      group.bit = bit;
-      group.title = position_title(bit);
-    } else {
-      group.bit = 0;
-      group.title = "Unknown";
-    }
-    group.listed = 0;
-    pdb_walk(freeprint);
-    if (group.bit == 0) break;
-  }
-  bool written = !std::ferror(out);
-  if (std::fclose(out) != 0) written = false;
-  if (!written) std::fprintf(stderr, "freelist: can't write file \"%s\"\n", file_name);
-  return written;
+  return write_output_file(file_name, "freelist", "freelist: can't open file \"%s\"\n",
+                           "freelist: can't write file \"%s\"\n", [](std::FILE* out) {
+                             group.out = out;
+                             for (uint16_t bit = 1;; bit = static_cast<uint16_t>(bit << 1)) {
+                               if (position_code(bit) != nullptr) {
+                                 group.bit = bit;
+                                 group.title = position_title(bit);
+                               } else {
+                                 group.bit = 0;
+                                 group.title = "Unknown";
+                               }
+                               group.listed = 0;
+                               pdb_walk(freeprint);
+                               if (group.bit == 0) break;
+                             }
+                           });
 }

@@ -2,20 +2,15 @@
 
 #include <cstdio>
 
+#include "app/output_file.h"
 #include "league/league.h"
 #include "reports/team_page.h"
 #include "reports/totals.h"
 
 bool worksheet(const char* file_name) {
-  std::FILE* out = std::fopen(file_name, "w");
-  if (out == nullptr) {
-    std::fprintf(stderr, "worksheet: can not open file \"%s\"\n", file_name);
-    return true;
-  }
-  team_totals();
-  for (RotoTeam& team : teams) print_team_page(out, team);
-  bool written = !std::ferror(out);
-  if (std::fclose(out) != 0) written = false;
-  if (!written) std::fprintf(stderr, "worksheet: can not write file \"%s\"\n", file_name);
-  return written;
+  return write_output_file(file_name, "worksheet", "worksheet: can not open file \"%s\"\n",
+                           "worksheet: can not write file \"%s\"\n", [](std::FILE* out) {
+                             team_totals();
+                             for (RotoTeam& team : teams) print_team_page(out, team);
+                           });
 }

@@ -119,7 +119,7 @@ TEST(FuzzRegressions, StatisticsInputsReplay) {
   EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "sample_week01.sta")));
   // Each input starts from an empty database.
   EXPECT_GT(avl_size(&player_db.tree), 0);
-  EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "empty.sta")));
+  EXPECT_FALSE(replay_stats(seed("fuzz_stats_reader", "empty.sta")));
   EXPECT_EQ(avl_size(&player_db.tree), 0);
 }
 

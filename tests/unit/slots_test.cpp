@@ -161,6 +161,28 @@ TEST_F(SlotsTest, TableGrowsByTenAndKeepsItsRows) {
   }
 }
 
+// A roster entry names its slot in a signed 8-bit field, so the table stops at 128 slots: a later
+// slot would lose its name or alias the first one.
+TEST_F(SlotsTest, TableStopsAtTheSlotsAnEntryCanName) {
+  // Names of three characters: S00, S01, ... S3J is the 128th, P3K (a pitcher's slot) the 129th.
+  const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  auto name = [&](int i) { return std::string{i == 128 ? 'P' : 'S', digits[i / 36], digits[i % 36]}; };
+  std::string errors;
+  for (int i = 0; i < 130; ++i) errors += run("slot " + name(i) + (i == 128 ? " P" : " OF"));
+  EXPECT_EQ(slot_count, 128);
+  EXPECT_EQ(errors, error_text("Can't allocate slots table.", "") +
+                        error_text("Can't allocate slots table.", ""));
+  EXPECT_EQ(slot_index("S3J"), 127);
+  EXPECT_EQ(slot_def(127)->name, "S3J");
+  EXPECT_EQ(slot_index("P3K"), -1);
+  // A name already there is still ignored without a message.
+  EXPECT_EQ(run("slot S00 C"), "");
+  // The slot that was refused is unknown to the roster commands.
+  run("team TT Tiny Team");
+  EXPECT_EQ(run("add TT DOE J P3K 25 a John Doe"), error_text("Add - Invalid Slot.", "P3K"));
+  EXPECT_EQ(run("add TT DOE J S3J 25 a John Doe"), "");
+}
+
 TEST_F(SlotsTest, SlotDefOutsideTheTableIsNone) {
   run("slot C C");
   run("slot OF OF");

@@ -246,7 +246,33 @@ TEST_F(StatsReaderTest, FailingHeaderAfterTheLastDataLineFailsTheRead) {
                      "", "PITCHERS INN ER BB H W L"}));
   EXPECT_EQ(err_, at(6, "pdb_pchhdr(): missing field: ", "SV"));
   EXPECT_FALSE(read({"From the Elias", "Oakland Athletics", "BATTERS AB H 2B 3B BB RBI SB CS"}));
-  EXPECT_EQ(err_, at(3, "pdb_btrhdr(): missing field ", "HR"));
+  EXPECT_EQ(err_, at(3, "pdb_btrhdr(): missing field ", "HR") +
+                      at(4, "pdb_read(): no batting or pitching lines."));
+}
+
+// An empty file (a failed download) or one of junk lines would read every player's season to
+// date as nothing; it is rejected with the line after the last one as the location.
+TEST_F(StatsReaderTest, FileWithoutStatisticsLinesIsRejected) {
+  const std::string none = "pdb_read(): no batting or pitching lines.";
+  const std::string blurb = "pdb_read(): expected blurb line.";
+  const struct {
+    std::vector<std::string> lines;
+    std::vector<std::pair<int, std::string>> errors;
+  } cases[] = {
+      {{}, {{1, none}}},
+      {{"<html>", "404 Not Found"}, {{1, blurb}, {2, blurb}, {3, none}}},
+      {{"From the Elias", "Oakland Athletics", kBatHeader, ""}, {{5, none}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(read(c.lines));
+    std::string expected;
+    for (const auto& [line, message] : c.errors) expected += at(line, message);
+    EXPECT_EQ(err_, expected);
+  }
+  // One pitcher is enough.
+  EXPECT_TRUE(read({"From the Elias", "Oakland Athletics", kBatHeader, "", kPitchHeader,
+                    "Roe T 9 1 2 3 1 0 0"}));
+  EXPECT_EQ(err_, "");
 }
 
 TEST_F(StatsReaderTest, ResultFollowsTheLastDataLine) {

@@ -1,0 +1,73 @@
+#include "app/file_identity.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The files of this run: those it read and the outputs it wrote.
+std::vector<FileIdentity> inputs;
+std::vector<FileIdentity> outputs;
+
+FileIdentity identity_from(const struct stat& info) {
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+bool contains(const std::vector<FileIdentity>& list, const FileIdentity& id) {
+  for (const FileIdentity& entry : list) {
+    if (entry == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool identity_of(const char* name, FileIdentity* out) {
+  struct stat info;
+  if (stat(name, &info) != 0) return false;
+  *out = identity_from(info);
+  return true;
+}
+
+bool regular_standard_output(FileIdentity* out) {
+  struct stat info;
+  if (fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  *out = identity_from(info);
+  return true;
+}
+
+void note_input(std::FILE* stream, const char* name) {
+  struct stat info;
+  if (fstat(fileno(stream), &info) != 0) return;
+  FileIdentity id = identity_from(info);
+  if (!contains(inputs, id)) inputs.push_back(id);
+  FileIdentity standard_output;
+  if (regular_standard_output(&standard_output) && standard_output == id) {
+    std::fprintf(stderr,
+                 "\n!ERROR! Standard output is %s, a file this run reads: no report is "
+                 "written.\n",
+                 name);
+    // Leave at once: flushing standard output would append to the file.
+    std::_Exit(1);
+  }
+}
+
+void note_output(const char* name) {
+  FileIdentity id;
+  if (identity_of(name, &id) && !contains(outputs, id)) outputs.push_back(id);
+}
+
+const char* output_clash(const char* name) {
+  FileIdentity id;
+  if (!identity_of(name, &id)) return nullptr;
+  if (contains(inputs, id)) return "is a file this run reads";
+  if (contains(outputs, id)) return "is the other output of this run";
+  FileIdentity standard_output;
+  if (regular_standard_output(&standard_output) && standard_output == id) {
+    return "is the standard output of this run";
+  }
+  return nullptr;
+}

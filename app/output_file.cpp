@@ -1,0 +1,107 @@
+#include "app/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Follows symbolic links from `name` to the file they end at, which need not exist yet.
+std::string resolve_links(const char* name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    char link[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+    if (n < 0) break;
+    link[n] = '\0';
+    if (link[0] == '/') {
+      path = link;
+    } else {
+      std::string::size_type slash = path.rfind('/');
+      path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+    }
+  }
+  return path;
+}
+
+std::string folder_of(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string base_name(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t creation_mode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (file_ != nullptr) std::fclose(file_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+bool OutputFile::open(const char* name) {
+  target_ = resolve_links(name);
+  struct stat info;
+  bool exists = stat(target_.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    file_ = std::fopen(name, "w");
+    return file_ != nullptr;
+  }
+  mode_t mode = creation_mode();
+  if (exists) {
+    // A file that could not be opened for writing is not replaced either.
+    int probe = ::open(target_.c_str(), O_WRONLY | O_NOCTTY);
+    if (probe < 0) return false;
+    ::close(probe);
+    mode = static_cast<mode_t>(info.st_mode & 07777);
+  }
+  std::string pattern = folder_of(target_) + "/." + base_name(target_) + ".XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    // No room for a temporary file beside it (a folder that cannot be written): in place.
+    file_ = std::fopen(name, "w");
+    return file_ != nullptr;
+  }
+  temporary_ = pattern;
+  if (fchmod(fd, mode) != 0 || (file_ = fdopen(fd, "w")) == nullptr) {
+    int reason = errno;
+    ::close(fd);
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    errno = reason;
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::commit() {
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+  if (ok && !temporary_.empty()) ok = fsync(fileno(file_)) == 0;
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  if (temporary_.empty()) return ok;
+  if (ok && rename(temporary_.c_str(), target_.c_str()) != 0) ok = false;
+  if (!ok) unlink(temporary_.c_str());
+  temporary_.clear();
+  return ok;
+}
+
+void report_output_clash(const char* who, const char* name, const char* why) {
+  std::fprintf(stderr, "%s: \"%s\" %s; it is left as it was.\n", who, name, why);
+}
