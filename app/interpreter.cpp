@@ -1,28 +1,21 @@
 #include "app/interpreter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/platform.h"
-#include "app/settings.h"
-#include "app/words.h"
-#include "league/league.h"
-#include "league/roster_add.h"
-#include "league/slots.h"
-#include "league/status_commands.h"
-#include "league/transactions.h"
-#include "playerdb/interval.h"
-#include "playerdb/position_reader.h"
-
-int16_t current_command = 0;
-int16_t word_count = 0;
-char* words[kMaxWords];
+#include "app/league_commands.h"
+#include "app/roster_commands.h"
+#include "app/status_commands.h"
+#include "app/week_commands.h"
+#include "base/platform.h"
+#include "base/text.h"
+#include "base/words.h"
 
 namespace {
 
 // Rows that accept any words and have no effect.
-int16_t do_nothing(int16_t, char**) {
+int16_t do_nothing(CommandContext&, int16_t, char**) {
   return 1;
 }
 
@@ -31,11 +24,7 @@ int16_t do_nothing(int16_t, char**) {
 bool command_matches(const char* name, const char* word) {
   for (;; ++name, ++word) {
     if (*name == '\0' || *word == '\0') return true;
-    unsigned char a = static_cast<unsigned char>(*name);
-    unsigned char b = static_cast<unsigned char>(*word);
-    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
-    if (a != b) return false;
+    if (fold_ascii(*name) != fold_ascii(*word)) return false;
   }
 }
 
@@ -45,7 +34,7 @@ const CommandEntry commands[] = {
     {"#", "- Comment char. Anything after this, up to EOL, is ignored.", do_nothing},
     {"$", "Transaction Amount - Cost of transaction specifier.\n", do_nothing},
     {";", "Comment char. Anything after this, up to EOL, is ignored.", do_nothing},
-    {"=", "Date Filename [Pfilename] - Declare new interval.", interval_cmd},
+    {"=", "Date Filename [Pfilename] - Declare new interval.", interval},
     {"activate", "RotoTeam PlayerKey - Activate player.", activate},
     {"add", "RotoTeam PlayerKey Slot Salary Contract FullName - Add player to roster.", add},
     {"bstats", "StatList - Indicate batter stats.", do_nothing},
@@ -70,38 +59,41 @@ const CommandEntry commands[] = {
     {nullptr, nullptr, nullptr},
 };
 
-int16_t parse_data(const char* file_name) {
-  std::FILE* file = open_text_file(file_name);
+int16_t Interpreter::parse_data(const char* file_name) {
+  Diagnostics& diag = context_.diag;
+  std::FILE* file = open_text_file(file_name, context_.files);
   if (file == nullptr) {
-    std::fprintf(stderr, "\n!ERROR! Unable to open file %s because\n", file_name);
-    std::perror("!ERROR! parse_data");
+    int reason = errno;
+    std::fprintf(diag.err, "\n!ERROR! Unable to open file %s because\n", file_name);
+    std::fprintf(diag.err, "!ERROR! parse_data: %s\n", std::strerror(reason));
     return 0;
   }
-  current_line = 0;
-  current_file = file_name;
+  diag.line = 0;
+  diag.file = file_name;
   char buffer[100];
   LineReader reader(file);
-  while (read_words(reader, buffer, sizeof buffer, &word_count, words, kMaxWords, " \t,:") >= 0) {
-    ++current_line;
-    if (word_count == 0) continue;
-    if (verbose_level >= 6) std::fprintf(stderr, "\tCommand: %s.\n", words[0]);
+  while (read_words(reader, buffer, sizeof buffer, &word_count_, words_, kMaxWords, " \t,:") >=
+         0) {
+    ++diag.line;
+    if (word_count_ == 0) continue;
+    if (diag.traces(6)) std::fprintf(diag.err, "\tCommand: %s.\n", words_[0]);
     int matches = 0;
-    int16_t row = 0;
-    for (int16_t i = 0; commands[i].name != nullptr; ++i) {
-      if (command_matches(commands[i].name, words[0])) {
+    const CommandEntry* row = nullptr;
+    for (const CommandEntry* candidate = commands; candidate->name != nullptr; ++candidate) {
+      if (command_matches(candidate->name, words_[0])) {
         ++matches;
-        row = i;
+        row = candidate;
       }
     }
     if (matches == 1) {
-      current_command = row;
-      if (commands[row].handler(word_count, words) == 0) {
+      context_.command = row;
+      if (row->handler(context_, word_count_, words_) == 0) {
         std::fclose(file);
         return 0;
       }
     } else {
-      std::fprintf(stderr, "File %s, Line %d: %s command - %s.\n", current_file, current_line,
-                   matches > 1 ? "Ambiguous" : "Unknown", words[0]);
+      std::fprintf(diag.err, "File %s, Line %d: %s command - %s.\n", diag.file, diag.line,
+                   matches > 1 ? "Ambiguous" : "Unknown", words_[0]);
     }
   }
   std::fclose(file);

@@ -3,21 +3,25 @@
 
 #include <cstdint>
 
-using CommandHandler = int16_t (*)(int16_t count, char** words);
-
-struct CommandEntry {
-  const char* name;
-  const char* help;
-  CommandHandler handler;
-};
+#include "app/command_context.h"
 
 constexpr int kMaxWords = 20;
 
-extern const CommandEntry commands[];  // 24 rows, then a row of nulls
-extern int16_t current_command;        // row of the handler that is running
-extern int16_t word_count;             // words of the current line
-extern char* words[kMaxWords];         // the words of the current line
+/// The 24 commands, in the order of the byte values of their names, then a row of nulls.
+extern const CommandEntry commands[];
 
-/// Reads a data file and runs each of its lines. Returns 1 when the whole file was read, 0 when it
-/// cannot be opened or a handler stopped the run.
-int16_t parse_data(const char* file_name);
+/// Reads data files into one season, one command per line.
+class Interpreter {
+ public:
+  Interpreter(Season& season, Diagnostics& diag, FileRegistry& files)
+      : context_{season, diag, files} {}
+
+  /// Reads a data file and runs each of its lines. Returns 1 when the whole file was read, 0
+  /// when it cannot be opened or a handler stopped the run.
+  int16_t parse_data(const char* file_name);
+
+ private:
+  CommandContext context_;
+  int16_t word_count_ = 0;
+  char* words_[kMaxWords] = {};  // the words of the current line
+};

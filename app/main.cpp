@@ -4,24 +4,29 @@
 #include <cstring>
 #include <new>
 
-#include "app/errors.h"
 #include "app/interpreter.h"
 #include "app/options.h"
-#include "app/platform.h"
-#include "app/settings.h"
-#include "app/text.h"
-#include "playerdb/player_db.h"
+#include "base/diagnostics.h"
+#include "base/file_identity.h"
+#include "base/output_file.h"
+#include "base/platform.h"
+#include "base/text.h"
+#include "league/season.h"
 #include "reports/free_agents.h"
 #include "reports/main_report.h"
-#include "reports/worksheet.h"
 
 namespace {
 
-int16_t weeks = 30;
-const char* worksheet_file = nullptr;
-const char* freelist_file = nullptr;
-
 constexpr const char* kVersion = "1.2 .. Mar 28 1993";
+
+// What the command line asks for.
+struct Settings {
+  int16_t verbose_level = 0;
+  bool ibm_chars = false;
+  int16_t weeks = 30;
+  const char* worksheet_file = nullptr;
+  const char* freelist_file = nullptr;
+};
 
 // The reports are worth nothing if they did not reach standard output.
 int finish_standard_output() {
@@ -36,47 +41,74 @@ int finish_standard_output() {
 }
 
 int run(int argc, char** argv) {
-  for (int letter; (letter = next_option(argc, argv)) != kOptionsEnd;) {
+  Settings settings;
+  OptionScanner options(argc, argv);
+  for (int letter; (letter = options.next(stderr)) != kOptionsEnd;) {
     switch (letter) {
       case '?':
-        usage();
+        usage(stderr);
         return 1;
       case 'i':
-        ibm_chars = 1;
+        settings.ibm_chars = true;
         break;
       case 'V':
         std::printf("Version: %s.\n", kVersion);
         break;
       case 'v':
-        verbose_level = opt_value != nullptr ? atol16(opt_value) : 1;
+        settings.verbose_level = options.value() != nullptr ? atol16(options.value()) : 1;
         break;
       case 'w':
-        weeks = atol16(opt_value);
+        settings.weeks = atol16(options.value());
         break;
       case 's':
-        worksheet_file = opt_value;
+        settings.worksheet_file = options.value();
         break;
       case 'f':
-        freelist_file = opt_value;
+        settings.freelist_file = options.value();
         break;
     }
   }
-  if (opt_index >= argc) {
-    usage();
+  if (options.index() >= argc) {
+    usage(stderr);
     return 1;
   }
-  if (weeks <= 0) weeks = 30;
-  pdb_init(1, weeks);
+  if (settings.weeks <= 0) settings.weeks = 30;
 
-  for (; opt_index < argc; ++opt_index) {
-    if (verbose_level >= 1) std::fprintf(stderr, "Parse file: %s.\n", argv[opt_index]);
-    if (parse_data(argv[opt_index]) == 0) return 1;
+  Season season(settings.weeks);
+  Diagnostics diag(stderr);
+  diag.verbosity = settings.verbose_level;
+  FileRegistry files;
+  Interpreter interpreter(season, diag, files);
+  for (int i = options.index(); i < argc; ++i) {
+    if (diag.traces(1)) std::fprintf(stderr, "Parse file: %s.\n", argv[i]);
+    if (interpreter.parse_data(argv[i]) == 0) return 1;
   }
 
-  main_report();
+  const Frame& frame = frame_for(settings.ibm_chars);
+  const int16_t week = season.calendar.current_interval;
+  print_main_report(stdout, frame, season,
+                    compute_week_report(season, week, WaiverMarks::kAsRecorded, &diag));
   int status = finish_standard_output();
-  if (freelist_file != nullptr && !freelist(freelist_file)) status = 1;
-  if (worksheet_file != nullptr && !worksheet(worksheet_file)) status = 1;
+  // Once the free-agent list is written, an expired waiver mark no longer shows anywhere.
+  WaiverMarks marks = WaiverMarks::kAsRecorded;
+  if (settings.freelist_file != nullptr &&
+      !write_output_file(files, stderr, settings.freelist_file, "freelist",
+                         "freelist: can't open file \"%s\"\n",
+                         "freelist: can't write file \"%s\"\n", [&](std::FILE* out) {
+                           print_free_agents(out, compute_free_agents(season, &diag));
+                           marks = WaiverMarks::kOnlyInTheirWeek;
+                         })) {
+    status = 1;
+  }
+  if (settings.worksheet_file != nullptr &&
+      !write_output_file(files, stderr, settings.worksheet_file, "worksheet",
+                         "worksheet: can not open file \"%s\"\n",
+                         "worksheet: can not write file \"%s\"\n", [&](std::FILE* out) {
+                           print_worksheet(out, frame, season,
+                                           compute_week_report(season, week, marks, &diag));
+                         })) {
+    status = 1;
+  }
   return status;
 }
 

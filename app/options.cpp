@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-int opt_index = 1;
-const char* opt_value = nullptr;
-
 namespace {
 
 const char* program_name(char** argv, const char* fallback) {
@@ -13,50 +10,52 @@ const char* program_name(char** argv, const char* fallback) {
 
 }  // namespace
 
-int next_option(int argc, char** argv) {
-  if (opt_index >= argc) return kOptionsEnd;
-  const char* arg = argv[opt_index];
+int OptionScanner::next(std::FILE* err) {
+  int argc = argc_;
+  char** argv = argv_;
+  if (index_ >= argc) return kOptionsEnd;
+  const char* arg = argv[index_];
   if (arg[0] != '-' && arg[0] != '/') return kOptionsEnd;
   char letter = arg[1];
   switch (letter) {
     case 'i':
     case 'V':
-      ++opt_index;
+      ++index_;
       return letter;
     case 'v':
       // The level is only ever attached: "-v 3" is level 1 and a data file named 3.
-      opt_value = arg[2] != '\0' ? arg + 2 : nullptr;
-      ++opt_index;
+      value_ = arg[2] != '\0' ? arg + 2 : nullptr;
+      ++index_;
       return letter;
     case 'w':
     case 's':
     case 'f':
       if (arg[2] != '\0') {
-        opt_value = arg + 2;
-        ++opt_index;
+        value_ = arg + 2;
+        ++index_;
         return letter;
       }
-      if (opt_index + 1 < argc) {
-        opt_value = argv[opt_index + 1];
-        opt_index += 2;
+      if (index_ + 1 < argc) {
+        value_ = argv[index_ + 1];
+        index_ += 2;
         return letter;
       }
-      std::fprintf(stderr, "%s: option requires an argument -- %c\n",
+      std::fprintf(err, "%s: option requires an argument -- %c\n",
                    program_name(argv, "<progname>"), letter);
       return '?';
     default:
-      std::fprintf(stderr, "%s: illegal option -- %c\n", program_name(argv, "WRAP"), letter);
+      std::fprintf(err, "%s: illegal option -- %c\n", program_name(argv, "WRAP"), letter);
       return '?';
   }
 }
 
-void usage() {
-  std::fputs("Usage: diamax [-v[n] -V -i -wn -sfilename -ffilename] datafile\n", stderr);
-  std::fputs("  Where:\n\tdatafile : data file to be parsed.\n", stderr);
-  std::fputs("\t-v : Verbose mode.\n", stderr);
-  std::fputs("\t-i : Use IBM chars in report.\n", stderr);
-  std::fputs("\t-sfilename : Generate worksheet.\n", stderr);
-  std::fputs("\t-wN : Init database to N weeks.\n", stderr);
-  std::fputs("\t-ffilename : Generate free agent list.\n", stderr);
-  std::fputs("\t-V : Print version.\n", stderr);
+void usage(std::FILE* err) {
+  std::fputs("Usage: diamax [-v[n] -V -i -wn -sfilename -ffilename] datafile\n", err);
+  std::fputs("  Where:\n\tdatafile : data file to be parsed.\n", err);
+  std::fputs("\t-v : Verbose mode.\n", err);
+  std::fputs("\t-i : Use IBM chars in report.\n", err);
+  std::fputs("\t-sfilename : Generate worksheet.\n", err);
+  std::fputs("\t-wN : Init database to N weeks.\n", err);
+  std::fputs("\t-ffilename : Generate free agent list.\n", err);
+  std::fputs("\t-V : Print version.\n", err);
 }

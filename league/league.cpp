@@ -5,77 +5,73 @@
 #include <cstring>
 #include <new>
 
-#include "app/errors.h"
-#include "app/settings.h"
-
-std::string league_name;
-std::deque<RotoTeam> teams;
-int16_t team_count = 0;
-
 namespace {
 
-// Appends argv[first..count-1] to `text`, one space between words, until a word does not fit in
-// `limit` characters; that word and the rest are dropped without a message.
-void append_words(std::string& text, int16_t first, int16_t count, char** argv) {
-  for (int16_t i = first; i < count; ++i) {
-    if (i > first) {
+// Appends the words to `text`, one space between them, until a word does not fit in `limit`
+// characters; that word and the rest are dropped without a message.
+void append_words(std::string& text, int16_t count, char* const* words) {
+  for (int16_t i = 0; i < count; ++i) {
+    if (i > 0) {
       if (text.size() >= kTeamTextLimit) return;
       text += ' ';
     }
-    if (text.size() + std::strlen(argv[i]) > kTeamTextLimit) return;
-    text += argv[i];
+    if (text.size() + std::strlen(words[i]) > kTeamTextLimit) return;
+    text += words[i];
   }
 }
 
 }  // namespace
 
-RotoTeam* find_team(const char* word) {
-  for (RotoTeam& team : teams) {
+void note_change(RosterEntry& entry, int16_t week, EntryMove move) {
+  entry.changes.push_back({week, move, {entry.slot, entry.end, entry.state}});
+}
+
+EntrySnapshot entry_as_of(const RosterEntry& entry, int16_t week) {
+  EntrySnapshot now{entry.slot, entry.end, entry.state};
+  for (auto change = entry.changes.rbegin(); change != entry.changes.rend(); ++change) {
+    if (change->week <= week) break;
+    now = change->before;
+  }
+  return now;
+}
+
+RotoTeam* find_team(League& league, const char* word) {
+  return const_cast<RotoTeam*>(find_team(static_cast<const League&>(league), word));
+}
+
+const RotoTeam* find_team(const League& league, const char* word) {
+  for (const RotoTeam& team : league.teams) {
     if (team.keyword == word) return &team;
   }
   return nullptr;
 }
 
-int16_t league(int16_t count, char** argv) {
-  if (count < 2) return usage_error();
-  for (int16_t i = 1; i < count; ++i) {
-    if (league_name.size() + 1 + std::strlen(argv[i]) > kLeagueNameLimit) {
-      std::fputs("!WARNING!League name truncated.\n", stderr);
-      return 1;
+void append_league_name(League& league, int16_t count, char* const* words, std::FILE* err) {
+  for (int16_t i = 0; i < count; ++i) {
+    if (league.name.size() + 1 + std::strlen(words[i]) > kLeagueNameLimit) {
+      std::fputs("!WARNING!League name truncated.\n", err);
+      return;
     }
-    league_name += ' ';
-    league_name += argv[i];
+    league.name += ' ';
+    league.name += words[i];
   }
-  return 1;
 }
 
-int16_t team(int16_t count, char** argv) {
-  if (count < 3) return usage_error();
+RotoTeam* add_team(League& league, const char* keyword, int16_t count, char* const* name_words,
+                   int16_t week) {
   RotoTeam* added;
   try {
-    added = &teams.emplace_back();
+    added = &league.teams.emplace_back();
   } catch (const std::bad_alloc&) {
-    std::fputs("Ran out of memory.\n", stderr);
-    return 0;
+    return nullptr;
   }
-  ++team_count;
-  added->keyword.assign(argv[1], std::min<std::size_t>(std::strlen(argv[1]), 4));
-  append_words(added->name, 2, count, argv);
-  return 1;
+  added->keyword.assign(keyword, std::min<std::size_t>(std::strlen(keyword), 4));
+  append_words(added->name, count, name_words);
+  added->made_in = week;
+  return added;
 }
 
-int16_t owner(int16_t count, char** argv) {
-  if (count < 3) return usage_error();
-  if (verbose_level >= 5) {
-    std::fprintf(stderr, "Owner of %s", argv[1]);
-    std::fprintf(stderr, " is %s.\n", argv[2]);
-  }
-  RotoTeam* found = find_team(argv[1]);
-  if (found == nullptr) {
-    error_line("Owner  - Team Keyword Not Found: ", argv[1]);
-    return 1;
-  }
+void append_owner(RotoTeam& team, int16_t count, char* const* words) {
   // Each "owner" line continues the text directly, without a space before its first word.
-  append_words(found->owner, 2, count, argv);
-  return 1;
+  append_words(team.owner, count, words);
 }

@@ -3,18 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/text.h"
-#include "playerdb/player_index.h"
-
-PlayerDb player_db;
-
-namespace {
-
-// The player found last: the reports ask several questions about one player in a row.
-PlayerStatNode* recent;
-
-}  // namespace
+#include "base/diagnostics.h"
+#include "base/text.h"
 
 namespace {
 
@@ -66,7 +56,7 @@ int pd_compare(const void* key_ptr, const AvlNode* node_ptr) {
 AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode* existing) {
   if (existing != nullptr) return nullptr;
   const auto* key = static_cast<const PlayerKey*>(key_ptr);
-  const auto* db = reinterpret_cast<const PlayerDb*>(tree);
+  auto* db = static_cast<PlayerDb*>(tree->owner);
   std::size_t intervals = static_cast<std::size_t>(db->last_interval - db->first_interval + 1);
   std::size_t last_size = std::strlen(key->last) + 1;
   std::size_t first_size = std::strlen(key->first) + 1;
@@ -81,26 +71,40 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   std::memcpy(node->first_name, key->first, first_size);
   std::memcpy(node->base_team, key->team_code, sizeof node->base_team);
   node->is_batter = key->is_batter;
-  index_add(node);
+  db->index.add(node);
   return &node->link;
 }
 
-int pd_free(AvlTree* db, AvlNode* node) {
-  index_remove(reinterpret_cast<PlayerStatNode*>(node));
-  if (recent == reinterpret_cast<PlayerStatNode*>(node)) recent = nullptr;
-  reinterpret_cast<PlayerDb*>(db)->file_order_valid = false;
+int pd_free(AvlTree* tree, AvlNode* node) {
+  auto* db = static_cast<PlayerDb*>(tree->owner);
+  auto* record = reinterpret_cast<PlayerStatNode*>(node);
+  db->index.remove(record);
+  if (db->recent == record) db->recent = nullptr;
+  db->file_order_valid = false;
   std::free(node);
   return 0;
 }
 
-PlayerStatNode* pdb_find(const PlayerKey* key) {
-  if (key->first[0] == '\0' || !index_ready()) {
-    return reinterpret_cast<PlayerStatNode*>(avl_find(&player_db.tree, key));
+PlayerDb::PlayerDb(int16_t first, int16_t last) : first_interval(first), last_interval(last) {
+  avl_create(&tree, pd_compare, pd_mknode, pd_free, this);
+}
+
+PlayerDb::~PlayerDb() {
+  avl_destroy(&tree);
+}
+
+const PlayerStatNode* pdb_find(const PlayerDb& db, const PlayerKey* key) {
+  if (key->first[0] == '\0' || !db.index.ready()) {
+    return reinterpret_cast<const PlayerStatNode*>(avl_find(&db.tree, key));
   }
-  if (recent != nullptr && pdb_matches(recent, key)) return recent;
-  PlayerStatNode* node = index_find(key);
-  if (node != nullptr) recent = node;
+  if (db.recent != nullptr && pdb_matches(db.recent, key)) return db.recent;
+  PlayerStatNode* node = db.index.find(key);
+  if (node != nullptr) db.recent = node;
   return node;
+}
+
+PlayerStatNode* pdb_find(PlayerDb& db, const PlayerKey* key) {
+  return const_cast<PlayerStatNode*>(pdb_find(static_cast<const PlayerDb&>(db), key));
 }
 
 bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
@@ -108,68 +112,71 @@ bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
          same_name(key->first, node->first_name);
 }
 
-PlayerStatNode* pdb_find_in_order(const FileOrder& order, const PlayerKey* key) {
-  if (order.previous != nullptr && player_db.file_order_valid && key->first[0] != '\0') {
-    PlayerStatNode* guess = order.previous->*order.next;
-    if (guess != nullptr && pdb_matches(guess, key)) return guess;
-  }
-  return pdb_find(key);
-}
+namespace {
 
-void pdb_note_in_order(FileOrder& order, PlayerStatNode* node, int16_t interval) {
-  if (order.previous != nullptr) order.previous->*order.next = node;
-  order.previous = node;
-  const PlayerStatNode* guess = node->*order.next;
-  if (guess == nullptr || !player_db.file_order_valid) return;
+// Has the next line's likely player fetched, with his record of `interval` when that is a
+// statistics interval.
+void prefetch_next(const PlayerDb& db, const PlayerStatNode* guess, int16_t interval) {
+  if (guess == nullptr || !db.file_order_valid) return;
   const char* block = reinterpret_cast<const char*>(guess);
-  auto intervals = static_cast<std::size_t>(player_db.last_interval - player_db.first_interval + 1);
+  auto intervals = static_cast<std::size_t>(db.last_interval - db.first_interval + 1);
   __builtin_prefetch(block);
   __builtin_prefetch(block + sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord));
-  if (interval >= player_db.first_interval && interval <= player_db.last_interval) {
+  if (interval >= db.first_interval && interval <= db.last_interval) {
     __builtin_prefetch(block + sizeof(PlayerStatNode) +
-                       static_cast<std::size_t>(interval - player_db.first_interval) *
+                       static_cast<std::size_t>(interval - db.first_interval) *
                            sizeof(IntervalRecord));
   }
 }
 
-void pdb_init(int16_t first, int16_t last) {
-  avl_create(&player_db.tree, pd_compare, pd_mknode, pd_free);
-  index_clear();
-  recent = nullptr;
-  player_db.file_order_valid = true;
-  player_db.first_interval = first;
-  player_db.last_interval = last;
+}  // namespace
+
+PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order,
+                                   int16_t interval) {
+  PlayerStatNode* node = nullptr;
+  if (order != nullptr && order->previous != nullptr && db.file_order_valid &&
+      key->first[0] != '\0') {
+    PlayerStatNode* guess = order->previous->*order->next;
+    if (guess != nullptr && pdb_matches(guess, key)) node = guess;
+  }
+  if (node == nullptr) node = pdb_find(db, key);
+  // Inserting a present player changes nothing, so only an absent one is inserted.
+  if (node == nullptr) {
+    avl_insert(&db.tree, key, 0, 0);
+    node = pdb_find(db, key);
+  }
+  if (node != nullptr && order != nullptr) {
+    if (order->previous != nullptr) order->previous->*order->next = node;
+    order->previous = node;
+    prefetch_next(db, node->*order->next, interval);
+  }
+  return node;
 }
 
-int16_t pdb_addplayer(const PlayerKey* key) {
-  // Inserting a present player changes nothing, so only an absent one is inserted.
-  PlayerStatNode* node = pdb_find(key);
-  if (node == nullptr) {
-    avl_insert(&player_db.tree, key, 0, 0);
-    node = pdb_find(key);
-  }
+int16_t pdb_addplayer(PlayerDb& db, const PlayerKey* key) {
+  PlayerStatNode* node = pdb_find_or_insert(db, key);
   if (node == nullptr) return 0;
   if (key->is_batter == 0) node->positions = kPitcherBit;
   return 1;
 }
 
-int16_t pdb_getpos(const PlayerKey* key, uint16_t* out) {
-  PlayerStatNode* node = pdb_find(key);
+int16_t pdb_getpos(const PlayerDb& db, const PlayerKey* key, uint16_t* out) {
+  const PlayerStatNode* node = pdb_find(db, key);
   if (node == nullptr) return 0;
   *out = node->positions;
   return 1;
 }
 
-int16_t pdb_setpos(const PlayerKey* key, uint16_t bits) {
-  PlayerStatNode* node = pdb_find(key);
+int16_t pdb_setpos(PlayerDb& db, const PlayerKey* key, uint16_t bits) {
+  PlayerStatNode* node = pdb_find(db, key);
   if (node == nullptr) return 0;
   node->positions = bits;
   return 1;
 }
 
-int16_t pdb_setstatus(const PlayerKey* key, const char* word, const char* date,
+int16_t pdb_setstatus(PlayerDb& db, const PlayerKey* key, const char* word, const char* date,
                       uint8_t availability, int16_t week) {
-  PlayerStatNode* node = pdb_find(key);
+  PlayerStatNode* node = pdb_find(db, key);
   if (node == nullptr) return 0;
   PlayerStatus& status = node->player_status;
   copy_field(status.status_word, word, sizeof status.status_word - 1);
@@ -179,30 +186,23 @@ int16_t pdb_setstatus(const PlayerKey* key, const char* word, const char* date,
   return 1;
 }
 
-PlayerStatus* pdb_status(const char* last, const char* first, uint8_t is_batter) {
+const PlayerStatus* pdb_status(const PlayerDb& db, const char* last, const char* first,
+                               uint8_t is_batter) {
   PlayerKey key;
   make_key(&key, "", last, first, is_batter);
-  PlayerStatNode* node = pdb_find(&key);
+  const PlayerStatNode* node = pdb_find(db, &key);
   return node == nullptr ? nullptr : &node->player_status;
 }
 
-namespace {
-
-int16_t (*walk_visitor)(const PlayerKey* key);
-
-// The tree's walk stops on a non-zero result; the database's visitors return non-zero to go on.
-int walk_adapter(AvlTree*, AvlNode* node_ptr, int) {
-  if (node_ptr == nullptr) return walk_visitor(nullptr) == 0 ? 1 : 0;
-  auto* node = reinterpret_cast<PlayerStatNode*>(node_ptr);
-  recent = node;
-  PlayerKey key;
-  make_key(&key, "", node->last_name, node->first_name, node->is_batter);
-  return walk_visitor(&key) == 0 ? 1 : 0;
+PlayerStatus* pdb_status(PlayerDb& db, const char* last, const char* first, uint8_t is_batter) {
+  return const_cast<PlayerStatus*>(
+      pdb_status(static_cast<const PlayerDb&>(db), last, first, is_batter));
 }
 
-}  // namespace
-
-int16_t pdb_walk(int16_t (*visit)(const PlayerKey* key)) {
-  walk_visitor = visit;
-  return static_cast<int16_t>(avl_walk(&player_db.tree, walk_adapter));
+PlayerStatus* pdb_player_status(PlayerDb& db, const char* last, const char* first,
+                                uint8_t* is_batter) {
+  PlayerStatus* status = pdb_status(db, last, first, 1);
+  if (is_batter != nullptr) *is_batter = status != nullptr ? 1 : 0;
+  if (status == nullptr) status = pdb_status(db, last, first, 0);
+  return status;
 }

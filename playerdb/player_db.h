@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "playerdb/player_index.h"
+#include "playerdb/positions.h"
 #include "tree/avl.h"
 
 /// The lookup key of a player. team_code is carried along and never compared.
@@ -80,27 +82,6 @@ struct PlayerStatNode {
   PlayerStatNode* next_in_positions;
 };
 
-struct PlayerDb {
-  AvlTree tree;
-  int16_t first_interval;
-  int16_t last_interval;
-  bool file_order_valid;  // false once a record was freed: a file-order link may point at it
-};
-
-extern PlayerDb player_db;
-
-/// Position bits, shared with the position table of the league.
-constexpr uint16_t kPitcherBit = 0x0001;
-
-int pd_compare(const void* key, const AvlNode* node);
-AvlNode* pd_mknode(AvlTree* db, const void* key, int16_t user1, int16_t user2, AvlNode* existing);
-int pd_free(AvlTree* db, AvlNode* node);
-
-/// Finds a player by key; nullptr when absent.
-PlayerStatNode* pdb_find(const PlayerKey* key);
-/// True when `node` is the player a full key (one with a first name) finds.
-bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key);
-
 /// The order in which a weekly file's data lines met their players. Weekly files list the players
 /// in much the same order every week, so each record remembers the player of the line after his
 /// in the last file of the same kind; that player is tried first and fetched from memory early.
@@ -109,18 +90,70 @@ struct FileOrder {
   PlayerStatNode* previous;               // player of the previous data line, or null
 };
 
-/// pdb_find, trying the player that followed the previous line's player last time first.
-PlayerStatNode* pdb_find_in_order(const FileOrder& order, const PlayerKey* key);
-/// Records `node` as the player of the current line and has the next line's likely player
-/// fetched, with his record of `interval` when that is a statistics interval.
-void pdb_note_in_order(FileOrder& order, PlayerStatNode* node, int16_t interval);
+/// Every player of a league, for the intervals first .. last.
+class PlayerDb {
+ public:
+  PlayerDb(int16_t first, int16_t last);
+  PlayerDb(const PlayerDb&) = delete;
+  PlayerDb& operator=(const PlayerDb&) = delete;
+  /// Frees every record.
+  ~PlayerDb();
 
-void pdb_init(int16_t first, int16_t last);
-int16_t pdb_addplayer(const PlayerKey* key);
-int16_t pdb_getpos(const PlayerKey* key, uint16_t* out);
-int16_t pdb_setpos(const PlayerKey* key, uint16_t bits);
-int16_t pdb_setstatus(const PlayerKey* key, const char* word, const char* date,
+  AvlTree tree;
+  int16_t first_interval;
+  int16_t last_interval;
+  bool file_order_valid = true;  // false once a record was freed: a file-order link may point at it
+  PlayerIndex index;
+  mutable PlayerStatNode* recent = nullptr;  // the player found last: reports ask in a row
+  FileOrder stats_order{&PlayerStatNode::next_in_stats, nullptr};
+  FileOrder positions_order{&PlayerStatNode::next_in_positions, nullptr};
+};
+
+int pd_compare(const void* key, const AvlNode* node);
+AvlNode* pd_mknode(AvlTree* tree, const void* key, int16_t user1, int16_t user2, AvlNode* existing);
+int pd_free(AvlTree* tree, AvlNode* node);
+
+/// Finds a player by key; nullptr when absent.
+PlayerStatNode* pdb_find(PlayerDb& db, const PlayerKey* key);
+const PlayerStatNode* pdb_find(const PlayerDb& db, const PlayerKey* key);
+/// True when `node` is the player a full key (one with a first name) finds.
+bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key);
+/// Finds the player, inserting him when absent; with an order, the player that followed the
+/// previous line's player last time is tried first and the order moves on to him. nullptr only
+/// when he can be neither found nor made.
+PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order = nullptr,
+                                   int16_t interval = 0);
+
+int16_t pdb_addplayer(PlayerDb& db, const PlayerKey* key);
+int16_t pdb_getpos(const PlayerDb& db, const PlayerKey* key, uint16_t* out);
+int16_t pdb_setpos(PlayerDb& db, const PlayerKey* key, uint16_t bits);
+int16_t pdb_setstatus(PlayerDb& db, const PlayerKey* key, const char* word, const char* date,
                       uint8_t availability, int16_t week);
-PlayerStatus* pdb_status(const char* last, const char* first, uint8_t is_batter);
-/// visit(key) per player in order (non-zero goes on), then visit(nullptr); 1 when that returned 0.
-int16_t pdb_walk(int16_t (*visit)(const PlayerKey* key));
+PlayerStatus* pdb_status(PlayerDb& db, const char* last, const char* first, uint8_t is_batter);
+const PlayerStatus* pdb_status(const PlayerDb& db, const char* last, const char* first,
+                               uint8_t is_batter);
+/// The batter of that name, else the pitcher; `is_batter` tells which was found (0 for none).
+PlayerStatus* pdb_player_status(PlayerDb& db, const char* last, const char* first,
+                                uint8_t* is_batter = nullptr);
+
+/// Calls visit(record) for every player in key order while it returns true; true when it did to
+/// the end.
+template <typename Visit>
+bool pdb_walk(const PlayerDb& db, Visit visit) {
+  struct Context {
+    Visit* visit;
+    bool stopped;
+  } context{&visit, false};
+  auto step = [](AvlTree* tree, AvlNode* node, int, void* data) -> int {
+    auto* walk = static_cast<Context*>(data);
+    if (node == nullptr) return 0;
+    const auto* owner = static_cast<const PlayerDb*>(tree->owner);
+    auto* record = reinterpret_cast<PlayerStatNode*>(node);
+    owner->recent = record;
+    if ((*walk->visit)(static_cast<const PlayerStatNode&>(*record))) return 0;
+    walk->stopped = true;
+    return 1;
+  };
+  avl_walk(const_cast<AvlTree*>(&db.tree), step, &context);
+  return !context.stopped;
+}

@@ -3,16 +3,35 @@
 // answers in one probe. Keys without a first name match by the tree's search path and never use it.
 #pragma once
 
-#include "playerdb/player_db.h"
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
-/// Empties the index. It may be unable to serve (no memory): index_ready tells.
-void index_clear();
-bool index_ready();
-void index_add(PlayerStatNode* node);
-/// The player whose names equal the key's without regard to case, of the key's kind; nullptr when
-/// none. REQUIRES: key->first is not empty, index_ready().
-PlayerStatNode* index_find(const PlayerKey* key);
+struct PlayerStatNode;
+struct PlayerKey;
+
 /// Names equal without regard to case.
 bool same_name(const char* a, const char* b);
-/// Forgets a record that is about to be freed.
-void index_remove(PlayerStatNode* node);
+
+class PlayerIndex {
+ public:
+  /// An empty index. It may be unable to serve (no memory): ready() tells.
+  PlayerIndex();
+  bool ready() const { return ready_; }
+  void add(PlayerStatNode* node);
+  /// The player whose names equal the key's without regard to case, of the key's kind; nullptr
+  /// when none. REQUIRES: key->first is not empty, ready().
+  PlayerStatNode* find(const PlayerKey* key) const;
+  /// Forgets a record that is about to be freed.
+  void remove(PlayerStatNode* node);
+
+ private:
+  void place(PlayerStatNode* node);
+  void give_up();
+  bool grow();
+
+  // Open addressing with linear probing; the table is kept at most half full when memory allows.
+  std::vector<PlayerStatNode*> slots_;
+  std::size_t used_ = 0;
+  bool ready_ = false;
+};

@@ -1,10 +1,8 @@
 #include "playerdb/position_reader.h"
 
-#include "app/errors.h"
-#include "app/interpreter.h"
-#include "app/platform.h"
-#include "app/text.h"
-#include "app/words.h"
+#include "base/platform.h"
+#include "base/text.h"
+#include "base/words.h"
 #include "playerdb/weekly_lines.h"
 
 namespace {
@@ -12,114 +10,115 @@ namespace {
 struct PositionColumn {
   const char* header;
   uint16_t bit;
-  int16_t column;  // found by the last header line, 0 for none
 };
 
-PositionColumn pos_columns[] = {
-    {"C", 0x0002, 0},  {"1B", 0x0004, 0}, {"2B", 0x0008, 0}, {"3B", 0x0010, 0},
-    {"SS", 0x0020, 0}, {"OF", 0x0040, 0}, {"DH", 0x0080, 0},
+constexpr PositionColumn pos_columns[] = {
+    {"C", kCatcherBit},    {"1B", kFirstBaseBit}, {"2B", kSecondBaseBit},       {"3B", kThirdBaseBit},
+    {"SS", kShortstopBit}, {"OF", kOutfieldBit},  {"DH", kDesignatedHitterBit},
+};
+constexpr int kPositionColumns = sizeof pos_columns / sizeof pos_columns[0];
+
+// One file's reading: the columns found by the last header line.
+class PositionReader {
+ public:
+  PositionReader(PlayerDb& db, int16_t min_games, Diagnostics& diag)
+      : db_(db), min_games_(min_games), diag_(diag) {}
+  void read(std::FILE* file);
+
+ private:
+  bool header(int16_t n, char** tokens);
+  bool player_line(int16_t n, char** tokens);
+
+  PlayerDb& db_;
+  int16_t min_games_;
+  Diagnostics& diag_;
+  int16_t column_[kPositionColumns] = {};  // found by the last header line, 0 for none
 };
 
-FileOrder line_order{&PlayerStatNode::next_in_positions, nullptr};
-
-}  // namespace
-
-bool pdb_poshdr(int16_t n, char** tokens) {
+bool PositionReader::header(int16_t n, char** tokens) {
   bool result = true;
-  for (PositionColumn& row : pos_columns) {
-    row.column = 0;
+  for (int i = 0; i < kPositionColumns; ++i) {
+    column_[i] = 0;
     for (int16_t p = 1; p < n; ++p) {
-      if (compare_nocase(tokens[p], row.header) == 0) {
-        row.column = static_cast<int16_t>(p + 1);
+      if (compare_nocase(tokens[p], pos_columns[i].header) == 0) {
+        column_[i] = static_cast<int16_t>(p + 1);
         break;
       }
     }
-    if (row.column == 0) {
-      error_line("pdb_poshdr(): missing field ", row.header);
+    if (column_[i] == 0) {
+      diag_.error_line("pdb_poshdr(): missing field ", pos_columns[i].header);
       result = false;
     }
   }
   return result;
 }
 
-bool pdb_pos(int16_t n, char** tokens, int16_t min_games) {
-  int16_t games[sizeof pos_columns / sizeof pos_columns[0]];
+bool PositionReader::player_line(int16_t n, char** tokens) {
+  int16_t games[kPositionColumns];
   int16_t most = 0;
-  int i = 0;
-  for (const PositionColumn& row : pos_columns) {
-    games[i] = (row.column == 0 || row.column >= n) ? 0 : atol16(tokens[row.column]);
+  for (int i = 0; i < kPositionColumns; ++i) {
+    games[i] = (column_[i] == 0 || column_[i] >= n) ? 0 : atol16(tokens[column_[i]]);
     if (games[i] > most) most = games[i];
-    ++i;
   }
   if (most == 0) return true;
   // A batter who reaches the minimum nowhere still qualifies where he played most.
-  int16_t threshold = most < min_games ? most : min_games;
+  int16_t threshold = most < min_games_ ? most : min_games_;
   uint16_t bits = 0;
-  i = 0;
-  for (const PositionColumn& row : pos_columns) {
-    if (games[i++] >= threshold) bits = static_cast<uint16_t>(bits | row.bit);
+  for (int i = 0; i < kPositionColumns; ++i) {
+    if (games[i] >= threshold) bits = static_cast<uint16_t>(bits | pos_columns[i].bit);
   }
   PlayerKey key;
   make_key(&key, "", tokens[0], tokens[1], 1);
-  PlayerStatNode* node = pdb_find_in_order(line_order, &key);
+  PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.positions_order);
   if (node == nullptr) {
-    avl_insert(&player_db.tree, &key, 0, 0);
-    node = pdb_find(&key);
-  }
-  if (node != nullptr) pdb_note_in_order(line_order, node, 0);
-  if (node == nullptr) {
-    error_line("pdb_pos: Can't make player ", format_text("%s, %s", tokens[0], tokens[1]).c_str());
+    diag_.error_line("pdb_pos: Can't make player ",
+                     format_text("%s, %s", tokens[0], tokens[1]).c_str());
     return false;
   }
   node->positions = static_cast<uint16_t>(node->positions | bits);
   return true;
 }
 
-void pdb_readpos_stream(std::FILE* file, int16_t min_games) {
+void PositionReader::read(std::FILE* file) {
   bool waiting_for_header = true;
-  line_order.previous = nullptr;
-  read_weekly_lines(file, [&](int16_t n, char** tokens) {
+  db_.positions_order.previous = nullptr;
+  read_weekly_lines(file, diag_, [&](int16_t n, char** tokens) {
     if (n == 0) {
       waiting_for_header = true;
     } else if (waiting_for_header) {
       if (compare_nocase(tokens[0], "PLAYER") == 0) {
-        pdb_poshdr(n, tokens);
+        header(n, tokens);
         waiting_for_header = false;
       }
     } else {
-      pdb_pos(n, tokens, min_games);
+      player_line(n, tokens);
     }
   });
 }
 
-bool pdb_readpos(const char* file, int16_t min_games) {
-  current_line = 0;
-  std::FILE* stream = open_text_file(file);
+}  // namespace
+
+void pdb_readpos_stream(PlayerDb& db, std::FILE* file, int16_t min_games, Diagnostics& diag) {
+  PositionReader(db, min_games, diag).read(file);
+}
+
+bool pdb_readpos(PlayerDb& db, const char* file, int16_t min_games, FileRegistry& files,
+                 Diagnostics& diag) {
+  diag.line = 0;
+  std::FILE* stream = open_text_file(file, files);
   if (stream == nullptr) {
-    error_line("pdb_readpos: Can't access file: ", file);
+    diag.error_line("pdb_readpos: Can't access file: ", file);
     return false;
   }
-  pdb_readpos_stream(stream, min_games);
+  pdb_readpos_stream(db, stream, min_games, diag);
   std::fclose(stream);
   return true;
 }
 
-int16_t oposf_mark(const PlayerKey* key) {
-  if (key == nullptr) return 1;
-  PlayerStatus* status = pdb_status(key->last, key->first, key->is_batter);
-  if (status != nullptr) status->availability = kCarriedOver;
-  return 1;
-}
-
-int16_t oposf(int16_t count, char** argv) {
-  if (count <= 2) return usage_error();
-  int16_t min_games = atol16(argv[2]);
-  const char* saved_file = current_file;
-  int16_t saved_line = current_line;
-  current_file = argv[1];
-  pdb_readpos(argv[1], min_games);
-  current_file = saved_file;
-  current_line = saved_line;
-  pdb_walk(oposf_mark);
-  return 1;
+void pdb_mark_carried_over(PlayerDb& db) {
+  pdb_walk(db, [&](const PlayerStatNode& record) {
+    PlayerStatus* status = pdb_status(db, record.last_name, record.first_name, record.is_batter);
+    if (status != nullptr) status->availability = kCarriedOver;
+    return true;
+  });
 }

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/diagnostics.h"
+#include "base/file_identity.h"
 #include "playerdb/player_db.h"
 
-/// False when the file cannot be opened, else true.
-bool pdb_readpos(const char* file, int16_t min_games);
-void pdb_readpos_stream(std::FILE* file, int16_t min_games);
-bool pdb_poshdr(int16_t n, char** tokens);
-bool pdb_pos(int16_t n, char** tokens, int16_t min_games);
+/// Reads a position file: every batter listed qualifies at each position where he played at
+/// least `min_games` games (or where he played most, when nowhere that often). False when the
+/// file cannot be opened.
+bool pdb_readpos(PlayerDb& db, const char* file, int16_t min_games, FileRegistry& files,
+                 Diagnostics& diag);
+/// The same over an open stream; the caller keeps the stream.
+void pdb_readpos_stream(PlayerDb& db, std::FILE* file, int16_t min_games, Diagnostics& diag);
 
-/// Handler of "oposf Filename MinGames": last year's positions; marks every player carried over.
-int16_t oposf(int16_t count, char** argv);
-int16_t oposf_mark(const PlayerKey* key);
+/// Marks every player of the database as carried over from last year.
+void pdb_mark_carried_over(PlayerDb& db);

@@ -1,12 +1,12 @@
 #include "playerdb/queries.h"
 
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/text.h"
 
 namespace {
 
-const IntervalRecord& record_of(const PlayerStatNode* node, int16_t interval) {
-  return node->intervals[interval - player_db.first_interval];
+const IntervalRecord& record_of(const PlayerDb& db, const PlayerStatNode* node,
+                                int16_t interval) {
+  return node->intervals[interval - db.first_interval];
 }
 
 BatStats bat_of(const BatRecord& r) {
@@ -42,57 +42,86 @@ void subtract(Stats& a, const Stats& b) {
   }
 }
 
-bool range_ok(int16_t from, int16_t to, const char* message) {
-  if (from < player_db.first_interval - 1 || to > player_db.last_interval) {
-    error_line(message, "");
+bool range_ok(const PlayerDb& db, int16_t from, int16_t to, const char* message,
+              const Diagnostics* diag) {
+  if (from < db.first_interval - 1 || to > db.last_interval) {
+    if (diag != nullptr) diag->error_line(message, "");
     return false;
   }
   return true;
 }
 
+// The batting and pitching queries differ in their record layout and messages only.
+template <typename Stats>
+struct StatQuery;
+
+template <>
+struct StatQuery<BatStats> {
+  static constexpr uint8_t kIsBatter = 1;
+  static constexpr const char* kRangeMessage = "pdb_batstat(): invalid interval range.";
+  static constexpr const char* kMissingMessage = "No such batter: ";
+  static constexpr const char* kMissingFormat = " %s, %s (%s)";
+  static BatStats of(const IntervalRecord& r) { return bat_of(r.bat); }
+  static void finish(BatStats& out) {
+    out.singles = static_cast<int16_t>(out.hits - out.doubles - out.triples - out.home_runs);
+  }
+};
+
+template <>
+struct StatQuery<PitchStats> {
+  static constexpr uint8_t kIsBatter = 0;
+  static constexpr const char* kRangeMessage = "pdb_pitchstat(): invalid interval range.";
+  static constexpr const char* kMissingMessage = "No such pitcher: ";
+  static constexpr const char* kMissingFormat = "%s, %s (%s)";
+  static PitchStats of(const IntervalRecord& r) { return pitch_of(r.pitch); }
+  static void finish(PitchStats&) {}
+};
+
+template <typename Stats>
+int16_t stat_query(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, Stats* out,
+                   const Diagnostics* diag) {
+  using Query = StatQuery<Stats>;
+  if (!range_ok(db, from, to, Query::kRangeMessage, diag)) return 0;
+  if (to < db.first_interval) return 0;
+  key->is_batter = Query::kIsBatter;
+  const PlayerStatNode* node = pdb_find(db, key);
+  if (node == nullptr) {
+    if (diag != nullptr) {
+      diag->error_line(
+          Query::kMissingMessage,
+          format_text(Query::kMissingFormat, key->last, key->first, key->team_code).c_str());
+    }
+    return 0;
+  }
+  *out = Query::of(record_of(db, node, to));
+  if (from >= db.first_interval) subtract(*out, Query::of(record_of(db, node, from)));
+  Query::finish(*out);
+  return 1;
+}
+
 }  // namespace
 
-int16_t pdb_batstat(PlayerKey* key, int16_t from, int16_t to, BatStats* out) {
-  if (!range_ok(from, to, "pdb_batstat(): invalid interval range.")) return 0;
-  if (to < player_db.first_interval) return 0;
-  key->is_batter = 1;
-  PlayerStatNode* node = pdb_find(key);
-  if (node == nullptr) {
-    error_line("No such batter: ",
-               format_text(" %s, %s (%s)", key->last, key->first, key->team_code).c_str());
-    return 0;
-  }
-  *out = bat_of(record_of(node, to).bat);
-  if (from >= player_db.first_interval) subtract(*out, bat_of(record_of(node, from).bat));
-  out->singles = static_cast<int16_t>(out->hits - out->doubles - out->triples - out->home_runs);
-  return 1;
+int16_t pdb_batstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, BatStats* out,
+                    const Diagnostics* diag) {
+  return stat_query(db, key, from, to, out, diag);
 }
 
-int16_t pdb_pitchstat(PlayerKey* key, int16_t from, int16_t to, PitchStats* out) {
-  if (!range_ok(from, to, "pdb_pitchstat(): invalid interval range.")) return 0;
-  if (to < player_db.first_interval) return 0;
-  key->is_batter = 0;
-  PlayerStatNode* node = pdb_find(key);
-  if (node == nullptr) {
-    error_line("No such pitcher: ",
-               format_text("%s, %s (%s)", key->last, key->first, key->team_code).c_str());
-    return 0;
-  }
-  *out = pitch_of(record_of(node, to).pitch);
-  if (from >= player_db.first_interval) subtract(*out, pitch_of(record_of(node, from).pitch));
-  return 1;
+int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to,
+                      PitchStats* out, const Diagnostics* diag) {
+  return stat_query(db, key, from, to, out, diag);
 }
 
-int16_t pdb_name(const PlayerKey* key, int16_t interval, PlayerKey* out) {
-  if (interval < 0 || interval > player_db.last_interval) {
-    error_line("pdb_name(): invalid interval.", "");
+int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
+                 const Diagnostics* diag) {
+  if (interval < 0 || interval > db.last_interval) {
+    if (diag != nullptr) diag->error_line("pdb_name(): invalid interval.", "");
     return 0;
   }
-  PlayerStatNode* node = pdb_find(key);
+  const PlayerStatNode* node = pdb_find(db, key);
   if (node == nullptr) return 0;
   copy_field(out->last, node->last_name, sizeof out->last - 1);
   copy_field(out->first, node->first_name, sizeof out->first - 1);
-  const char* team = interval == 0 ? node->base_team : record_of(node, interval).team_code;
+  const char* team = interval == 0 ? node->base_team : record_of(db, node, interval).team_code;
   copy_field(out->team_code, team, sizeof out->team_code - 1);
   return 1;
 }

@@ -3,14 +3,19 @@
 
 #include <cstdint>
 
+#include "base/diagnostics.h"
 #include "playerdb/player_db.h"
 
-/// Batting statistics of intervals from+1 .. to; sets key->is_batter to 1. 1 / 0.
-int16_t pdb_batstat(PlayerKey* key, int16_t from, int16_t to, BatStats* out);
-/// Pitching statistics of intervals from+1 .. to; sets key->is_batter to 0. 1 / 0.
-int16_t pdb_pitchstat(PlayerKey* key, int16_t from, int16_t to, PitchStats* out);
+/// Batting statistics of intervals from+1 .. to; sets key->is_batter to 1. 1, or 0 after
+/// reporting why (nothing is reported when `diag` is null).
+int16_t pdb_batstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, BatStats* out,
+                    const Diagnostics* diag);
+/// Pitching statistics of intervals from+1 .. to; sets key->is_batter to 0. 1 / 0 likewise.
+int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to,
+                      PitchStats* out, const Diagnostics* diag);
 /// Names and the team code of the interval (the creating team for interval 0). 1 / 0.
-int16_t pdb_name(const PlayerKey* key, int16_t interval, PlayerKey* out);
+int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
+                 const Diagnostics* diag);
 
 double pdb_avg(const BatStats& bat);
 double pdb_era(const PitchStats& pitch);

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/platform.h"
-#include "app/text.h"
-#include "app/words.h"
+#include "base/platform.h"
+#include "base/text.h"
+#include "base/words.h"
 #include "playerdb/weekly_lines.h"
 
 namespace {
@@ -29,9 +28,6 @@ constexpr ColumnDef pitch_columns[] = {
 };
 constexpr int kPitchColumns = sizeof pitch_columns / sizeof pitch_columns[0];
 
-int16_t bat_column[kBatColumns];
-int16_t pitch_column[kPitchColumns];
-
 struct TeamWords {
   const char* code;
   const char* names[4];
@@ -48,18 +44,18 @@ constexpr TeamWords team_words[] = {
 };
 
 // The team whose name words are exactly the line's tokens; "" when none is.
-const char* team_of_line(int16_t n, char** tokens) {
+const char* team_of_line(const Diagnostics& diag, int16_t n, char** tokens) {
   for (const TeamWords& row : team_words) {
     int16_t k = 0;
     while (k < n && row.names[k] != nullptr && compare_nocase(row.names[k], tokens[k]) == 0) ++k;
     if (k == n && (k == 4 || row.names[k] == nullptr)) return row.code;
   }
-  error_line("pdb_read(): unrecognized team.", "");
+  diag.error_line("pdb_read(): unrecognized team.", "");
   return "";
 }
 
-bool find_columns(const ColumnDef* table, int16_t* columns, int count, const char* message,
-                  int16_t n, char** tokens) {
+bool find_columns(const Diagnostics& diag, const ColumnDef* table, int16_t* columns, int count,
+                  const char* message, int16_t n, char** tokens) {
   bool result = true;
   for (int i = 0; i < count; ++i) {
     columns[i] = 0;
@@ -71,43 +67,16 @@ bool find_columns(const ColumnDef* table, int16_t* columns, int count, const cha
       }
     }
     if (columns[i] == 0) {
-      error_line(message, table[i].header);
+      diag.error_line(message, table[i].header);
       result = false;
     }
   }
   return result;
 }
 
-FileOrder line_order{&PlayerStatNode::next_in_stats, nullptr};
-
-// Finds or makes the player of a data line. The tokens have room for one more when the first
-// name is missing and "." takes its place.
-PlayerStatNode* line_player(const char* team, int16_t interval, int16_t& n, char** tokens,
-                            uint8_t is_batter) {
-  static char dot[] = ".";
-  if (n == 1 || (tokens[1][0] >= '0' && tokens[1][0] <= '9') || tokens[1][0] == '.') {
-    error_line(format_text("Missing first name for \"%s\" -- using \".\"", tokens[0]).c_str(), "");
-    for (int16_t i = n; i > 1; --i) tokens[i] = tokens[i - 1];
-    tokens[1] = dot;
-    ++n;
-  }
-  PlayerKey key;
-  make_key(&key, team, tokens[0], tokens[1], is_batter);
-  PlayerStatNode* node = pdb_find_in_order(line_order, &key);
-  if (node == nullptr) {
-    avl_insert(&player_db.tree, &key, 0, 0);
-    node = pdb_find(&key);
-    if (node != nullptr && is_batter) node->player_status.availability = kFreeAgent;
-  } else if (is_batter && node->player_status.availability == kCarriedOver) {
-    node->player_status.availability = kFreeAgent;
-  }
-  if (node != nullptr) pdb_note_in_order(line_order, node, interval);
-  return node;
-}
-
-IntervalRecord& fresh_record(PlayerStatNode* node, int16_t interval, const char* team,
-                             uint8_t is_batter) {
-  IntervalRecord& record = node->intervals[interval - player_db.first_interval];
+IntervalRecord& fresh_record(const PlayerDb& db, PlayerStatNode* node, int16_t interval,
+                             const char* team, uint8_t is_batter) {
+  IntervalRecord& record = node->intervals[interval - db.first_interval];
   std::memset(&record, 0, sizeof record);
   copy_field(record.team_code, team, sizeof record.team_code - 1);
   record.is_batter = is_batter;
@@ -130,17 +99,18 @@ bool is_blurb(int16_t n, char** tokens) {
 
 }  // namespace
 
-int16_t statint(int16_t n, char** tokens, int16_t column, const char* name, bool& ok) {
+int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t column,
+                const char* name, bool& ok) {
   if (column < 1) return 0;
   if (column >= n) {
-    error_line("statint(): line does not contain field: ", name);
+    diag.error_line("statint(): line does not contain field: ", name);
     ok = false;
     return 0;
   }
   uint16_t value = 0;
   for (const char* p = tokens[column]; *p != '\0'; ++p) {
     if (*p < '0' || *p > '9') {
-      error_line(format_text("statint(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
+      diag.error_line(format_text("statint(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
                  "");
       ok = false;
       return 0;
@@ -150,11 +120,11 @@ int16_t statint(int16_t n, char** tokens, int16_t column, const char* name, bool
   return static_cast<int16_t>(value);
 }
 
-int16_t statfixp(int16_t scale, int16_t n, char** tokens, int16_t column, const char* name,
-                 bool& ok) {
+int16_t statfixp(const Diagnostics& diag, int16_t scale, int16_t n, char** tokens,
+                 int16_t column, const char* name, bool& ok) {
   if (column < 1) return 0;
   if (column >= n) {
-    error_line("statfixp(): line does not contain field: ", name);
+    diag.error_line("statfixp(): line does not contain field: ", name);
     ok = false;
     return 0;
   }
@@ -168,7 +138,7 @@ int16_t statfixp(int16_t scale, int16_t n, char** tokens, int16_t column, const 
     }
   }
   if (*p != '\0') {
-    error_line(format_text("statfixp(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
+    diag.error_line(format_text("statfixp(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
                "");
     ok = false;
     return 0;
@@ -176,28 +146,69 @@ int16_t statfixp(int16_t scale, int16_t n, char** tokens, int16_t column, const 
   return static_cast<int16_t>(whole * scale + fraction);
 }
 
-bool pdb_btrhdr(int16_t n, char** tokens) {
-  return find_columns(bat_columns, bat_column, kBatColumns, "pdb_btrhdr(): missing field ", n,
-                      tokens);
+namespace {
+
+// One file's reading: the columns found by the last header lines and the current team.
+class StatsReader {
+ public:
+  StatsReader(PlayerDb& db, int16_t interval, Diagnostics& diag)
+      : db_(db), interval_(interval), diag_(diag) {}
+  bool read(std::FILE* file);
+
+ private:
+  bool batting_header(int16_t n, char** tokens) {
+    return find_columns(diag_, bat_columns, bat_column_, kBatColumns,
+                        "pdb_btrhdr(): missing field ", n, tokens);
+  }
+  bool pitching_header(int16_t n, char** tokens) {
+    return find_columns(diag_, pitch_columns, pitch_column_, kPitchColumns,
+                        "pdb_pchhdr(): missing field: ", n, tokens);
+  }
+  PlayerStatNode* line_player(int16_t& n, char** tokens, uint8_t is_batter);
+  bool batter(int16_t n, char** tokens);
+  bool pitcher(int16_t n, char** tokens);
+
+  PlayerDb& db_;
+  int16_t interval_;
+  Diagnostics& diag_;
+  const char* team_ = "";
+  int16_t bat_column_[kBatColumns] = {};
+  int16_t pitch_column_[kPitchColumns] = {};
+  char dot_[2] = ".";
+};
+
+// Finds or makes the player of a data line. The tokens have room for one more when the first
+// name is missing and "." takes its place.
+PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_batter) {
+  if (n == 1 || (tokens[1][0] >= '0' && tokens[1][0] <= '9') || tokens[1][0] == '.') {
+    diag_.error_line(
+        format_text("Missing first name for \"%s\" -- using \".\"", tokens[0]).c_str(), "");
+    for (int16_t i = n; i > 1; --i) tokens[i] = tokens[i - 1];
+    tokens[1] = dot_;
+    ++n;
+  }
+  PlayerKey key;
+  make_key(&key, team_, tokens[0], tokens[1], is_batter);
+  PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.stats_order, interval_);
+  // A batter of last year's position file who plays again is a free agent; a new record is one.
+  if (node != nullptr && is_batter && node->player_status.availability == kCarriedOver) {
+    node->player_status.availability = kFreeAgent;
+  }
+  return node;
 }
 
-bool pdb_pchhdr(int16_t n, char** tokens) {
-  return find_columns(pitch_columns, pitch_column, kPitchColumns,
-                      "pdb_pchhdr(): missing field: ", n, tokens);
-}
-
-bool pdb_batter(const char* team, int16_t interval, int16_t n, char** tokens) {
-  PlayerStatNode* node = line_player(team, interval, n, tokens, 1);
+bool StatsReader::batter(int16_t n, char** tokens) {
+  PlayerStatNode* node = line_player(n, tokens, 1);
   if (node == nullptr) {
-    error_line(format_text("pdb_batter(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(),
-               "");
+    diag_.error_line(
+        format_text("pdb_batter(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(), "");
     return false;
   }
-  IntervalRecord& record = fresh_record(node, interval, team, 1);
+  IntervalRecord& record = fresh_record(db_, node, interval_, team_, 1);
   bool ok = true;
   int16_t value[kBatColumns];
   for (int i = 0; i < kBatColumns; ++i) {
-    value[i] = statint(n, tokens, bat_column[i], bat_columns[i].field, ok);
+    value[i] = statint(diag_, n, tokens, bat_column_[i], bat_columns[i].field, ok);
   }
   BatRecord& bat = record.bat;
   bat.at_bats = static_cast<uint16_t>(value[0]);
@@ -214,20 +225,20 @@ bool pdb_batter(const char* team, int16_t interval, int16_t n, char** tokens) {
   return ok;
 }
 
-bool pdb_pitcher(const char* team, int16_t interval, int16_t n, char** tokens) {
-  PlayerStatNode* node = line_player(team, interval, n, tokens, 0);
+bool StatsReader::pitcher(int16_t n, char** tokens) {
+  PlayerStatNode* node = line_player(n, tokens, 0);
   if (node == nullptr) {
-    error_line(
+    diag_.error_line(
         format_text("pdb_pitcher(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(), "");
     return false;
   }
   node->positions = kPitcherBit;
-  IntervalRecord& record = fresh_record(node, interval, team, 0);
+  IntervalRecord& record = fresh_record(db_, node, interval_, team_, 0);
   bool ok = true;
   int16_t value[kPitchColumns];
-  value[0] = statfixp(3, n, tokens, pitch_column[0], pitch_columns[0].field, ok);
+  value[0] = statfixp(diag_, 3, n, tokens, pitch_column_[0], pitch_columns[0].field, ok);
   for (int i = 1; i < kPitchColumns; ++i) {
-    value[i] = statint(n, tokens, pitch_column[i], pitch_columns[i].field, ok);
+    value[i] = statint(diag_, n, tokens, pitch_column_[i], pitch_columns[i].field, ok);
   }
   PitchRecord& pitch = record.pitch;
   pitch.outs = static_cast<uint16_t>(value[0]);
@@ -240,13 +251,12 @@ bool pdb_pitcher(const char* team, int16_t interval, int16_t n, char** tokens) {
   return ok;
 }
 
-bool pdb_read_stream(int16_t interval, std::FILE* file) {
+bool StatsReader::read(std::FILE* file) {
   bool result = true;
   ReaderState state = EXPECT_BLURB;
-  const char* team = "";
   bool any_data_line = false;
-  line_order.previous = nullptr;
-  read_weekly_lines(file, [&](int16_t n, char** tokens) {
+  db_.stats_order.previous = nullptr;
+  read_weekly_lines(file, diag_, [&](int16_t n, char** tokens) {
     if (n == 0) {
       if (state == IN_BATTERS) {
         state = EXPECT_PITCHERS;
@@ -260,63 +270,70 @@ bool pdb_read_stream(int16_t interval, std::FILE* file) {
         if (is_blurb(n, tokens)) {
           state = EXPECT_TEAM;
         } else {
-          error_line("pdb_read(): expected blurb line.", "");
+          diag_.error_line("pdb_read(): expected blurb line.", "");
         }
         break;
       case EXPECT_TEAM:
-        team = team_of_line(n, tokens);
+        team_ = team_of_line(diag_, n, tokens);
         state = EXPECT_BATTERS;
         break;
       case EXPECT_BATTERS:
         if (compare_nocase(tokens[0], "batters") == 0) {
-          result = pdb_btrhdr(n, tokens) && result;
+          result = batting_header(n, tokens) && result;
           state = IN_BATTERS;
         } else {
-          error_line("pdb_read(): expected BATTERS line.", "");
+          diag_.error_line("pdb_read(): expected BATTERS line.", "");
         }
         break;
       case IN_BATTERS:
         any_data_line = true;
-        result = pdb_batter(team, interval, n, tokens);
+        result = batter(n, tokens);
         break;
       case EXPECT_PITCHERS:
         if (compare_nocase(tokens[0], "pitchers") == 0) {
-          result = pdb_pchhdr(n, tokens) && result;
+          result = pitching_header(n, tokens) && result;
           state = IN_PITCHERS;
         } else {
-          error_line("pdb_read(): expected PITCHERS line.", "");
+          diag_.error_line("pdb_read(): expected PITCHERS line.", "");
         }
         break;
       case IN_PITCHERS:
         any_data_line = true;
-        result = pdb_pitcher(team, interval, n, tokens);
+        result = pitcher(n, tokens);
         break;
     }
   });
   // A file without a single statistics line (a failed download, say) would read every player's
   // season to date as nothing.
   if (!any_data_line) {
-    error_line("pdb_read(): no batting or pitching lines.", "");
+    diag_.error_line("pdb_read(): no batting or pitching lines.", "");
     return false;
   }
   return result;
 }
 
-bool pdb_read(int16_t interval, const char* file) {
-  current_line = 0;
-  if (interval < player_db.first_interval || interval > player_db.last_interval) {
-    error_line(format_text("pdb_read: interval %d out of range (%d thru %d).", interval,
-                           player_db.first_interval, player_db.last_interval)
-                   .c_str(),
-               "");
+}  // namespace
+
+bool pdb_read_stream(PlayerDb& db, int16_t interval, std::FILE* file, Diagnostics& diag) {
+  return StatsReader(db, interval, diag).read(file);
+}
+
+bool pdb_read(PlayerDb& db, int16_t interval, const char* file, FileRegistry& files,
+              Diagnostics& diag) {
+  diag.line = 0;
+  if (interval < db.first_interval || interval > db.last_interval) {
+    diag.error_line(format_text("pdb_read: interval %d out of range (%d thru %d).", interval,
+                                db.first_interval, db.last_interval)
+                        .c_str(),
+                    "");
     return false;
   }
-  std::FILE* stream = open_text_file(file);
+  std::FILE* stream = open_text_file(file, files);
   if (stream == nullptr) {
-    error_line("pdb_read: Can't access file: ", file);
+    diag.error_line("pdb_read: Can't access file: ", file);
     return false;
   }
-  bool result = pdb_read_stream(interval, stream);
+  bool result = pdb_read_stream(db, interval, stream, diag);
   std::fclose(stream);
   return result;
 }

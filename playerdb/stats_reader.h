@@ -4,18 +4,22 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/diagnostics.h"
+#include "base/file_identity.h"
 #include "playerdb/player_db.h"
 
 /// Reads a statistics file into the records of `interval`. False when the interval is out of
-/// range, the file cannot be opened, or the last data line (or a header after it) failed.
-bool pdb_read(int16_t interval, const char* file);
+/// range, the file cannot be opened, no statistics line was read, or the last data line (or a
+/// header after it) failed. Messages name the error location's file and the file's lines.
+bool pdb_read(PlayerDb& db, int16_t interval, const char* file, FileRegistry& files,
+              Diagnostics& diag);
 /// The same over an open stream; the caller keeps the stream.
-bool pdb_read_stream(int16_t interval, std::FILE* file);
+bool pdb_read_stream(PlayerDb& db, int16_t interval, std::FILE* file, Diagnostics& diag);
 
-bool pdb_btrhdr(int16_t n, char** tokens);
-bool pdb_pchhdr(int16_t n, char** tokens);
-bool pdb_batter(const char* team, int16_t interval, int16_t n, char** tokens);
-bool pdb_pitcher(const char* team, int16_t interval, int16_t n, char** tokens);
-int16_t statint(int16_t n, char** tokens, int16_t column, const char* name, bool& ok);
-int16_t statfixp(int16_t scale, int16_t n, char** tokens, int16_t column, const char* name,
-                 bool& ok);
+/// One field of a data line: token `column` as a whole number (statint) or as whole.fraction
+/// taken as whole * scale + fraction (statfixp); a column below 1 gives 0. A field that is missing
+/// or not a number gives 0, is reported, and clears ok.
+int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t column,
+                const char* name, bool& ok);
+int16_t statfixp(const Diagnostics& diag, int16_t scale, int16_t n, char** tokens,
+                 int16_t column, const char* name, bool& ok);

@@ -4,23 +4,24 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/errors.h"
-#include "app/words.h"
+#include "base/diagnostics.h"
+#include "base/words.h"
 
 constexpr int kWeeklyLineSize = 200;  // 199 characters of a line are used
 constexpr int kWeeklyMaxTokens = 50;
 
 /// Reads a weekly file line by line, splits each line into at most 50 tokens separated by blanks,
-/// tabs and commas, and calls take(n, tokens) with current_line numbering the lines from 1. The
+/// tabs and commas, and calls take(n, tokens) with the error location's line numbering the lines
+/// from 1. The
 /// token list has room for one more token, which a data line without a first name needs.
 template <typename Take>
-void read_weekly_lines(std::FILE* file, Take take) {
+void read_weekly_lines(std::FILE* file, Diagnostics& diag, Take take) {
   char line[kWeeklyLineSize];
   char* tokens[kWeeklyMaxTokens + 1];
-  current_line = 1;
+  diag.line = 1;
   LineReader reader(file);
   while (reader.next(line, kWeeklyLineSize) >= 0) {
     take(split_words(line, line, tokens, kWeeklyMaxTokens, " \t,"), tokens);
-    ++current_line;
+    ++diag.line;
   }
 }

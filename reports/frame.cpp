@@ -1,16 +1,18 @@
 #include "reports/frame.h"
 
-#include "app/settings.h"
+namespace {
 
-const Frame& frame() {
-  static const Frame ascii{"-", "|", "+", "+", "+"};
-  static const Frame ibm{"\xC4", "\xB3", "\xC2", "\xC5", "\xC1"};
-  return ibm_chars ? ibm : ascii;
+constexpr Frame kAscii{"-", "|", "+", "+", "+"};
+constexpr Frame kIbm{"\xC4", "\xB3", "\xC2", "\xC5", "\xC1"};
+
+}  // namespace
+
+const Frame& frame_for(bool ibm_chars) {
+  return ibm_chars ? kIbm : kAscii;
 }
 
-void print_frame_rule(std::FILE* out, const char* junction) {
-  const char* rule = frame().rule;
-  for (int i = 0; i < 59; ++i) std::fputs(rule, out);
+void print_frame_rule(std::FILE* out, const Frame& frame, const char* junction) {
+  for (int i = 0; i < 59; ++i) std::fputs(frame.rule, out);
   std::fputs(junction, out);
-  for (int i = 0; i < 20; ++i) std::fputs(rule, out);
+  for (int i = 0; i < 20; ++i) std::fputs(frame.rule, out);
 }

@@ -11,7 +11,8 @@ struct Frame {
   const char* bottom;  // junction of a closing rule
 };
 
-const Frame& frame();
+/// The code page 437 frame when `ibm_chars`, else the ASCII one.
+const Frame& frame_for(bool ibm_chars);
 
 /// 59 rule characters, the junction, 20 rule characters: the junction lands in column 60.
-void print_frame_rule(std::FILE* out, const char* junction);
+void print_frame_rule(std::FILE* out, const Frame& frame, const char* junction);

@@ -1,41 +1,80 @@
 #include "reports/free_agents.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "app/output_file.h"
-#include "league/slots.h"
-#include "playerdb/interval.h"
+#include "playerdb/positions.h"
 #include "playerdb/queries.h"
 
 namespace {
 
-// The group being written: its position bit (0 for players without positions) and title.
-struct Group {
-  std::FILE* out;
-  uint16_t bit;
-  const char* title;
-  int listed;
-} group;
+// Collects the free agents of one group, asking the database about each player by his key, as
+// any other caller would.
+class GroupBuilder {
+ public:
+  GroupBuilder(const Season& season, const Diagnostics* diag, FreeAgentGroup& group)
+      : season_(season), diag_(diag), group_(group) {}
 
-void print_statistics(const PlayerKey* key) {
-  PlayerKey query = *key;
-  std::FILE* out = group.out;
-  if (group.bit == kPitcherBit) {
-    PitchStats p{};
-    if (!pdb_pitchstat(&query, 0, current_interval, &p)) {
-      std::fputs("<stats unavailable>", out);
-      return;
+  // False stops the walk: a player whose status cannot be found.
+  bool visit(const PlayerStatNode& record) {
+    const PlayerDb& db = season_.players;
+    PlayerKey key;
+    make_key(&key, "", record.last_name, record.first_name, record.is_batter);
+    uint16_t positions;
+    if (!pdb_getpos(db, &key, &positions)) {
+      if (diag_ != nullptr) {
+        std::fprintf(diag_->err, "freeprint: can't get positions for %s %s!\n", key.first,
+                     key.last);
+      }
+      return true;
     }
+    const PlayerStatus* status = pdb_status(db, key.last, key.first, key.is_batter);
+    if (status == nullptr) {
+      if (diag_ != nullptr) std::fputs("freeprint: can't get player status.\n", diag_->err);
+      return false;
+    }
+    if (status->availability != kFreeAgent) return true;
+    if (group_.bit == 0 ? positions != 0 : (positions & group_.bit) == 0) return true;
+    FreeAgentRow row{};
+    row.player = &record;
+    PlayerKey named = key;
+    int16_t week = season_.calendar.current_interval;
+    pdb_name(db, &key, week, &named, diag_);
+    row.name = std::string(named.last) + ", " + named.first;
+    row.team_code = named.team_code;
+    PlayerKey query = key;
+    if (group_.bit == kPitcherBit) {
+      row.has_stats = pdb_pitchstat(db, &query, 0, week, &row.pitch, diag_) != 0;
+    } else if (group_.bit != 0) {
+      row.has_stats = pdb_batstat(db, &query, 0, week, &row.bat, diag_) != 0;
+    }
+    // A waiver mark lasts for the week of the release only.
+    bool expired = std::strcmp(status->status_word, "WAIV") == 0 && status->status_week != week;
+    if (status->status_word[0] != '\0' && !expired) {
+      row.status_word = status->status_word;
+      row.status_date = status->status_date;
+    }
+    group_.rows.push_back(std::move(row));
+    return true;
+  }
+
+ private:
+  const Season& season_;
+  const Diagnostics* diag_;
+  FreeAgentGroup& group_;
+};
+
+void print_statistics(std::FILE* out, const FreeAgentGroup& group, const FreeAgentRow& row) {
+  if (group.bit == 0) return;
+  if (!row.has_stats) {
+    std::fputs("<stats unavailable>", out);
+    return;
+  }
+  if (group.bit == kPitcherBit) {
+    const PitchStats& p = row.pitch;
     std::fprintf(out, "%2dW %2dS %5.2fERA %5.2fRatio %3d.%dIP %3dER %3dH %3dBB", p.wins, p.saves,
                  pdb_era(p), pdb_ratio(p), p.outs / 3, p.outs % 3, p.earned_runs, p.hits, p.walks);
-  } else if (group.bit != 0) {
-    BatStats b{};
-    if (!pdb_batstat(&query, 0, current_interval, &b)) {
-      std::fputs("<stats unavailable>", out);
-      return;
-    }
+  } else {
+    const BatStats& b = row.bat;
     std::fprintf(out, "%.3fAvg (%3d/%-3d) %2dHR %3dBI %3dSB", pdb_avg(b), b.hits, b.at_bats,
                  b.home_runs, b.rbi, b.stolen_bases);
   }
@@ -43,62 +82,42 @@ void print_statistics(const PlayerKey* key) {
 
 }  // namespace
 
-int16_t freeprint(const PlayerKey* key) {
-  std::FILE* out = group.out;
-  if (key == nullptr) {
-    if (group.listed == 0) std::fprintf(out, "%s: None eligible.\n", group.title);
-    std::fputs("\n\n\n\n", out);
-    return 1;
-  }
-  uint16_t positions;
-  if (!pdb_getpos(key, &positions)) {
-    std::fprintf(stderr, "freeprint: can't get positions for %s %s!\n", key->first, key->last);
-    return 1;
-  }
-  PlayerStatus* status = pdb_status(key->last, key->first, key->is_batter);
-  if (status == nullptr) {
-    std::fputs("freeprint: can't get player status.\n", stderr);
-    return 0;
-  }
-  if (status->availability != kFreeAgent) return 1;
-  if (group.bit == 0 ? positions != 0 : (positions & group.bit) == 0) return 1;
-  if (group.listed++ == 0) {
-    std::fprintf(out, "%s\n", group.title);
-    std::fputs("-----------------------------------\n", out);
-  }
-  PlayerKey named = *key;
-  pdb_name(key, current_interval, &named);
-  std::string name = std::string(named.last) + ", " + named.first;
-  std::fprintf(out, "%-15s %3s ", name.c_str(), named.team_code);
-  print_statistics(key);
-  if (status->status_word[0] != '\0') {
-    // A waiver mark lasts for the interval of the release only.
-    if (std::strcmp(status->status_word, "WAIV") == 0 && status->status_week != current_interval) {
-      status->status_word[0] = '\0';
+std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diagnostics* diag) {
+  std::vector<FreeAgentGroup> groups;
+  for (uint16_t bit = 1;; bit = static_cast<uint16_t>(bit << 1)) {
+    FreeAgentGroup group{};
+    if (position_code(bit) != nullptr) {
+      group.bit = bit;
+      group.title = position_title(bit);
     } else {
-      if (group.bit == kPitcherBit) std::fputs("\n  ", out);
-      std::fprintf(out, "   **** %s on %s ****", status->status_word, status->status_date);
+      group.bit = 0;
+      group.title = "Unknown";
     }
+    GroupBuilder builder(season, diag, group);
+    pdb_walk(season.players, [&](const PlayerStatNode& record) { return builder.visit(record); });
+    groups.push_back(std::move(group));
+    if (groups.back().bit == 0) break;
   }
-  std::fputs("\n", out);
-  return 1;
+  return groups;
 }
 
-bool freelist(const char* file_name) {
-  return write_output_file(file_name, "freelist", "freelist: can't open file \"%s\"\n",
-                           "freelist: can't write file \"%s\"\n", [](std::FILE* out) {
-                             group.out = out;
-                             for (uint16_t bit = 1;; bit = static_cast<uint16_t>(bit << 1)) {
-                               if (position_code(bit) != nullptr) {
-                                 group.bit = bit;
-                                 group.title = position_title(bit);
-                               } else {
-                                 group.bit = 0;
-                                 group.title = "Unknown";
-                               }
-                               group.listed = 0;
-                               pdb_walk(freeprint);
-                               if (group.bit == 0) break;
-                             }
-                           });
+void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups) {
+  for (const FreeAgentGroup& group : groups) {
+    for (std::size_t i = 0; i < group.rows.size(); ++i) {
+      const FreeAgentRow& row = group.rows[i];
+      if (i == 0) {
+        std::fprintf(out, "%s\n", group.title);
+        std::fputs("-----------------------------------\n", out);
+      }
+      std::fprintf(out, "%-15s %3s ", row.name.c_str(), row.team_code.c_str());
+      print_statistics(out, group, row);
+      if (!row.status_word.empty()) {
+        if (group.bit == kPitcherBit) std::fputs("\n  ", out);
+        std::fprintf(out, "   **** %s on %s ****", row.status_word.c_str(), row.status_date.c_str());
+      }
+      std::fputs("\n", out);
+    }
+    if (group.rows.empty()) std::fprintf(out, "%s: None eligible.\n", group.title);
+    std::fputs("\n\n\n\n", out);
+  }
 }

@@ -2,73 +2,117 @@
 
 #include <vector>
 
-#include "league/league.h"
-#include "playerdb/interval.h"
 #include "playerdb/queries.h"
-#include "reports/totals.h"
 
 namespace {
 
 // Teams by falling total points; equal totals keep the team list order.
-std::vector<const RotoTeam*> standing_order() {
-  std::vector<const RotoTeam*> order;
-  for (const RotoTeam& team : teams) {
+std::vector<int> standing_order(const Ranking& ranking) {
+  std::vector<int> order;
+  for (std::size_t team = 0; team < ranking.total.size(); ++team) {
     auto at = order.begin();
-    while (at != order.end() && !((*at)->total_points < team.total_points)) ++at;
-    order.insert(at, &team);
+    while (at != order.end() &&
+           !(ranking.total[static_cast<std::size_t>(*at)] < ranking.total[team])) {
+      ++at;
+    }
+    order.insert(at, static_cast<int>(team));
   }
   return order;
 }
 
-void print_points_list(std::FILE* out, const std::vector<const RotoTeam*>& order) {
-  for (const RotoTeam* team : order) {
-    std::fprintf(out, "%15s%-25.25s   %4.1f\n", " ", team->name.c_str(), team->total_points);
+void print_points_list(std::FILE* out, const Standings& standings, const Ranking& ranking,
+                       const std::vector<int>& order) {
+  for (int team : order) {
+    std::fprintf(out, "%15s%-25.25s   %4.1f\n", " ",
+                 standings.teams[static_cast<std::size_t>(team)]->name.c_str(),
+                 ranking.total[static_cast<std::size_t>(team)]);
   }
   std::fputs("\n\n", out);
 }
 
-void print_category_tables(std::FILE* out, const std::vector<const RotoTeam*>& order, bool week) {
+void print_category_tables(std::FILE* out, const Standings& standings, const Ranking& ranking,
+                           const std::vector<int>& order, bool week) {
   std::fprintf(out, "%25s   %4s  %4s  %4s  %4s  %4s  %4s  %4s  %4s\n", "     TEAM     ", "Avg.",
                "Pts.", "HR", "Pts.", "RBI", "Pts.", "SB", "Pts.");
-  for (const RotoTeam* team : order) {
-    const BatStats& bat = week ? team->bat_week : team->bat_year;
-    const float* points = team->cat_points;
+  for (int index : order) {
+    auto team = static_cast<std::size_t>(index);
+    const TeamTotals& totals = standings.totals[team];
+    const BatStats& bat = week ? totals.bat_week : totals.bat_year;
+    const auto& points = ranking.points[team];
     std::fprintf(out, "%25s  %4.3f  %4.1f  %4d  %4.1f  %4d  %4.1f  %4d  %4.1f\n",
-                 team->name.c_str(), pdb_avg(bat), points[kAvg], bat.home_runs, points[kHR],
-                 bat.rbi, points[kRBI], bat.stolen_bases, points[kSB]);
+                 standings.teams[team]->name.c_str(), pdb_avg(bat), points[kAvg], bat.home_runs,
+                 points[kHR], bat.rbi, points[kRBI], bat.stolen_bases, points[kSB]);
   }
   std::fprintf(out, "\n%25s  %4s  %4s %5s  %4s  %7s  %4s  %5s  %4s\n", "     TEAM     ", "Wins",
                "Pts.", "Saves", "Pts.", "ERA ", "Pts.", "Ratio", "Pts.");
-  for (const RotoTeam* team : order) {
-    const PitchStats& pitch = week ? team->pitch_week : team->pitch_year;
-    const float* points = team->cat_points;
+  for (int index : order) {
+    auto team = static_cast<std::size_t>(index);
+    const TeamTotals& totals = standings.totals[team];
+    const PitchStats& pitch = week ? totals.pitch_week : totals.pitch_year;
+    const auto& points = ranking.points[team];
     std::fprintf(out, "%25s  %4d  %4.1f %5d  %4.1f  %7.3f  %4.1f  %5.3f  %4.1f\n",
-                 team->name.c_str(), pitch.wins, points[kW], pitch.saves, points[kSv],
-                 pdb_era(pitch), points[kERA], pdb_ratio(pitch), points[kRatio]);
+                 standings.teams[team]->name.c_str(), pitch.wins, points[kW], pitch.saves,
+                 points[kSv], pdb_era(pitch), points[kERA], pdb_ratio(pitch), points[kRatio]);
   }
 }
 
 }  // namespace
 
-void standings_year(std::FILE* out) {
-  std::vector<const RotoTeam*> order = standing_order();
-  std::fprintf(out, "\n\n                   ==== %s ====\n", league_name.c_str());
-  std::fprintf(out, "                     ------>> Week: %d <<------\n\n", current_interval);
-  print_points_list(out, order);
-  print_category_tables(out, order, false);
+void print_standings_year(std::FILE* out, const Season& season, const Standings& standings) {
+  std::vector<int> order = standing_order(standings.year);
+  std::fprintf(out, "\n\n                   ==== %s ====\n", season.league.name.c_str());
+  std::fprintf(out, "                     ------>> Week: %d <<------\n\n", standings.week);
+  print_points_list(out, standings, standings.year, order);
+  print_category_tables(out, standings, standings.year, order, false);
 }
 
-void standings_week(std::FILE* out) {
-  rank_week();
-  std::vector<const RotoTeam*> order = standing_order();
-  std::fprintf(out, "\n\nWeek %d Single Week Standings:\n\n", current_interval);
-  print_points_list(out, order);
-  print_category_tables(out, order, true);
+void print_standings_week(std::FILE* out, const Standings& standings) {
+  std::vector<int> order = standing_order(standings.single_week);
+  std::fprintf(out, "\n\nWeek %d Single Week Standings:\n\n", standings.week);
+  print_points_list(out, standings, standings.single_week, order);
+  print_category_tables(out, standings, standings.single_week, order, true);
 }
 
-void standings(std::FILE* out) {
-  standings_year(out);
+void print_standings(std::FILE* out, const Season& season, const Standings& standings) {
+  print_standings_year(out, season, standings);
   std::fprintf(out, "%c", 12);
-  standings_week(out);
+  print_standings_week(out, standings);
   std::fprintf(out, "%c", 12);
+}
+
+void print_rankings(std::FILE* out, const Standings& standings, bool year_first) {
+  const Ranking& ranking = year_first ? standings.year : standings.single_week;
+  std::fprintf(out, "   # %7s %6s %7s %5s %6s %5s %10s  %14s\n\n", "Avg", "HR", "RBI", "SB", "W",
+               "Sv", "ERA", "Ratio");
+  // Year/week gives the year figures three places and the week figures two; week/year the reverse.
+  // The first average is scaled in single precision, from the value stored in the table.
+  const char* format =
+      year_first ? "  %2d  .%3d/%-3d %3d/%-2d %3d/%-2d %3d/%-2d %3d/%-2d %2d/%-2d %6.3f/%-6.3f "
+                   "%7.4f/%-7.4f\n"
+                 : "  %2d  .%3d/%-3d %2d/%-3d %2d/%-3d %2d/%-3d %2d/%-3d %2d/%-2d %6.3f/%-6.3f "
+                   "%7.4f/%-7.4f\n";
+  const std::size_t rows = ranking.tables[0].size();
+  for (std::size_t i = 0; i < rows; ++i) {
+    auto totals_of = [&](int category) -> const TeamTotals& {
+      int team = ranking.tables[static_cast<std::size_t>(category)][i].team;
+      return standings.totals[static_cast<std::size_t>(team)];
+    };
+    auto other_bat = [&](int category) -> const BatStats& {
+      return year_first ? totals_of(category).bat_week : totals_of(category).bat_year;
+    };
+    auto other_pitch = [&](int category) -> const PitchStats& {
+      return year_first ? totals_of(category).pitch_week : totals_of(category).pitch_year;
+    };
+    auto value = [&](int category) {
+      return static_cast<double>(ranking.tables[static_cast<std::size_t>(category)][i].value);
+    };
+    std::fprintf(out, format, static_cast<int>(rows - i),
+                 static_cast<int>(ranking.tables[kAvg][i].value * 1000.0f),
+                 static_cast<int>(pdb_avg(other_bat(kAvg)) * 1000.0), static_cast<int>(value(kHR)),
+                 other_bat(kHR).home_runs, static_cast<int>(value(kRBI)), other_bat(kRBI).rbi,
+                 static_cast<int>(value(kSB)), other_bat(kSB).stolen_bases,
+                 static_cast<int>(value(kW)), other_pitch(kW).wins, static_cast<int>(value(kSv)),
+                 other_pitch(kSv).saves, value(kERA), pdb_era(other_pitch(kERA)), value(kRatio),
+                 pdb_ratio(other_pitch(kRatio)));
+  }
 }

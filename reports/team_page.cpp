@@ -3,83 +3,64 @@
 #include <cstring>
 #include <string>
 
-#include "app/text.h"
-#include "league/roster_add.h"
-#include "league/slots.h"
-#include "playerdb/interval.h"
+#include "base/text.h"
+#include "league/roster.h"
 #include "playerdb/queries.h"
-#include "reports/frame.h"
-#include "reports/totals.h"
+#include "reports/roster_view.h"
 
 namespace {
 
 constexpr int kNoSlot = 99;  // the summary lines show no position
 
-// The texts of one listed entry.
-struct EntryTexts {
-  std::string salary;
-  std::string team_code;
-  std::string contract;
-};
-
-EntryTexts texts_of(const RosterEntry& entry) {
-  PlayerKey named{};
-  EntryTexts texts;
-  texts.salary = format_text("$%3.1f0", entry.salary / 10.0);
-  texts.team_code = pdb_name(&entry.key, current_interval, &named) ? named.team_code : "---";
-  texts.contract = contract_text(entry.contract);
-  return texts;
-}
-
 int average_digits(const BatStats& bat) {
   return static_cast<int>(pdb_avg(bat) * 1000.0);
 }
 
-void print_rule(std::FILE* out) {
+void print_rule(std::FILE* out, const Frame& frame) {
   std::fputs("\n", out);
-  print_frame_rule(out, frame().middle);
+  print_frame_rule(out, frame, frame.middle);
 }
 
-void print_closing_rule(std::FILE* out) {
+void print_closing_rule(std::FILE* out, const Frame& frame) {
   std::fputs("\n", out);
-  print_frame_rule(out, frame().bottom);
+  print_frame_rule(out, frame, frame.bottom);
 }
 
-void print_batting_header(std::FILE* out) {
-  const char* bar = frame().bar;
-  print_frame_rule(out, frame().top);
+void print_batting_header(std::FILE* out, const Frame& frame) {
+  const char* bar = frame.bar;
+  print_frame_rule(out, frame, frame.top);
   std::fputs("\n", out);
   std::fprintf(out, "%-19s%-40s%1s%-18s\n", "BATTING", "  Year to date", bar, "  This Week");
   std::fprintf(out, "%-19s%-3s %-3s %5s%1s %3s %4s %3s %3s %3s %4s%1s %2s %2s %2s %2s %2s %4s",
                "   Name", "Pos", "Tm", "Sal ", "C", "AB", "H", "HR", "RBI", "SB", "Avg", bar, "AB",
                "H", "HR", "BI", "SB", "Avg");
-  print_rule(out);
+  print_rule(out, frame);
 }
 
-void print_batting_line(std::FILE* out, int slot, const char* name, const char* team_code,
-                        const char* salary, const char* contract, const BatStats& year,
-                        const BatStats* week) {
-  const SlotDef* def = slot == kNoSlot ? nullptr : slot_def(slot);
+void print_batting_line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
+                        const char* name, const char* team_code, const char* salary,
+                        const char* contract, const BatStats& year, const BatStats* week) {
+  const SlotDef* def = slot == kNoSlot ? nullptr : slots.def(slot);
   const char* position = def != nullptr ? def->name.c_str() : "";
   std::fputs("\n", out);
   std::fprintf(out, "%-19.19s%-3s %-3s %5s%1s%4d %4d %3d %3d %3d .%03d%1s", name, position,
                team_code, salary, contract, year.at_bats, year.hits, year.home_runs, year.rbi,
-               year.stolen_bases, average_digits(year), frame().bar);
+               year.stolen_bases, average_digits(year), frame.bar);
   if (week != nullptr) {
     std::fprintf(out, "%3d%3d%3d%3d%3d .%03d", week->at_bats, week->hits, week->home_runs,
                  week->rbi, week->stolen_bases, average_digits(*week));
   }
 }
 
-void print_pitching_header(std::FILE* out) {
-  const char* bar = frame().bar;
-  print_frame_rule(out, frame().top);
+void print_pitching_header(std::FILE* out, const Frame& frame) {
+  const char* bar = frame.bar;
+  print_frame_rule(out, frame, frame.top);
   std::fputs("\n", out);
   std::fprintf(out, "%-19s%-40s%1s%-18s\n", "PITCHING", "  Year to date", bar, "  This Week");
   std::fprintf(out, "%-15s %3s %5s%1s%3s %3s %6s %4s %3s %4s%5s%1s%2s %2s%5s %4s%5s", "  Name",
                "Tm", "Sal ", "C", "W", "S", "IP  ", "H ", "BB", "Rat.", "ERA", bar, "W", "S", "IP",
                "Rat.", "ERA");
-  print_rule(out);
+  print_rule(out, frame);
 }
 
 // Rates of 100 or more do not fit their columns.
@@ -91,19 +72,15 @@ void print_rate(std::FILE* out, double rate, const char* format, const char* too
   }
 }
 
-void print_pitching_line(std::FILE* out, const char* name, const char* team_code,
-                         const char* salary, const char* contract, const PitchStats* year,
-                         const PitchStats* week) {
-  if (year == nullptr) {
-    print_pitching_header(out);
-    return;
-  }
+void print_pitching_line(std::FILE* out, const Frame& frame, const char* name,
+                         const char* team_code, const char* salary, const char* contract,
+                         const PitchStats& year, const PitchStats* week) {
   std::fprintf(out, "\n%-15.15s %3s %5s%1s%3d %3d %4d.%1d %4d %3d ", name, team_code, salary,
-               contract, year->wins, year->saves, year->outs / 3, year->outs % 3, year->hits,
-               year->walks);
-  print_rate(out, pdb_ratio(*year), "%4.2f", "****");
-  print_rate(out, pdb_era(*year), "%5.2f", " ****");
-  std::fprintf(out, "%1s", frame().bar);
+               contract, year.wins, year.saves, year.outs / 3, year.outs % 3, year.hits,
+               year.walks);
+  print_rate(out, pdb_ratio(year), "%4.2f", "****");
+  print_rate(out, pdb_era(year), "%5.2f", " ****");
+  std::fprintf(out, "%1s", frame.bar);
   if (week != nullptr) {
     std::fprintf(out, "%2d %2d%3d.%1d", week->wins, week->saves, week->outs / 3, week->outs % 3);
     print_rate(out, pdb_ratio(*week), "%5.2f", "****");
@@ -111,124 +88,167 @@ void print_pitching_line(std::FILE* out, const char* name, const char* team_code
   }
 }
 
-bool in_current_week(const RosterEntry& entry) {
-  return (entry.state == kActive && entry.start <= current_interval) ||
-         (entry.state != kActive && entry.end == current_interval);
+void print_reserve_heading(std::FILE* out, const Frame& frame) {
+  std::fprintf(out, "\n%-59s%1s%-15s", "RESERVED", frame.bar, " Status");
+  print_rule(out, frame);
 }
 
-bool in_reserve_block(const RosterEntry& entry) {
-  return entry.state == kReserved && entry.end != current_interval;
+void print_reserve_status(std::FILE* out, const PageLine& line) {
+  if (!line.has_status) return;
+  std::fprintf(out, "%5s %s %5s", line.status_word.c_str(), line.status_date.empty() ? "" : "on",
+               line.status_date.c_str());
 }
 
-// A status other than a waiver mark takes the place of the week's figures.
-const PlayerStatus* shown_status(const PlayerStatus* status) {
-  if (status == nullptr || status->status_word[0] == '\0') return nullptr;
-  if (std::strcmp(status->status_word, "WAIV") == 0) return nullptr;
-  return status;
+// The status word a page shows for a player: an expired waiver mark is gone once the free-agent
+// list is written, for the free agents it lists.
+std::string status_word_of(const PlayerStatus& status, int16_t week, WaiverMarks marks) {
+  if (marks == WaiverMarks::kOnlyInTheirWeek && status.availability == kFreeAgent &&
+      std::strcmp(status.status_word, "WAIV") == 0 && status.status_week != week) {
+    return "";
+  }
+  return status.status_word;
 }
 
-void print_reserve_heading(std::FILE* out) {
-  std::fprintf(out, "\n%-59s%1s%-15s", "RESERVED", frame().bar, " Status");
-  print_rule(out);
+// Builds the lines of one part of a page (batting or pitching) for the week.
+class PartBuilder {
+ public:
+  PartBuilder(const Season& season, int16_t week, WaiverMarks marks, const Diagnostics* diag,
+              bool pitchers)
+      : season_(season), week_(week), marks_(marks), diag_(diag), pitchers_(pitchers) {}
+
+  // The players of the week in slot order; with `week_figures` false, the reserve block.
+  void add_line(std::vector<PageLine>& lines, const EntryView& view, bool reserve) {
+    const RosterEntry& entry = *view.entry;
+    const PlayerDb& db = season_.players;
+    PageLine line{};
+    line.slot = view.now.slot;
+    line.name = entry.full_name;
+    int to = reserve ? view.now.end : week_;
+    if (pitchers_) {
+      line.pitch_year = pitch_or_zeros(db, entry.key, view.start - 1, to, diag_);
+      if (!reserve) line.pitch_week = pitch_or_zeros(db, entry.key, week_ - 1, week_, diag_);
+    } else {
+      line.bat_year = bat_or_zeros(db, entry.key, view.start - 1, to, diag_);
+      if (!reserve) line.bat_week = bat_or_zeros(db, entry.key, week_ - 1, week_, diag_);
+    }
+    // The queries above looked the player up as a batter or as a pitcher; so is his name.
+    PlayerKey key = entry.key;
+    key.is_batter = pitchers_ ? 0 : 1;
+    PlayerKey named{};
+    line.salary = format_text("$%3.1f0", entry.salary / 10.0);
+    line.team_code = pdb_name(db, &key, week_, &named, diag_) ? named.team_code : "---";
+    line.contract = contract_text(entry.contract);
+    const PlayerStatus* status = pdb_status(db, entry.key.last, entry.key.first, key.is_batter);
+    if (status != nullptr) {
+      line.status_word = status_word_of(*status, week_, marks_);
+      line.status_date = status->status_date;
+      line.has_status = true;
+    }
+    // A status other than a waiver mark takes the place of the week's figures.
+    line.shows_week = reserve || status == nullptr || line.status_word.empty() ||
+                      line.status_word == "WAIV";
+    lines.push_back(std::move(line));
+  }
+
+  void build(const RotoTeam& team, std::vector<PageLine>& current, std::vector<PageLine>& reserve) {
+    const SlotTable& slots = season_.league.slots;
+    for (const EntryView& view : roster_by_slot(team, week_)) {
+      if (slots.is_pitcher_slot(view.now.slot) != pitchers_ || !in_week(view, week_)) continue;
+      add_line(current, view, false);
+    }
+    for (const EntryView& view : roster_as_of(team, week_)) {
+      if (slots.is_pitcher_slot(view.now.slot) != pitchers_ || !in_reserve_block(view, week_)) {
+        continue;
+      }
+      add_line(reserve, view, true);
+    }
+  }
+
+ private:
+  const Season& season_;
+  int16_t week_;
+  WaiverMarks marks_;
+  const Diagnostics* diag_;
+  bool pitchers_;
+};
+
+}  // namespace
+
+TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t week,
+                           WaiverMarks marks, const Diagnostics* diag) {
+  TeamPage page;
+  page.team = &team;
+  PartBuilder(season, week, marks, diag, false).build(team, page.batters, page.batting_reserve);
+  PartBuilder(season, week, marks, diag, true).build(team, page.pitchers, page.pitching_reserve);
+  return page;
 }
 
-void print_reserve_status(std::FILE* out, const PlayerStatus* status) {
-  if (status == nullptr) return;
-  std::fprintf(out, "%5s %s %5s", status->status_word, status->status_date[0] ? "on" : "",
-               status->status_date);
+namespace {
+
+void print_batting(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
+                   const TeamTotals& totals) {
+  const SlotTable& slots = season.league.slots;
+  std::fprintf(out, "=== %s ===", page.team->name.c_str());
+  std::fprintf(out, "\tGM: %s\n", page.team->owner.c_str());
+  print_batting_header(out, frame);
+  for (const PageLine& line : page.batters) {
+    print_batting_line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+                       line.salary.c_str(), line.contract.c_str(), line.bat_year,
+                       line.shows_week ? &line.bat_week : nullptr);
+    if (!line.shows_week) {
+      std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
+    }
+  }
+  print_rule(out, frame);
+  for (std::size_t i = 0; i < page.batting_reserve.size(); ++i) {
+    const PageLine& line = page.batting_reserve[i];
+    if (i == 0) print_reserve_heading(out, frame);
+    print_batting_line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+                       line.salary.c_str(), line.contract.c_str(), line.bat_year, nullptr);
+    print_reserve_status(out, line);
+  }
+  print_batting_line(out, frame, slots, kNoSlot, "All others", "", "", "", totals.bat_others,
+                     nullptr);
+  print_rule(out, frame);
+  print_batting_line(out, frame, slots, kNoSlot, "TOTALS:", "", "", "", totals.bat_year,
+                     &totals.bat_week);
+  print_closing_rule(out, frame);
+}
+
+void print_pitching(std::FILE* out, const Frame& frame, const TeamPage& page,
+                    const TeamTotals& totals) {
+  print_pitching_header(out, frame);
+  for (const PageLine& line : page.pitchers) {
+    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(),
+                        line.salary.c_str(), line.contract.c_str(), line.pitch_year,
+                        line.shows_week ? &line.pitch_week : nullptr);
+    if (!line.shows_week) {
+      std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
+    }
+  }
+  print_rule(out, frame);
+  for (std::size_t i = 0; i < page.pitching_reserve.size(); ++i) {
+    const PageLine& line = page.pitching_reserve[i];
+    if (i == 0) print_reserve_heading(out, frame);
+    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(),
+                        line.salary.c_str(), line.contract.c_str(), line.pitch_year, nullptr);
+    print_reserve_status(out, line);
+  }
+  print_pitching_line(out, frame, "All others", "", "", "", totals.pitch_others, nullptr);
+  print_rule(out, frame);
+  print_pitching_line(out, frame, "TOTALS:", "", "", "", totals.pitch_year, &totals.pitch_week);
+  print_closing_rule(out, frame);
+  std::fputs("\n", out);
 }
 
 }  // namespace
 
-void print_roster_batting(std::FILE* out, RotoTeam& team) {
-  team.bat_week = BatStats{};
-  std::fprintf(out, "=== %s ===", team.name.c_str());
-  std::fprintf(out, "\tGM: %s\n", team.owner.c_str());
-  print_batting_header(out);
-
-  for (auto* e = roster_next(team, nullptr); e != nullptr; e = roster_next(team, e)) {
-    RosterEntry& entry = *e;
-    if (is_pitcher_slot(entry.slot) || !in_current_week(entry)) continue;
-    BatStats year = bat_or_zeros(entry.key, entry.start - 1, current_interval);
-    BatStats week = bat_or_zeros(entry.key, current_interval - 1, current_interval);
-    EntryTexts texts = texts_of(entry);
-    const PlayerStatus* status = shown_status(pdb_status(entry.key.last, entry.key.first, 1));
-    print_batting_line(out, entry.slot, entry.full_name.c_str(), texts.team_code.c_str(),
-                       texts.salary.c_str(), texts.contract.c_str(), year,
-                       status != nullptr ? nullptr : &week);
-    if (status != nullptr) {
-      std::fprintf(out, "****%s on %s****", status->status_word, status->status_date);
-    }
-    add_stats(team.bat_week, week);
-  }
-  print_rule(out);
-
-  bool heading = false;
-  for (RosterEntry& entry : team.roster) {
-    if (is_pitcher_slot(entry.slot) || !in_reserve_block(entry)) continue;
-    BatStats year = bat_or_zeros(entry.key, entry.start - 1, entry.end);
-    if (!heading) {
-      print_reserve_heading(out);
-      heading = true;
-    }
-    EntryTexts texts = texts_of(entry);
-    print_batting_line(out, entry.slot, entry.full_name.c_str(), texts.team_code.c_str(),
-                       texts.salary.c_str(), texts.contract.c_str(), year, nullptr);
-    print_reserve_status(out, pdb_status(entry.key.last, entry.key.first, 1));
-  }
-
-  print_batting_line(out, kNoSlot, "All others", "", "", "", team.bat_others, nullptr);
-  print_rule(out);
-  print_batting_line(out, kNoSlot, "TOTALS:", "", "", "", team.bat_year, &team.bat_week);
-  print_closing_rule(out);
-}
-
-void print_roster_pitching(std::FILE* out, RotoTeam& team) {
-  team.pitch_week = PitchStats{};
-  print_pitching_line(out, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-
-  for (auto* e = roster_next(team, nullptr); e != nullptr; e = roster_next(team, e)) {
-    RosterEntry& entry = *e;
-    if (!is_pitcher_slot(entry.slot) || !in_current_week(entry)) continue;
-    PitchStats year = pitch_or_zeros(entry.key, entry.start - 1, current_interval);
-    PitchStats week = pitch_or_zeros(entry.key, current_interval - 1, current_interval);
-    EntryTexts texts = texts_of(entry);
-    const PlayerStatus* status = shown_status(pdb_status(entry.key.last, entry.key.first, 0));
-    print_pitching_line(out, entry.full_name.c_str(), texts.team_code.c_str(), texts.salary.c_str(),
-                        texts.contract.c_str(), &year, status != nullptr ? nullptr : &week);
-    if (status != nullptr) {
-      std::fprintf(out, "****%s on %s****", status->status_word, status->status_date);
-    }
-    add_stats(team.pitch_week, week);
-  }
-  print_rule(out);
-
-  bool heading = false;
-  for (RosterEntry& entry : team.roster) {
-    if (!is_pitcher_slot(entry.slot) || !in_reserve_block(entry)) continue;
-    PitchStats year = pitch_or_zeros(entry.key, entry.start - 1, entry.end);
-    if (!heading) {
-      print_reserve_heading(out);
-      heading = true;
-    }
-    EntryTexts texts = texts_of(entry);
-    print_pitching_line(out, entry.full_name.c_str(), texts.team_code.c_str(), texts.salary.c_str(),
-                        texts.contract.c_str(), &year, nullptr);
-    print_reserve_status(out, pdb_status(entry.key.last, entry.key.first, 0));
-  }
-
-  print_pitching_line(out, "All others", "", "", "", &team.pitch_others, nullptr);
-  print_rule(out);
-  print_pitching_line(out, "TOTALS:", "", "", "", &team.pitch_year, &team.pitch_week);
-  print_closing_rule(out);
+void print_team_page(std::FILE* out, const Frame& frame, const Season& season,
+                     const TeamPage& page, const TeamTotals& totals) {
+  int width = 50 - static_cast<int>(season.league.name.size()) / 2;
+  std::fprintf(out, "%*s%s\n", width, " ", season.league.name.c_str());
+  print_batting(out, frame, season, page, totals);
   std::fputs("\n", out);
-}
-
-void print_team_page(std::FILE* out, RotoTeam& team) {
-  int width = 50 - static_cast<int>(league_name.size()) / 2;
-  std::fprintf(out, "%*s%s\n", width, " ", league_name.c_str());
-  print_roster_batting(out, team);
-  std::fputs("\n", out);
-  print_roster_pitching(out, team);
+  print_pitching(out, frame, page, totals);
   std::fprintf(out, "%c", 12);
 }

@@ -24,11 +24,11 @@ void release_all(AvlTree* tree, AvlNode* node) {
   tree->release(tree, node);
 }
 
-int walk_from(AvlTree* tree, AvlNode* node, int depth, AvlVisit visit) {
+int walk_from(AvlTree* tree, AvlNode* node, int depth, AvlVisit visit, void* context) {
   if (node == nullptr) return 0;
-  if (int r = walk_from(tree, node->left, depth + 1, visit); r != 0) return r;
-  if (int r = visit(tree, node, depth); r != 0) return r;
-  return walk_from(tree, node->right, depth + 1, visit);
+  if (int r = walk_from(tree, node->left, depth + 1, visit, context); r != 0) return r;
+  if (int r = visit(tree, node, depth, context); r != 0) return r;
+  return walk_from(tree, node->right, depth + 1, visit, context);
 }
 
 // Exchanges `node` (at *link, two children) with its in-order neighbour in direction `dir`: the
@@ -90,13 +90,15 @@ int remove_at(AvlTree* tree, AvlNode** link, const void* key) {
 
 }  // namespace
 
-AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease release) {
+AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease release,
+                    void* owner) {
   if (tree == nullptr) {
     tree = static_cast<AvlTree*>(std::malloc(sizeof(AvlTree)));
     if (tree == nullptr) return nullptr;
   }
   tree->root = nullptr;
   tree->count = 0;
+  tree->owner = owner;
   tree->compare = compare;
   tree->make = make;
   tree->release = release;
@@ -123,9 +125,9 @@ AvlNode* avl_find(const AvlTree* tree, const void* key) {
   return nullptr;
 }
 
-int avl_walk(AvlTree* tree, AvlVisit visit) {
-  walk_from(tree, tree->root, 0, visit);
-  return visit(tree, nullptr, 0);
+int avl_walk(AvlTree* tree, AvlVisit visit, void* context) {
+  walk_from(tree, tree->root, 0, visit, context);
+  return visit(tree, nullptr, 0, context);
 }
 
 int avl_insert(AvlTree* tree, const void* key, int16_t user1, int16_t user2) {

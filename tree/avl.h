@@ -20,8 +20,8 @@ using AvlMake = AvlNode* (*)(AvlTree* tree, const void* key, int16_t user1, int1
                              AvlNode* existing);
 /// release(tree, node): gives a record back; its result is ignored.
 using AvlRelease = int (*)(AvlTree* tree, AvlNode* node);
-/// visit(tree, node, depth): non-zero stops a walk.
-using AvlVisit = int (*)(AvlTree* tree, AvlNode* node, int depth);
+/// visit(tree, node, depth, context): non-zero stops a walk; context is the walk's own.
+using AvlVisit = int (*)(AvlTree* tree, AvlNode* node, int depth, void* context);
 
 struct AvlTree {
   AvlNode* root;
@@ -29,16 +29,19 @@ struct AvlTree {
   AvlCompare compare;
   AvlMake make;
   AvlRelease release;
+  void* owner;  // the user's record of the tree, for its callbacks
 };
 
 /// Initialises `tree`, or a newly allocated header when it is null (null when that fails).
-AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease release);
+AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease release,
+                    void* owner = nullptr);
 /// Releases every node (children before their parent, left first) and empties the tree.
 void avl_destroy(AvlTree* tree);
 int16_t avl_size(const AvlTree* tree);
 AvlNode* avl_find(const AvlTree* tree, const void* key);
-/// In-order walk; afterwards visit(tree, null, 0) is called once and its result is returned.
-int avl_walk(AvlTree* tree, AvlVisit visit);
+/// In-order walk; afterwards visit(tree, null, 0, context) is called once and its result is
+/// returned.
+int avl_walk(AvlTree* tree, AvlVisit visit, void* context);
 /// 0: added (or make accepted an existing node); 1: present and make returned null;
 /// -1: make failed for a new key (the tree is as before).
 int avl_insert(AvlTree* tree, const void* key, int16_t user1, int16_t user2);

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+/// The ASCII letter a-z as its capital; every other byte as it is.
+constexpr unsigned char fold_ascii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+constexpr unsigned char fold_ascii(char c) {
+  return fold_ascii(static_cast<unsigned char>(c));
+}
+
 /// Compares two texts, the letters a-z counting as A-Z; the result is -1, 0 or 1 from the first
 /// differing byte taken as unsigned.
 int compare_nocase(const char* a, const char* b);

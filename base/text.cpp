@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "base/text.h"
 
 #include <climits>
 #include <cstdarg>
@@ -6,22 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-inline unsigned char fold(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
-
-}  // namespace
-
 int compare_nocase(const char* a, const char* b) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
   const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
-  while (*p != '\0' && fold(*p) == fold(*q)) {
+  while (*p != '\0' && fold_ascii(*p) == fold_ascii(*q)) {
     ++p;
     ++q;
   }
-  int diff = fold(*p) - fold(*q);
+  int diff = fold_ascii(*p) - fold_ascii(*q);
   return (diff > 0) - (diff < 0);
 }
 
@@ -65,9 +57,7 @@ void copy_field(char* field, const char* text, std::size_t limit) {
 }
 
 void upper_case(char* text) {
-  for (; *text != '\0'; ++text) {
-    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
-  }
+  for (; *text != '\0'; ++text) *text = static_cast<char>(fold_ascii(*text));
 }
 
 std::string format_text(const char* format, ...) {

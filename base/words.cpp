@@ -1,4 +1,4 @@
-#include "app/words.h"
+#include "base/words.h"
 
 #include <sys/types.h>
 
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -23,11 +22,11 @@ struct SeparatorSet {
   char list[8] = {};  // the separators, for the block-wise scan
   std::size_t list_count = 0;
   bool block_scan = false;  // true when list holds them all and none is special
-  explicit SeparatorSet(const char* separators) {
+  constexpr explicit SeparatorSet(const char* separators) {
     std::size_t n = 0;
-    for (const unsigned char* s = reinterpret_cast<const unsigned char*>(separators); *s; ++s) {
-      of[*s] = kSeparator;
-      if (n < sizeof list) list[n] = static_cast<char>(*s);
+    for (const char* s = separators; *s != '\0'; ++s) {
+      of[static_cast<unsigned char>(*s)] = kSeparator;
+      if (n < sizeof list) list[n] = *s;
       ++n;
     }
     list_count = n < sizeof list ? n : sizeof list;
@@ -40,15 +39,18 @@ struct SeparatorSet {
   CharClass operator()(char c) const { return of[static_cast<unsigned char>(c)]; }
 };
 
-// The table of the separator set used last; the readers split every line with the same set.
-const SeparatorSet& separator_set(const char* separators) {
-  static std::string cached_for;
-  static SeparatorSet cached("");
-  if (std::strcmp(cached_for.c_str(), separators) != 0) {
-    cached = SeparatorSet(separators);
-    cached_for = separators;
-  }
-  return cached;
+// The two separator sets of the data files and of the weekly files, built when compiling.
+constexpr SeparatorSet kCommandSeparators(" \t,:");
+constexpr SeparatorSet kWeeklySeparators(" \t,");
+
+// Calls use(set) with the table of a separator set: one of the two above, or one built for the
+// call.
+template <typename Use>
+auto with_separator_set(const char* separators, Use use) {
+  if (std::strcmp(separators, " \t,") == 0) return use(kWeeklySeparators);
+  if (std::strcmp(separators, " \t,:") == 0) return use(kCommandSeparators);
+  const SeparatorSet built(separators);
+  return use(built);
 }
 
 // Takes one word of `p` into `out`. Returns the position after the word, or nullptr when there is
@@ -223,12 +225,15 @@ long read_text_line(std::FILE* file, char* buffer, int size) {
 
 const char* next_word(const char* text, char* out, const char* separators) {
   char* end;
-  return take_word(text, out, separator_set(separators), &end);
+  return with_separator_set(separators, [&](const SeparatorSet& set) {
+    return take_word(text, out, set, &end);
+  });
 }
 
-int16_t split_words(const char* text, char* out, char** words, int16_t max_words,
-                    const char* separators) {
-  const SeparatorSet& class_of = separator_set(separators);
+namespace {
+
+int16_t split_with(const char* text, char* out, char** words, int16_t max_words,
+                   const SeparatorSet& class_of) {
   if (out == text) {
     int plain = split_plain_in_place(out, words, max_words, class_of);
     if (plain >= 0) return static_cast<int16_t>(plain);
@@ -263,6 +268,15 @@ int16_t split_words(const char* text, char* out, char** words, int16_t max_words
     out = end + 1;
   }
   return count;
+}
+
+}  // namespace
+
+int16_t split_words(const char* text, char* out, char** words, int16_t max_words,
+                    const char* separators) {
+  return with_separator_set(separators, [&](const SeparatorSet& set) {
+    return split_with(text, out, words, max_words, set);
+  });
 }
 
 long read_words(LineReader& reader, char* buffer, int size, int16_t* count, char** words,

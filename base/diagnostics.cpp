@@ -1,23 +1,16 @@
-#include "app/errors.h"
+#include "base/diagnostics.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 
-#include "app/interpreter.h"
-
-const char* current_file = "";
-int16_t current_line = 0;
-
-void error_line(const char* message, const char* argument) {
-  std::fprintf(stderr, "!ERROR!File %s, Line %d: ", current_file, current_line);
-  std::fprintf(stderr, "%s %s\n", message, argument);
+void Diagnostics::error_line(const char* message, const char* argument) const {
+  std::fprintf(err, "!ERROR!File %s, Line %d: ", file, line);
+  std::fprintf(err, "%s %s\n", message, argument);
 }
 
-int16_t usage_error() {
-  const CommandEntry& row = commands[current_command];
-  error_line("Not enough paramters.  Usage:\n", row.name);
-  error_line(" ", row.help);
+int16_t Diagnostics::usage_error(const char* name, const char* help) const {
+  error_line("Not enough paramters.  Usage:\n", name);
+  error_line(" ", help);
   return 1;
 }
 

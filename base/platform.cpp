@@ -1,4 +1,4 @@
-#include "app/platform.h"
+#include "base/platform.h"
 
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-#include "app/file_identity.h"
+#include "base/file_identity.h"
 
-std::FILE* open_text_file(const char* name) {
+std::FILE* open_text_file(const char* name, FileRegistry& files) {
   std::FILE* file = std::fopen(name, "r");
   if (file == nullptr) return nullptr;
   // A folder opens on this system but reads as nothing; refuse it like any unreadable file.
@@ -20,7 +20,7 @@ std::FILE* open_text_file(const char* name) {
     errno = EISDIR;
     return nullptr;
   }
-  note_input(file, name);
+  files.note_input(file, name);
   return file;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/file_identity.h"
+#include "base/file_identity.h"
 
 /// An output file. A regular file, or a name not taken yet, is written into a new temporary file
 /// in the same folder, which replaces it only once it is complete; a symbolic link keeps pointing
@@ -30,35 +30,31 @@ class OutputFile {
   std::string temporary_;  // empty when writing in place
 };
 
-/// Writes an output file through `write(stream)` unless the name clashes with a file of this run.
-/// A file that cannot be opened (or clashes) is reported with `cannot_open` and true is returned:
-/// the run goes on. A failed write is reported with `cannot_write` and false is returned. Both
-/// messages are printf formats taking the file name.
-template <typename Write>
-bool write_output_file(const char* name, const char* who, const char* cannot_open,
-                       const char* cannot_write, Write write);
-
 /// Writes the line that says why an output was refused.
-void report_output_clash(const char* who, const char* name, const char* why);
+void report_output_clash(std::FILE* err, const char* who, const char* name, const char* why);
 
+/// Writes an output file through `write(stream)` unless the name clashes with a file of this run.
+/// A file that cannot be opened (or clashes) is reported on `err` with `cannot_open` and true is
+/// returned: the run goes on. A failed write is reported with `cannot_write` and false is
+/// returned. Both messages are printf formats taking the file name.
 template <typename Write>
-bool write_output_file(const char* name, const char* who, const char* cannot_open,
-                       const char* cannot_write, Write write) {
-  if (const char* why = output_clash(name)) {
-    std::fprintf(stderr, cannot_open, name);
-    report_output_clash(who, name, why);
+bool write_output_file(FileRegistry& files, std::FILE* err, const char* name, const char* who,
+                       const char* cannot_open, const char* cannot_write, Write write) {
+  if (const char* why = files.output_clash(name)) {
+    std::fprintf(err, cannot_open, name);
+    report_output_clash(err, who, name, why);
     return true;
   }
   OutputFile file;
   if (!file.open(name)) {
-    std::fprintf(stderr, cannot_open, name);
+    std::fprintf(err, cannot_open, name);
     return true;
   }
   write(file.stream());
   if (!file.commit()) {
-    std::fprintf(stderr, cannot_write, name);
+    std::fprintf(err, cannot_write, name);
     return false;
   }
-  note_output(name);
+  files.note_output(name);
   return true;
 }

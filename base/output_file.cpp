@@ -1,4 +1,4 @@
-#include "app/output_file.h"
+#include "base/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,6 +102,6 @@ bool OutputFile::commit() {
   return ok;
 }
 
-void report_output_clash(const char* who, const char* name, const char* why) {
-  std::fprintf(stderr, "%s: \"%s\" %s; it is left as it was.\n", who, name, why);
+void report_output_clash(std::FILE* err, const char* who, const char* name, const char* why) {
+  std::fprintf(err, "%s: \"%s\" %s; it is left as it was.\n", who, name, why);
 }

@@ -1,16 +1,11 @@
-#include "app/file_identity.h"
+#include "base/file_identity.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
-
-// The files of this run: those it read and the outputs it wrote.
-std::vector<FileIdentity> inputs;
-std::vector<FileIdentity> outputs;
 
 FileIdentity identity_from(const struct stat& info) {
   return FileIdentity{info.st_dev, info.st_ino};
@@ -39,11 +34,11 @@ bool regular_standard_output(FileIdentity* out) {
   return true;
 }
 
-void note_input(std::FILE* stream, const char* name) {
+void FileRegistry::note_input(std::FILE* stream, const char* name) {
   struct stat info;
   if (fstat(fileno(stream), &info) != 0) return;
   FileIdentity id = identity_from(info);
-  if (!contains(inputs, id)) inputs.push_back(id);
+  if (!contains(inputs_, id)) inputs_.push_back(id);
   FileIdentity standard_output;
   if (regular_standard_output(&standard_output) && standard_output == id) {
     std::fprintf(stderr,
@@ -55,16 +50,16 @@ void note_input(std::FILE* stream, const char* name) {
   }
 }
 
-void note_output(const char* name) {
+void FileRegistry::note_output(const char* name) {
   FileIdentity id;
-  if (identity_of(name, &id) && !contains(outputs, id)) outputs.push_back(id);
+  if (identity_of(name, &id) && !contains(outputs_, id)) outputs_.push_back(id);
 }
 
-const char* output_clash(const char* name) {
+const char* FileRegistry::output_clash(const char* name) const {
   FileIdentity id;
   if (!identity_of(name, &id)) return nullptr;
-  if (contains(inputs, id)) return "is a file this run reads";
-  if (contains(outputs, id)) return "is the other output of this run";
+  if (contains(inputs_, id)) return "is a file this run reads";
+  if (contains(outputs_, id)) return "is the other output of this run";
   FileIdentity standard_output;
   if (regular_standard_output(&standard_output) && standard_output == id) {
     return "is the standard output of this run";

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
-/// Opens a file for reading as text and remembers it as a file the run reads (see note_input); a
+class FileRegistry;
+
+/// Opens a file for reading as text and remembers it among the files the run reads; a
 /// folder cannot be opened (errno EISDIR). nullptr on failure.
-std::FILE* open_text_file(const char* name);
+std::FILE* open_text_file(const char* name, FileRegistry& files);
 
 /// True when something of that name exists.
 bool file_exists(const char* name);

@@ -1,0 +1,64 @@
+#include "reports/roster_view.h"
+
+#include <algorithm>
+
+#include "playerdb/queries.h"
+
+std::vector<EntryView> roster_as_of(const RotoTeam& team, int16_t week) {
+  std::vector<EntryView> views;
+  views.reserve(team.roster.size());
+  for (const RosterEntry& entry : team.roster) {
+    if (entry.made_in > week) continue;
+    views.push_back({&entry, entry_as_of(entry, week), entry.start});
+  }
+  return views;
+}
+
+std::vector<EntryView> roster_by_slot(const RotoTeam& team, int16_t week) {
+  std::vector<EntryView> views = roster_as_of(team, week);
+  std::stable_sort(views.begin(), views.end(), [](const EntryView& a, const EntryView& b) {
+    return a.now.slot < b.now.slot;
+  });
+  return views;
+}
+
+bool in_week(const EntryView& view, int16_t week) {
+  return (view.now.state == kActive && view.start <= week) ||
+         (view.now.state != kActive && view.now.end == week);
+}
+
+bool in_reserve_block(const EntryView& view, int16_t week) {
+  return view.now.state == kReserved && view.now.end != week;
+}
+
+int16_t last_counted(const EntryView& view, int16_t week) {
+  if (view.now.state == kActive) return week;
+  return std::min(view.now.end, week);
+}
+
+bool counts_in_others(const EntryView& view, int16_t week) {
+  return view.start < week && view.now.end < week && view.now.state != kActive &&
+         view.now.state != kReserved;
+}
+
+BatStats bat_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
+                      const Diagnostics* diag) {
+  PlayerKey query = key;
+  BatStats stats{};
+  if (!pdb_batstat(db, &query, static_cast<int16_t>(from), static_cast<int16_t>(to), &stats,
+                   diag)) {
+    stats = BatStats{};
+  }
+  return stats;
+}
+
+PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
+                          const Diagnostics* diag) {
+  PlayerKey query = key;
+  PitchStats stats{};
+  if (!pdb_pitchstat(db, &query, static_cast<int16_t>(from), static_cast<int16_t>(to), &stats,
+                     diag)) {
+    stats = PitchStats{};
+  }
+  return stats;
+}

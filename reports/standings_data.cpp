@@ -1,0 +1,125 @@
+#include "reports/standings_data.h"
+
+#include <algorithm>
+
+#include "playerdb/queries.h"
+#include "reports/roster_view.h"
+
+namespace {
+
+// Sums a team's entries of one kind into the year-to-date and the others totals.
+template <typename Stats, typename Query>
+void sum_year(const Season& season, const RotoTeam& team, int16_t week, bool pitchers,
+              Stats& year, Stats& others, Query query, const Diagnostics* diag) {
+  for (const EntryView& view : roster_as_of(team, week)) {
+    if (season.league.slots.is_pitcher_slot(view.now.slot) != pitchers) continue;
+    Stats stats = query(season.players, view.entry->key, view.start - 1,
+                        last_counted(view, week), diag);
+    if (counts_in_others(view, week)) add_stats(others, stats);
+    if (view.start <= week) add_stats(year, stats);
+  }
+}
+
+// Sums the figures of the week of the entries that show among the players of the week.
+void sum_week(const Season& season, const RotoTeam& team, int16_t week, TeamTotals& totals) {
+  for (const EntryView& view : roster_as_of(team, week)) {
+    if (!in_week(view, week)) continue;
+    if (season.league.slots.is_pitcher_slot(view.now.slot)) {
+      add_stats(totals.pitch_week,
+                pitch_or_zeros(season.players, view.entry->key, week - 1, week, nullptr));
+    } else {
+      add_stats(totals.bat_week,
+                bat_or_zeros(season.players, view.entry->key, week - 1, week, nullptr));
+    }
+  }
+}
+
+Ranking rank_pass(const Standings& standings, bool single_week) {
+  Ranking ranking;
+  std::size_t count = standings.teams.size();
+  for (auto& table : ranking.tables) table.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TeamTotals& totals = standings.totals[i];
+    const BatStats& bat = single_week ? totals.bat_week : totals.bat_year;
+    const PitchStats& pitch = single_week ? totals.pitch_week : totals.pitch_year;
+    int team = static_cast<int>(i);
+    int used = team;
+    rank_insert(ranking.tables[kSB], team, used, bat.stolen_bases);
+    rank_insert(ranking.tables[kRBI], team, used, bat.rbi);
+    rank_insert(ranking.tables[kHR], team, used, bat.home_runs);
+    rank_insert(ranking.tables[kAvg], team, used, pdb_avg(bat));
+    rank_insert(ranking.tables[kSv], team, used, pitch.saves);
+    rank_insert(ranking.tables[kW], team, used, pitch.wins);
+    rank_insert_low(ranking.tables[kRatio], team, used, pdb_ratio(pitch));
+    rank_insert_low(ranking.tables[kERA], team, used, pdb_era(pitch));
+  }
+  ranking.points.assign(count, {});
+  for (int category : {kSB, kHR, kRBI, kAvg, kW, kRatio, kERA, kSv}) {
+    rank_points(ranking.tables[static_cast<std::size_t>(category)], category, count,
+                ranking.points);
+  }
+  ranking.total.assign(count, 0.0f);
+  for (std::size_t i = 0; i < count; ++i) {
+    float total = 0;
+    for (float points : ranking.points[i]) total += points;
+    ranking.total[i] = total;
+  }
+  return ranking;
+}
+
+// Inserts before the first used row for which `before(row value)` holds.
+template <typename Before>
+void insert_row(std::vector<RankEntry>& table, int team, int used, double value, Before before) {
+  std::size_t row = 0;
+  std::size_t limit = std::min(table.size(), static_cast<std::size_t>(used < 0 ? 0 : used));
+  while (row < limit && !before(static_cast<double>(table[row].value))) ++row;
+  table.insert(table.begin() + static_cast<std::ptrdiff_t>(row),
+               RankEntry{team, static_cast<float>(value)});
+}
+
+}  // namespace
+
+Standings compute_standings(const Season& season, int16_t week, const Diagnostics* diag) {
+  Standings standings;
+  standings.week = week;
+  for (const RotoTeam& team : season.league.teams) {
+    if (team.made_in <= week) standings.teams.push_back(&team);
+  }
+  standings.totals.assign(standings.teams.size(), TeamTotals{});
+  for (std::size_t i = 0; i < standings.teams.size(); ++i) {
+    const RotoTeam& team = *standings.teams[i];
+    TeamTotals& totals = standings.totals[i];
+    sum_year(season, team, week, false, totals.bat_year, totals.bat_others, bat_or_zeros, diag);
+    sum_year(season, team, week, true, totals.pitch_year, totals.pitch_others, pitch_or_zeros,
+             diag);
+  }
+  for (std::size_t i = 0; i < standings.teams.size(); ++i) {
+    sum_week(season, *standings.teams[i], week, standings.totals[i]);
+  }
+  standings.year = rank_pass(standings, false);
+  standings.single_week = rank_pass(standings, true);
+  return standings;
+}
+
+void rank_insert(std::vector<RankEntry>& table, int team, int used, double value) {
+  insert_row(table, team, used, value, [value](double row) { return row < value; });
+}
+
+void rank_insert_low(std::vector<RankEntry>& table, int team, int used, double value) {
+  insert_row(table, team, used, value, [value](double row) { return row > value; });
+}
+
+void rank_points(const std::vector<RankEntry>& table, int category, std::size_t team_count,
+                 std::vector<std::array<float, kCategories>>& points) {
+  const std::size_t n = table.size();
+  for (std::size_t d = 0; d < n;) {
+    std::size_t e = d;
+    while (e + 1 < n && table[e + 1].value == table[d].value) ++e;
+    auto value =
+        static_cast<float>(static_cast<double>(team_count) - static_cast<double>(d + e) / 2);
+    for (std::size_t k = d; k <= e; ++k) {
+      points[static_cast<std::size_t>(table[k].team)][static_cast<std::size_t>(category)] = value;
+    }
+    d = e + 1;
+  }
+}
