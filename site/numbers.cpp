@@ -1,6 +1,8 @@
 #include "site/numbers.h"
 
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 namespace site {
 
@@ -14,10 +16,13 @@ constexpr int kRatio = 7;
 }  // namespace
 
 std::string fixed(double value, int decimals) {
-  char text[64];
-  const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  // to_chars writes what printf's %.*f writes, without its cost.
+  char text[400];
+  const auto [end, failure] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (failure == std::errc()) return std::string(text, end);
+  const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
   if (length < 0) return "";
-  if (static_cast<size_t>(length) < sizeof text) return std::string(text, static_cast<size_t>(length));
   std::string wide(static_cast<size_t>(length) + 1, '\0');
   std::snprintf(wide.data(), wide.size(), "%.*f", decimals, value);
   wide.pop_back();

@@ -71,7 +71,8 @@ void append_axes(std::string& out, const Plot& plot) {
     out += "<text x=\"" + coordinate(kLeft - 8) + "\" y=\"" + y +
            "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + fixed(value, 0) + "</text>\n";
   }
-  const int every = plot.span <= 16 ? 1 : plot.span <= 40 ? 2 : 5;
+  // About twenty labels at most.
+  const int every = plot.span <= 16 ? 1 : plot.span <= 40 ? 2 : plot.span <= 100 ? 5 : (plot.span + 19) / 20;
   const std::string base = coordinate(kHeight - kBottom);
   out += "<line class=\"base\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
          coordinate(kWidth - kRight) + "\" y1=\"" + base + "\" y2=\"" + base + "\"/>\n";
