@@ -11,7 +11,9 @@ bool kept(char c) {
          c == '_';
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string upper_case(std::string_view text) {
   std::string result(text);

@@ -58,8 +58,8 @@ void append_table(std::string& out, const SiteModel& model, bool pitchers) {
   for (const SiteFreeAgent& player : model.free_agents) count += player.pitcher == pitchers;
   out += pitchers ? "<section id=\"pitchers\">\n<h2>Pitchers</h2>\n"
                   : "<section id=\"batters\">\n<h2>Batters</h2>\n";
-  out += "<div class=\"scroll\"><table class=\"free-agents\">\n<caption>" +
-         std::to_string(count) + (pitchers ? " pitchers" : " batters") + "</caption>\n";
+  out += "<div class=\"scroll\"><table class=\"free-agents\">\n<caption>" + std::to_string(count) +
+         (pitchers ? " pitchers" : " batters") + "</caption>\n";
   if (pitchers) {
     append_head(out, {"Player", "Pos", "Team", "IP", "W", "Sv", "ERA", "Ratio", "ER", "BB", "H"});
   } else {
@@ -109,8 +109,9 @@ std::string free_agents_page(const SiteModel& model) {
   }
   out += "</p>\n";
   // The script shows these links and makes the headers sort; without it they stay hidden.
-  out += "<nav id=\"filter\" class=\"filter\" hidden>Position: <a href=\"#\" "
-         "data-pos=\"\">All</a>";
+  out +=
+      "<nav id=\"filter\" class=\"filter\" hidden>Position: <a href=\"#\" "
+      "data-pos=\"\">All</a>";
   for (const char* position : kPositions) {
     out += " <a href=\"#pos=";
     out += position;
@@ -120,8 +121,9 @@ std::string free_agents_page(const SiteModel& model) {
     out += position;
     out += "</a>";
   }
-  out += "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort by "
-         "it; choose it again to turn the order round.</p>\n";
+  out +=
+      "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort by "
+      "it; choose it again to turn the order round.</p>\n";
   out += "<pre id=\"script-errors\" hidden></pre>\n";
   append_table(out, model, false);
   append_table(out, model, true);

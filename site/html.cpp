@@ -12,40 +12,46 @@ constexpr std::string_view kPolicy =
     "default-src 'none'; style-src 'self'; script-src 'self'; img-src 'self'; "
     "base-uri 'none'; form-action 'none'";
 
-bool needs_care(char c) {
-  return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' ||
-         static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F;
+// What stands for an ASCII character in a page, or null where it stands for itself. Controls
+// have no place in a page's text; a tab becomes a blank.
+const char* replacement(unsigned char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&#39;";
+    case '\t':
+      return " ";
+    default:
+      return c < 0x20 || c == 0x7F ? "\xEF\xBF\xBD" : nullptr;
+  }
 }
 
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view text) {
-  size_t plain = 0;  // text[plain..at) is copied as it is
-  for (size_t at = 0; at <= text.size(); ++at) {
-    if (at < text.size() && !needs_care(text[at])) continue;
-    out.append(text.substr(plain, at - plain));
-    if (at == text.size()) break;
-    const char c = text[at];
-    plain = at + 1;
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '\t': out += ' '; break;
-      case 0x7F: out += "\xEF\xBF\xBD"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\xEF\xBF\xBD";
-        } else {
-          // From here to the next ASCII byte: bytes of UTF-8 or of Latin-1.
-          size_t end = at;
-          while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
-          append_utf8(out, text.substr(at, end - at));
-          at = end - 1;
-          plain = end;
-        }
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = at;
+    while (end < text.size() && byte(end) < 0x80 && replacement(byte(end)) == nullptr) ++end;
+    out.append(text.substr(at, end - at));
+    if (end == text.size()) break;
+    if (byte(end) < 0x80) {
+      out += replacement(byte(end));
+      at = end + 1;
+    } else {
+      // A run of bytes past ASCII: UTF-8, or single-byte letters.
+      at = end;
+      while (end < text.size() && byte(end) >= 0x80) ++end;
+      append_utf8(out, text.substr(at, end - at));
+      at = end;
     }
   }
 }

@@ -25,8 +25,8 @@ void append_change(std::string& out, int before, int now) {
            by + "</td>";
   } else {
     const std::string by = std::to_string(now - before);
-    out += "<td class=\"change down\" title=\"down " + by + " since the week before\">\xE2\x96\xBC" +
-           by + "</td>";
+    out += "<td class=\"change down\" title=\"down " + by +
+           " since the week before\">\xE2\x96\xBC" + by + "</td>";
   }
 }
 
@@ -70,7 +70,8 @@ void append_places_by_week(std::string& out, const SiteModel& model,
                            const std::vector<std::string>& urls) {
   const size_t weeks = model.standings.size();
   std::vector<std::vector<int>> place;
-  for (const SiteWeekStandings& standings : model.standings) place.push_back(places(standings.year));
+  for (const SiteWeekStandings& standings : model.standings)
+    place.push_back(places(standings.year));
   out += "<div class=\"scroll\"><table class=\"places\">\n<thead><tr><th class=\"text\">Team</th>";
   for (size_t w = 1; w <= weeks; ++w) {
     out += "<th title=\"" + week_text(model, w) + "\">" + std::to_string(w) + "</th>";
@@ -108,8 +109,7 @@ std::string index_page(const SiteModel& model, const std::vector<std::string>& t
     out += "<section id=\"year\">\n<h2>Standings, year to date</h2>\n";
     append_standings(out, model, model.standings[weeks - 1].year, weeks > 1 ? &before : nullptr,
                      urls, "Year to date as of week " + std::to_string(weeks));
-    out += "</section>\n<section id=\"week\">\n<h2>Week " + std::to_string(weeks) +
-           " alone</h2>\n";
+    out += "</section>\n<section id=\"week\">\n<h2>Week " + std::to_string(weeks) + " alone</h2>\n";
     append_standings(out, model, model.standings[weeks - 1].week, nullptr, urls,
                      "Single-week standings of week " + std::to_string(weeks));
     out += "</section>\n";

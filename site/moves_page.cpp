@@ -11,26 +11,40 @@ namespace {
 
 const char* kind_text(SiteMoveKind kind) {
   switch (kind) {
-    case SiteMoveKind::kAdd: return "Add";
-    case SiteMoveKind::kClaim: return "Claim";
-    case SiteMoveKind::kRelease: return "Release";
-    case SiteMoveKind::kReleaseOnWaivers: return "Release on waivers";
-    case SiteMoveKind::kReserve: return "Reserve";
-    case SiteMoveKind::kActivate: return "Activate";
-    case SiteMoveKind::kMove: return "Move";
+    case SiteMoveKind::kAdd:
+      return "Add";
+    case SiteMoveKind::kClaim:
+      return "Claim";
+    case SiteMoveKind::kRelease:
+      return "Release";
+    case SiteMoveKind::kReleaseOnWaivers:
+      return "Release on waivers";
+    case SiteMoveKind::kReserve:
+      return "Reserve";
+    case SiteMoveKind::kActivate:
+      return "Activate";
+    case SiteMoveKind::kMove:
+      return "Move";
   }
   return "";
 }
 
 const char* kind_class(SiteMoveKind kind) {
   switch (kind) {
-    case SiteMoveKind::kAdd: return "add";
-    case SiteMoveKind::kClaim: return "claim";
-    case SiteMoveKind::kRelease: return "release";
-    case SiteMoveKind::kReleaseOnWaivers: return "waivers";
-    case SiteMoveKind::kReserve: return "reserve";
-    case SiteMoveKind::kActivate: return "activate";
-    case SiteMoveKind::kMove: return "move";
+    case SiteMoveKind::kAdd:
+      return "add";
+    case SiteMoveKind::kClaim:
+      return "claim";
+    case SiteMoveKind::kRelease:
+      return "release";
+    case SiteMoveKind::kReleaseOnWaivers:
+      return "waivers";
+    case SiteMoveKind::kReserve:
+      return "reserve";
+    case SiteMoveKind::kActivate:
+      return "activate";
+    case SiteMoveKind::kMove:
+      return "move";
   }
   return "";
 }
@@ -48,9 +62,10 @@ void append_heading(std::string& out, const SiteModel& model, int week) {
     }
     out += ", from week " + std::to_string(week + 1) + " on";
   }
-  out += "</h2>\n<div class=\"scroll\"><table class=\"moves\">\n<thead><tr><th "
-         "class=\"text\">Team</th><th class=\"text\">Move</th><th class=\"text\">Player</th><th "
-         "class=\"text\">Slot</th></tr></thead>\n<tbody>\n";
+  out +=
+      "</h2>\n<div class=\"scroll\"><table class=\"moves\">\n<thead><tr><th "
+      "class=\"text\">Team</th><th class=\"text\">Move</th><th class=\"text\">Player</th><th "
+      "class=\"text\">Slot</th></tr></thead>\n<tbody>\n";
 }
 
 }  // namespace

@@ -41,12 +41,16 @@ int category_decimals(int category) {
   return category == kAvg || category == kEra || category == kRatio ? 3 : 0;
 }
 
-bool lower_is_better(int category) { return category == kEra || category == kRatio; }
+bool lower_is_better(int category) {
+  return category == kEra || category == kRatio;
+}
 
 std::string category_value(int category, double value) {
   return fixed(value, category_decimals(category));
 }
 
-std::string points(double value) { return fixed(value, 1); }
+std::string points(double value) {
+  return fixed(value, 1);
+}
 
 }  // namespace site

@@ -41,8 +41,8 @@ std::vector<StandingRecord> standing_records(const SiteModel& model) {
   records.reserve(model.standings.size() * model.teams.size() * 2);
   for (size_t w = 0; w < model.standings.size(); ++w) {
     const SiteWeekStandings& standings = model.standings[w];
-    for (const auto& [scope, rows] : {std::pair{"ytd", &standings.year},
-                                      std::pair{"week", &standings.week}}) {
+    for (const auto& [scope, rows] :
+         {std::pair{"ytd", &standings.year}, std::pair{"week", &standings.week}}) {
       const std::vector<int> place = places(*rows);
       for (int team : standing_order(*rows)) {
         records.push_back({scope, static_cast<int>(w + 1), team, &(*rows)[team], place[team]});

@@ -59,7 +59,9 @@ struct Plot {
   }
 };
 
-std::string coordinate(double value) { return fixed(value, 1); }
+std::string coordinate(double value) {
+  return fixed(value, 1);
+}
 
 void append_axes(std::string& out, const Plot& plot) {
   out += "<g class=\"axis\">\n";
@@ -72,7 +74,10 @@ void append_axes(std::string& out, const Plot& plot) {
            "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + fixed(value, 0) + "</text>\n";
   }
   // About twenty labels at most.
-  const int every = plot.span <= 16 ? 1 : plot.span <= 40 ? 2 : plot.span <= 100 ? 5 : (plot.span + 19) / 20;
+  const int every = plot.span <= 16    ? 1
+                    : plot.span <= 40  ? 2
+                    : plot.span <= 100 ? 5
+                                       : (plot.span + 19) / 20;
   const std::string base = coordinate(kHeight - kBottom);
   out += "<line class=\"base\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
          coordinate(kWidth - kRight) + "\" y1=\"" + base + "\" y2=\"" + base + "\"/>\n";
@@ -125,16 +130,29 @@ std::string team_colour(size_t index) {
   const double part = chroma * (1 - std::fabs(std::fmod(hue / 60, 2) - 1));
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(hue / 60)) {
-    case 0: r = chroma, g = part; break;
-    case 1: r = part, g = chroma; break;
-    case 2: g = chroma, b = part; break;
-    case 3: g = part, b = chroma; break;
-    case 4: r = part, b = chroma; break;
-    default: r = chroma, b = part; break;
+    case 0:
+      r = chroma, g = part;
+      break;
+    case 1:
+      r = part, g = chroma;
+      break;
+    case 2:
+      g = chroma, b = part;
+      break;
+    case 3:
+      g = part, b = chroma;
+      break;
+    case 4:
+      r = part, b = chroma;
+      break;
+    default:
+      r = chroma, b = part;
+      break;
   }
   const double m = l - chroma / 2;
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(std::lround((r + m) * 255)),
+  std::snprintf(text, sizeof text, "#%02x%02x%02x",
+                static_cast<unsigned>(std::lround((r + m) * 255)),
                 static_cast<unsigned>(std::lround((g + m) * 255)),
                 static_cast<unsigned>(std::lround((b + m) * 255)));
   return text;
@@ -157,8 +175,8 @@ void append_race_chart(std::string& out, const SiteModel& model,
     places_by_week.push_back(places(standings.year));
   }
 
-  out += "<figure class=\"race\">\n<div class=\"chart\"><svg class=\"race\" viewBox=\"0 0 " + fixed(kWidth, 0) + " " +
-         fixed(kHeight, 0) +
+  out += "<figure class=\"race\">\n<div class=\"chart\"><svg class=\"race\" viewBox=\"0 0 " +
+         fixed(kWidth, 0) + " " + fixed(kHeight, 0) +
          "\" role=\"img\" aria-label=\"Total points of every team, week by week\">\n";
   append_axes(out, plot);
 
@@ -202,17 +220,18 @@ void append_race_chart(std::string& out, const SiteModel& model,
   const std::vector<double> heights = label_heights(ends);
   const double label_x = (weeks > 0 ? plot.x(weeks) : kLeft) + 8;
   for (size_t t = 0; t < model.teams.size(); ++t) {
-    out += "<text class=\"end\" x=\"" + coordinate(label_x) + "\" y=\"" +
-           coordinate(heights[t]) + "\" dominant-baseline=\"middle\" fill=\"" + team_colour(t) +
-           "\">";
+    out += "<text class=\"end\" x=\"" + coordinate(label_x) + "\" y=\"" + coordinate(heights[t]) +
+           "\" dominant-baseline=\"middle\" fill=\"" + team_colour(t) + "\">";
     append_escaped(out, model.teams[t].code);
     out += "</text>\n";
   }
   out += "</svg></div>\n<figcaption>\n<ul class=\"legend\">\n";
   for (size_t t = 0; t < model.teams.size(); ++t) {
-    out += "<li><span class=\"swatch\" aria-hidden=\"true\"><svg viewBox=\"0 0 10 10\" width=\"12\" height=\"12\"><rect width=\"10\" "
-           "height=\"10\" fill=\"" +
-           team_colour(t) + "\"/></svg></span><a href=\"" + team_urls[t] + "\">";
+    out +=
+        "<li><span class=\"swatch\" aria-hidden=\"true\"><svg viewBox=\"0 0 10 10\" width=\"12\" "
+        "height=\"12\"><rect width=\"10\" "
+        "height=\"10\" fill=\"" +
+        team_colour(t) + "\"/></svg></span><a href=\"" + team_urls[t] + "\">";
     append_escaped(out, model.teams[t].code);
     out += "</a> ";
     append_escaped(out, model.teams[t].name);

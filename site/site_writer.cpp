@@ -41,7 +41,8 @@ std::string validate_model(const SiteModel& model) {
   }
   for (size_t w = 0; w < model.standings.size(); ++w) {
     const SiteWeekStandings& standings = model.standings[w];
-    if (standings.year.size() != model.teams.size() || standings.week.size() != model.teams.size()) {
+    if (standings.year.size() != model.teams.size() ||
+        standings.week.size() != model.teams.size()) {
       return "the standings of week " + std::to_string(w + 1) + " do not hold one row per team";
     }
   }

@@ -18,20 +18,20 @@ void append_numbers(std::string& out, std::initializer_list<std::string> cells) 
 }
 
 void append_batting(std::string& out, const SiteBatting& bat) {
-  append_numbers(out, {std::to_string(bat.at_bats), std::to_string(bat.hits),
-                       std::to_string(bat.home_runs), std::to_string(bat.rbi),
-                       std::to_string(bat.stolen_bases), fixed(bat.average, 3)});
+  append_numbers(
+      out, {std::to_string(bat.at_bats), std::to_string(bat.hits), std::to_string(bat.home_runs),
+            std::to_string(bat.rbi), std::to_string(bat.stolen_bases), fixed(bat.average, 3)});
 }
 
 void append_pitching(std::string& out, const SitePitching& pitch) {
-  append_numbers(out, {innings(pitch.outs), std::to_string(pitch.wins),
-                       std::to_string(pitch.saves), std::to_string(pitch.earned_runs),
-                       std::to_string(pitch.walks), std::to_string(pitch.hits),
-                       fixed(pitch.era, 3), fixed(pitch.ratio, 3)});
+  append_numbers(out, {innings(pitch.outs), std::to_string(pitch.wins), std::to_string(pitch.saves),
+                       std::to_string(pitch.earned_runs), std::to_string(pitch.walks),
+                       std::to_string(pitch.hits), fixed(pitch.era, 3), fixed(pitch.ratio, 3)});
 }
 
 void append_head(std::string& out, bool pitchers) {
-  static const std::vector<const char*> kPitching = {"IP", "W", "Sv", "ER", "BB", "H", "ERA", "Ratio"};
+  static const std::vector<const char*> kPitching = {"IP", "W", "Sv",  "ER",
+                                                     "BB", "H", "ERA", "Ratio"};
   static const std::vector<const char*> kBatting = {"AB", "H", "HR", "RBI", "SB", "Avg"};
   const std::vector<const char*>& columns = pitchers ? kPitching : kBatting;
   const std::string span = std::to_string(columns.size());
@@ -125,8 +125,9 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
     out += "<p class=\"note\">No week yet.</p>\n</section>\n";
     return;
   }
-  out += "<div class=\"scroll\"><table class=\"places\">\n<caption>Year-to-date place in each "
-         "category</caption>\n<thead><tr><th class=\"text\">Week</th>";
+  out +=
+      "<div class=\"scroll\"><table class=\"places\">\n<caption>Year-to-date place in each "
+      "category</caption>\n<thead><tr><th class=\"text\">Week</th>";
   for (size_t w = 1; w <= model.standings.size(); ++w) {
     out += "<th title=\"";
     append_escaped(out, model.weeks[w - 1].date);
@@ -134,9 +135,9 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
   }
   out += "</tr></thead>\n<tbody>\n";
   for (int c = 0; c <= kSiteCategories; ++c) {
-    out += c == kSiteCategories ? "<tr class=\"total\"><th class=\"text\">Total</th>"
-                                : std::string("<tr><th class=\"text\">") + kSiteCategoryNames[c] +
-                                      "</th>";
+    out += c == kSiteCategories
+               ? "<tr class=\"total\"><th class=\"text\">Total</th>"
+               : std::string("<tr><th class=\"text\">") + kSiteCategoryNames[c] + "</th>";
     for (const SiteWeekStandings& standings : model.standings) {
       const int place = c == kSiteCategories ? places(standings.year)[team]
                                              : category_places(standings.year, c)[team];

@@ -173,7 +173,8 @@ std::vector<Row> rows_of(const std::string& html) {
     Row row{words(tr.get("data-pos")), tr.has("hidden"), {}};
     const size_t end = html.find("</tr>", tr.content);
     for (const Tag& td : tags(html, "td", tr.content, end)) {
-      row.cells[td.get("data-col")] = html.substr(td.content, html.find("</td>", td.content) - td.content);
+      row.cells[td.get("data-col")] =
+          html.substr(td.content, html.find("</td>", td.content) - td.content);
     }
     rows.push_back(row);
   }
@@ -210,8 +211,8 @@ bool falling(const std::vector<int>& values) {
 }
 
 void check_chart(const std::string& browser, const SiteModel& model, const fs::path& site) {
-  const std::string html = run_browser(browser, "file://" + (site / "index.html").string(),
-                                       {"--dump-dom"});
+  const std::string html =
+      run_browser(browser, "file://" + (site / "index.html").string(), {"--dump-dom"});
   check(!html.empty(), "the browser dumped index.html");
   std::set<std::string> teams;
   for (const Tag& line : tags(html, "polyline")) {
@@ -258,9 +259,10 @@ void check_sort(const std::string& browser, const fs::path& site) {
   check_script_ran(html);
   const std::vector<Row> rows = rows_of(html);
   const std::vector<int> runs = visible_home_runs(rows);
-  check(runs.size() == static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [](const Row& r) {
-          return r.cells.count("HR") > 0;
-        })) && !runs.empty(),
+  check(runs.size() == static_cast<size_t>(
+                           std::count_if(rows.begin(), rows.end(),
+                                         [](const Row& r) { return r.cells.count("HR") > 0; })) &&
+            !runs.empty(),
         "#sort=HR hides no batter");
   check(falling(runs), "#sort=HR puts the batters in falling HR order");
 

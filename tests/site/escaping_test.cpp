@@ -11,10 +11,10 @@ TEST(Escaping, MarkupCharactersControlsAndStrayBytes) {
       {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
       {"\"&'", "&quot;&amp;&#39;"},
       {"O'Neil & Sons", "O&#39;Neil &amp; Sons"},
-      {"a\x01z", "a\xEF\xBF\xBDz"},                 // a control character
-      {"Caf\xC3\xA9", "Caf\xC3\xA9"},               // UTF-8 stays
-      {"Caf\xE9", "Caf\xC3\xA9"},                   // a Latin-1 byte becomes its letter
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},             // an overlong form is two Latin-1 bytes
+      {"a\x01z", "a\xEF\xBF\xBDz"},                    // a control character
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},                  // UTF-8 stays
+      {"Caf\xE9", "Caf\xC3\xA9"},                      // a Latin-1 byte becomes its letter
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                // an overlong form is two Latin-1 bytes
       {"\xED\xA0\x80!", "\xC3\xAD\xC2\xA0\xC2\x80!"},  // so is a surrogate
       {"end\xE2\x82", "end\xC3\xA2\xC2\x82"},          // a sequence cut short
   };

@@ -1,8 +1,9 @@
 // Team page file names: made from any keyword, always inside the folder, always distinct.
+#include "site/file_names.h"
+
 #include <cctype>
 #include <set>
 
-#include "site/file_names.h"
 #include "site_test_support.h"
 
 namespace {
@@ -29,11 +30,10 @@ TEST(FileNames, KeepLettersDigitsDashAndUnderscoreAndEncodeTheRestReversibly) {
   const struct {
     std::string code, name;
   } cases[] = {
-      {"TIGE", "TIGE"},        {"x_y-9", "x_y-9"},     {"..", "%2E%2E"},
-      {".", "%2E"},            {"a/b", "a%2Fb"},       {"a\\b", "a%5Cb"},
-      {"a b", "a%20b"},        {"%41", "%2541"},       {"\x01\xFF", "%01%FF"},
-      {"CON", "%43ON"},        {"con", "%63on"},       {"Lpt9", "%4Cpt9"},
-      {"COM", "COM"},          {"CONS", "CONS"},       {"a~2", "a%7E2"},
+      {"TIGE", "TIGE"},       {"x_y-9", "x_y-9"}, {"..", "%2E%2E"}, {".", "%2E"},
+      {"a/b", "a%2Fb"},       {"a\\b", "a%5Cb"},  {"a b", "a%20b"}, {"%41", "%2541"},
+      {"\x01\xFF", "%01%FF"}, {"CON", "%43ON"},   {"con", "%63on"}, {"Lpt9", "%4Cpt9"},
+      {"COM", "COM"},         {"CONS", "CONS"},   {"a~2", "a%7E2"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(site::encode_code(c.code), c.name) << c.code;
@@ -43,8 +43,8 @@ TEST(FileNames, KeepLettersDigitsDashAndUnderscoreAndEncodeTheRestReversibly) {
 }
 
 TEST(FileNames, DistinctEvenWhereLetterCaseIsIgnored) {
-  const std::vector<std::string> codes = {"TIGE", "tige", "TIGE", "tige~2", "", "",
-                                          std::string(95, '.'), std::string(94, '.') + "/"};
+  const std::vector<std::string> codes = {
+      "TIGE", "tige", "TIGE", "tige~2", "", "", std::string(95, '.'), std::string(94, '.') + "/"};
   const std::vector<std::string> names = site::team_file_names(codes);
   ASSERT_EQ(names.size(), codes.size());
   std::set<std::string> folded;
@@ -58,7 +58,7 @@ TEST(FileNames, DistinctEvenWhereLetterCaseIsIgnored) {
 
 TEST(FileNames, OddKeywordsWriteTheirPagesInsideTheFolder) {
   const std::vector<std::pair<std::string, std::string>> teams = {
-      {"..", "Dots"},   {"a/b", "Slash"},        {"CON", "Device"}, {"\x01\xFF", "Odd bytes"},
+      {"..", "Dots"},    {"a/b", "Slash"},        {"CON", "Device"}, {"\x01\xFF", "Odd bytes"},
       {"../../x", "Up"}, {"/etc/passwd", "Root"}, {"TIGE", "Upper"}, {"tige", "Lower"},
       {"", "Empty"}};
   std::vector<double> totals(teams.size(), 10);

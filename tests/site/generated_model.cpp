@@ -24,16 +24,15 @@ class Dice {
 
 const char* const kCodes[] = {"TIGE", "BEAR", "HAWK", "OWLS", "FOXS", "WOLF",
                               "LYNX", "CROW", "BULL", "MOOS", "ORCA", "STAG"};
-const char* const kNames[] = {"Tigers of the Bay", "Bears Den",       "Harbor Hawks",
-                              "Night Owls",        "Fox Run",         "Wolf Pack",
-                              "Lynx Landing",      "Crows Nest",      "Bull Market",
-                              "Moose Lodge",       "Orca Pod",        "Stag Party"};
+const char* const kNames[] = {"Tigers of the Bay", "Bears Den",   "Harbor Hawks", "Night Owls",
+                              "Fox Run",           "Wolf Pack",   "Lynx Landing", "Crows Nest",
+                              "Bull Market",       "Moose Lodge", "Orca Pod",     "Stag Party"};
 const char* const kOwners[] = {"Jones", "Smith",  "Garcia", "Miller", "Davis",  "Wilson",
                                "Moore", "Taylor", "Thomas", "Lee",    "Harris", "Clark"};
 const char* const kFirst[] = {"J", "T", "M", "R", "D", "A", "K", "S", "B", "C"};
-const char* const kLast[] = {"Abbott", "Baker",  "Castro", "Dunn",   "Ellis",  "Fisher", "Grant",
-                             "Hayes",  "Irwin",  "Jensen", "Keller", "Lopez",  "Mason",  "Nolan",
-                             "Ortiz",  "Porter", "Quinn",  "Reyes",  "Sloan",  "Tucker", "Upton",
+const char* const kLast[] = {"Abbott", "Baker",  "Castro", "Dunn",   "Ellis", "Fisher", "Grant",
+                             "Hayes",  "Irwin",  "Jensen", "Keller", "Lopez", "Mason",  "Nolan",
+                             "Ortiz",  "Porter", "Quinn",  "Reyes",  "Sloan", "Tucker", "Upton",
                              "Vance",  "Walsh",  "Young",  "Zamora"};
 const char* const kClubs[] = {"BAL", "BOS", "CAL", "CHI", "CLE", "DET", "KC",
                               "MIL", "MIN", "NY",  "OAK", "SEA", "TEX", "TOR"};
@@ -191,8 +190,8 @@ SiteModel generated_model(int team_count, int weeks, unsigned seed) {
     team.code = t < 12 ? kCodes[named] : kCodes[named] + std::to_string(t / 12);
     team.name = t < 12 ? kNames[named] : kNames[named] + std::string(" ") + std::to_string(t / 12);
     team.owner = kOwners[named];
-    const char* const kBatSlots[] = {"C", "C", "1B", "2B", "3B", "SS", "CI", "MI",
-                                     "OF", "OF", "OF", "OF", "OF", "U"};
+    const char* const kBatSlots[] = {"C",  "C",  "1B", "2B", "3B", "SS", "CI",
+                                     "MI", "OF", "OF", "OF", "OF", "OF", "U"};
     for (const char* slot : kBatSlots) team.roster.push_back(roster_line(dice, false, slot, weeks));
     for (int p = 0; p < 9; ++p) team.roster.push_back(roster_line(dice, true, "P", weeks));
     for (const SiteRosterLine& line : team.roster) {

@@ -31,9 +31,15 @@ TEST(IndexPage, ShowsTheCurrentWeekAndEachTeamsChangeOfPlace) {
   const std::string index = site.read("index.html");
   EXPECT_NE(index.find("As of week 3 (05/03)"), std::string::npos);
   const std::string year = between(index, "id=\"year\"", "id=\"week\"");
-  EXPECT_NE(row_with(year, ">Cee<").find("\xE2\x96\xB2" "2</td>"), std::string::npos);  // up 2
-  EXPECT_NE(row_with(year, ">Bee<").find("\xE2\x80\x93</td>"), std::string::npos);      // same
-  EXPECT_NE(row_with(year, ">Ay<").find("\xE2\x96\xBC" "2</td>"), std::string::npos);   // down 2
+  EXPECT_NE(row_with(year, ">Cee<")
+                .find("\xE2\x96\xB2"
+                      "2</td>"),
+            std::string::npos);                                                     // up 2
+  EXPECT_NE(row_with(year, ">Bee<").find("\xE2\x80\x93</td>"), std::string::npos);  // same
+  EXPECT_NE(row_with(year, ">Ay<")
+                .find("\xE2\x96\xBC"
+                      "2</td>"),
+            std::string::npos);  // down 2
   // Place first, by falling total.
   EXPECT_LT(year.find(">Cee<"), year.find(">Bee<"));
   EXPECT_LT(year.find(">Bee<"), year.find(">Ay<"));
@@ -96,8 +102,9 @@ TEST(FreeAgentPage, RowsNameTheirPositionsAndCellsTheirColumns) {
 
   const std::string doe = row_with(page, ">Doe J<");
   EXPECT_EQ(doe.find("<tr data-pos=\"SS 2B\">"), 0u);
-  for (const char* cell : {"data-col=\"AB\">200<", "data-col=\"H\">61<", "data-col=\"HR\">12<",
-                           "data-col=\"RBI\">40<", "data-col=\"SB\">7<", "data-col=\"Avg\">0.305<"}) {
+  for (const char* cell :
+       {"data-col=\"AB\">200<", "data-col=\"H\">61<", "data-col=\"HR\">12<", "data-col=\"RBI\">40<",
+        "data-col=\"SB\">7<", "data-col=\"Avg\">0.305<"}) {
     EXPECT_NE(doe.find(cell), std::string::npos) << cell;
   }
   const std::string roe = row_with(page, ">Roe T<");
@@ -139,8 +146,9 @@ TEST(TeamPage, HoldsItsListsTotalsAndCategoryPlacesByWeek) {
   const std::string page = site.read("teams/A.html");
 
   const std::string roster = between(page, "id=\"roster\"", "</section>");
-  EXPECT_NE(row_with(roster, ">Doe J<").find("<td>120</td><td>36</td><td>8</td><td>30</td>"
-                                             "<td>4</td><td>0.300</td><td>20</td>"),
+  EXPECT_NE(row_with(roster, ">Doe J<")
+                .find("<td>120</td><td>36</td><td>8</td><td>30</td>"
+                      "<td>4</td><td>0.300</td><td>20</td>"),
             std::string::npos);
   EXPECT_NE(row_with(roster, ">Roe T<").find("<td>33.1</td><td>3</td>"), std::string::npos);
   EXPECT_NE(row_with(roster, ">Totals<").find("<td>987</td><td>250</td>"), std::string::npos);
@@ -203,7 +211,8 @@ TEST(Site, NeedsNothingFromOutsideItsFolder) {
       if (target.starts_with("#")) continue;
       EXPECT_EQ(target.find(':'), std::string::npos) << name << ": " << target;
       EXPECT_FALSE(target.starts_with("/")) << name << ": " << target;
-      for (size_t at = target.find("%25"); at != std::string::npos; at = target.find("%25", at + 1)) {
+      for (size_t at = target.find("%25"); at != std::string::npos;
+           at = target.find("%25", at + 1)) {
         target.replace(at, 3, "%");
       }
       EXPECT_TRUE(std::filesystem::is_regular_file(from / target)) << name << ": " << target;
@@ -248,9 +257,9 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {});  // before the first week
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
-  const std::vector<std::string> expected = {
-      "free-agents.html", "free-agents.js", "index.html", "moves.html", "standings.csv",
-      "standings.json",   "style.css",      "teams/A.html", "teams/B.html"};
+  const std::vector<std::string> expected = {"free-agents.html", "free-agents.js", "index.html",
+                                             "moves.html",       "standings.csv",  "standings.json",
+                                             "style.css",        "teams/A.html",   "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
   EXPECT_EQ(lines_of(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);

@@ -84,7 +84,9 @@ TEST(StandingsCsv, PlaceIsOneMoreThanTheTeamsWithMoreTotalPoints) {
   const Case cases[] = {
       {{50, 50, 40, 40, 30}, {1, 2, 3, 4, 5}, {"1", "1", "3", "3", "5"}, {"5", "4", "3", "2", "1"}},
       {{10, 20, 30, 20, 5}, {7, 7, 7, 7, 7}, {"4", "2", "1", "2", "5"}, {"1", "1", "1", "1", "1"}},
-      {{40.5, 40, 40.5, 12, 39.5}, {3, 3, 2, 2, 1}, {"1", "3", "1", "5", "4"},
+      {{40.5, 40, 40.5, 12, 39.5},
+       {3, 3, 2, 2, 1},
+       {"1", "3", "1", "5", "4"},
        {"1", "1", "3", "3", "5"}},
   };
   const std::vector<std::pair<std::string, std::string>> teams = {
@@ -103,8 +105,7 @@ TEST(StandingsCsv, PlaceIsOneMoreThanTheTeamsWithMoreTotalPoints) {
 TEST(StandingsCsv, EveryWeekScopeAndTeamOnceWithItsDate) {
   const std::vector<std::pair<std::string, std::string>> teams = {
       {"A", "Ay"}, {"B", "Bee"}, {"C", "Cee"}};
-  const SiteModel model =
-      league_with(teams, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+  const SiteModel model = league_with(teams, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
   std::map<std::tuple<std::string, std::string, std::string>, int> seen;
