@@ -276,8 +276,10 @@ void check_sort(const std::string& browser, const fs::path& site) {
 void check_screenshot(const std::string& browser, const fs::path& site, const fs::path& png) {
   std::error_code ignored;
   fs::remove(png, ignored);
+  // Tall enough for the whole page: headless Chromium leaves tiles cut by the window's lower
+  // edge half painted.
   run_browser(browser, "file://" + (site / "index.html").string(),
-              {"--screenshot=" + png.string(), "--window-size=1200,1600", "--hide-scrollbars"});
+              {"--screenshot=" + png.string(), "--window-size=1200,2000", "--hide-scrollbars"});
   std::ifstream in(png, std::ios::binary);
   char magic[8] = {};
   in.read(magic, sizeof magic);
