@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The season-scale benchmark of diamax. See bench/README.md.
 #
-#   bench/run.sh [--runs N] [--seed S] [--no-scaling] [BUILD_DIR]
+#   bench/run.sh [--runs N] [--seed S] [--no-scaling] [--shape padded|terse|both] [BUILD_DIR]
 #
 # Builds diamax and the season generator in Release (BUILD_DIR, default build-bench at the top of
-# the repository), generates a 30-week season of 15 RotoTeams with weekly transactions into
-# bench/work/, and runs diamax -f FREE.TXT -s WORK.TXT league.dat N times (default 15) next to
-# wc -w over the same input files. It does this at 2,500, 5,000, 10,000 and 20,000 players (only
-# 20,000 with --no-scaling) and ends with the figures of the 20,000-player season and its targets.
+# the repository), generates 30-week seasons of 15 RotoTeams with weekly transactions into
+# bench/work/, in the padded shape (aligned columns, unused columns, a position file every week)
+# and the terse one (one blank between fields, only the columns diamax reads, a position file
+# every fourth week), and runs diamax -f FREE.TXT -s WORK.TXT league.dat N times (default 15)
+# next to wc -w over the same input files. It does this at 2,500, 5,000, 10,000 and 20,000
+# players (only 20,000 with --no-scaling), prints a table per shape and ends with the targets.
 # Exits 0 whether the targets hold or not; non-zero only when the benchmark could not run.
 set -euo pipefail
 
@@ -17,18 +19,26 @@ repo=$(cd "$here/.." && pwd)
 runs=15
 seed=1993
 scaling=1
+shape_option=both
 build=
 while [ $# -gt 0 ]; do
   case $1 in
-    --runs) runs=$2; shift 2 ;;
-    --seed) seed=$2; shift 2 ;;
+    --runs) runs=${2-}; shift 2 || shift ;;
+    --seed) seed=${2-}; shift 2 || shift ;;
     --no-scaling) scaling=0; shift ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --shape) shape_option=${2-}; shift 2 || shift ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
 done
 case $runs in ''|*[!0-9]*|0) echo "run.sh: --runs needs a positive number" >&2; exit 2 ;; esac
+case $seed in ''|*[!0-9]*) echo "run.sh: --seed needs an unsigned number" >&2; exit 2 ;; esac
+case $shape_option in
+  padded|terse) shapes=$shape_option ;;
+  both) shapes="padded terse" ;;
+  *) echo "run.sh: --shape needs padded, terse or both" >&2; exit 2 ;;
+esac
 [ -n "$build" ] || build=$repo/build-bench
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
@@ -36,6 +46,7 @@ build=$(cd "$build" && pwd)
 teams=15
 weeks=30
 main_players=20000
+small_players=2500
 if [ $scaling = 1 ]; then sizes="2500 5000 10000 20000"; else sizes=$main_players; fi
 work=$here/work
 floor_locale=C
@@ -57,6 +68,23 @@ generator=$build/tools/season_generator
 runner=$build/bench-tools/runner
 record_size=$build/bench-tools/record_size
 
+# ---- The second program: diamax-site ------------------------------------------------------
+# When the build has a diamax-site target it is built, and when $build/diamax-site then exists,
+# every season also times
+#     diamax-site -o SITE league.dat
+# in turn with diamax and the floor (SITE is removed before each run, outside the timing). The
+# tables then gain its median and its ratio to diamax's median. Without the program nothing
+# about it is printed. Its runs must exit 0 like the others.
+site=
+if cmake --build "$build" --target help 2>/dev/null | grep -qw 'diamax-site'; then
+  if ! cmake --build "$build" -j4 --target diamax-site >>"$log" 2>&1; then
+    echo "run.sh: diamax-site did not build (see $log); timing diamax alone" >&2
+    rm -f "$build/diamax-site"
+  fi
+fi
+[ -x "$build/diamax-site" ] && site=$build/diamax-site
+# --------------------------------------------------------------------------------------------
+
 # median: the middle of the numbers on standard input (the mean of the two middle ones for an
 # even count).
 median() {
@@ -73,19 +101,27 @@ input_files() {
 }
 
 # stat_lines FILES...: batting and pitching data lines of the statistics files: every line with
-# a digit but the blurb lines (whose date has digits); team and header lines have none.
+# a digit but the blurb lines (whose date has digits); team and header lines have none. Prints
+# their count and their average length with the line end.
 stat_lines() {
   awk 'NF > 0 && $1 != "From" && toupper($1) != "BATTERS" && toupper($1) != "PITCHERS" &&
-       /[0-9]/ { n++ } END { print n + 0 }' "$@"
+       /[0-9]/ { n++; b += length($0) + 1 }
+       END { printf "%d %.1f\n", n, n ? b / n : 0 }' "$@"
 }
 
-# One size: generates the season, runs diamax and the floor, and sets the figures of the size:
-# d_wall f_wall d_cpu d_rss f_rss lines nfiles bytes sums errs.
+# wall_range FILE: fastest/slowest wall time of a .runs file.
+wall_range() {
+  awk '{ print $1 }' "$1" | sort -g | sed -n '1p;$p' | paste -sd/
+}
+
+# One season: generates it, runs diamax and the floor (and diamax-site), and sets the figures
+# of the season: d_wall f_wall s_wall d_cpu d_rss f_rss lines line_bytes nfiles bytes sums errs,
+# and the ranges d_range f_range s_range.
 bench_size() {
-  local players=$1 n=$2
-  local season=$work/season-$players
+  local shape=$1 players=$2 n=$3
+  local season=$work/$shape-$players
   rm -rf "$season"
-  "$generator" "$season" $teams "$players" $weeks "$seed" 1
+  "$generator" "$season" $teams "$players" $weeks "$seed" 1 "$shape"
   cd "$season"
   local files=() f
   while IFS= read -r f; do files+=("$f"); done < <(input_files)
@@ -96,22 +132,32 @@ bench_size() {
   bytes=$(cat "${files[@]}" | wc -c)
   local stats=()
   while IFS= read -r f; do stats+=("$f"); done < <(awk '$1 == "=" && NF >= 3 { print $3 }' league.dat)
-  lines=$(stat_lines "${stats[@]}")
+  read -r lines line_bytes < <(stat_lines "${stats[@]}")
 
   local dcmd=("$diamax" -f FREE.TXT -s WORK.TXT league.dat)
   local fcmd=(env "LC_ALL=$floor_locale" wc -w "${files[@]}")
-  # One run of each first, untimed: the files are then in the page cache for both.
+  local scmd=("$site" -o SITE league.dat)
+  # One run of each first, untimed: the files are then in the page cache for all of them.
   "$runner" -o report.txt -e diamax.err -- "${dcmd[@]}" >/dev/null
   "$runner" -o wc.out -- "${fcmd[@]}" >/dev/null
+  if [ -n "$site" ]; then
+    rm -rf SITE
+    "$runner" -o site.out -e site.err -- "${scmd[@]}" >/dev/null
+  fi
   : >diamax.runs
   : >floor.runs
+  : >site.runs
   local i
-  for ((i = 0; i < n; i++)); do  # alternated, so that a slow spell of the machine hits both
+  for ((i = 0; i < n; i++)); do  # alternated, so that a slow spell of the machine hits all
     "$runner" -o report.txt -e diamax.err -- "${dcmd[@]}" >>diamax.runs
     "$runner" -o wc.out -- "${fcmd[@]}" >>floor.runs
+    if [ -n "$site" ]; then
+      rm -rf SITE
+      "$runner" -o site.out -e site.err -- "${scmd[@]}" >>site.runs
+    fi
   done
-  if awk '$4 != 0 { bad = 1 } END { exit !bad }' diamax.runs floor.runs; then
-    echo "run.sh: a run did not exit 0 (see $season/diamax.runs, floor.runs, diamax.err)" >&2
+  if awk '$4 != 0 { bad = 1 } END { exit !bad }' diamax.runs floor.runs site.runs; then
+    echo "run.sh: a run did not exit 0 (see the .runs and .err files in $season)" >&2
     exit 1
   fi
   d_wall=$(awk '{ print $1 }' diamax.runs | median)
@@ -119,84 +165,160 @@ bench_size() {
   d_cpu=$(awk '{ print $3 }' diamax.runs | median)
   d_rss=$(awk '{ print $2 }' diamax.runs | sort -n | tail -n 1)
   f_rss=$(awk '{ print $2 }' floor.runs | sort -n | tail -n 1)
-  d_range=$(awk '{ print $1 }' diamax.runs | sort -g | sed -n '1p;$p' | paste -sd/)
-  f_range=$(awk '{ print $1 }' floor.runs | sort -g | sed -n '1p;$p' | paste -sd/)
+  d_range=$(wall_range diamax.runs)
+  f_range=$(wall_range floor.runs)
+  s_wall='' s_range=''
+  if [ -n "$site" ]; then
+    s_wall=$(awk '{ print $1 }' site.runs | median)
+    s_range=$(wall_range site.runs)
+  fi
   errs=$(wc -l <diamax.err)
   sums=$(sha256sum report.txt FREE.TXT WORK.TXT)
   cd - >/dev/null
 }
 
 mkdir -p "$work"
-printf '== seasons of %d RotoTeams, %d weeks, weekly transactions, seed %s\n' $teams $weeks "$seed"
+printf '== seasons of %d RotoTeams, %d weeks, weekly transactions, seed %s; shapes: %s\n' \
+  $teams $weeks "$seed" "$shapes"
 printf '   diamax:  diamax -f FREE.TXT -s WORK.TXT league.dat  (in the season folder)\n'
 printf '   floor:   LC_ALL=%s wc -w league.dat + every file it names\n' "$floor_locale"
-table=
+if [ -n "$site" ]; then printf '   site:    diamax-site -o SITE league.dat\n'; fi
 printf '   machine load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
-prev_lines='' prev_wall=''
-for players in $sizes; do
-  # The smaller seasons run more often, so that each size gets about the same time to settle.
-  n=$runs
-  [ "$players" -lt $main_players ] && n=$((runs * main_players / players))
-  echo "== season of $players players: generating, then $n runs of each command"
-  bench_size "$players" "$n"
-  row=$(awk -v p="$players" -v n="$n" -v l="$lines" -v d="$d_wall" -v f="$f_wall" -v r="$d_rss" \
-    -v pl="$prev_lines" -v pd="$prev_wall" 'BEGIN {
-    printf "%8d %5d %11d %10.4f %10.4f %6.2f %10.1f %10.1f", p, n, l, d, f, d / f,
-           d / l * 1e9, f / l * 1e9
-    if (pl != "") printf " %10.1f", (d - pd) / (l - pl) * 1e9; else printf " %10s", "-"
-    printf " %9.1f", r / 1024 }')
-  table+="$row"$'\n'
-  prev_lines=$lines prev_wall=$d_wall
-  printf '   %d input files, %.1f MB, %d statistics lines; diamax wrote %d message lines\n' \
-    "$nfiles" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$lines" "$errs"
-  printf '   wall time min/max: diamax %s s, floor %s s\n' "$d_range" "$f_range"
-  if [ "$players" = $main_players ]; then
-    m_wall=$d_wall m_floor=$f_wall m_cpu=$d_cpu m_rss=$d_rss m_frss=$f_rss m_sums=$sums
-    m_files=$nfiles m_bytes=$bytes m_season=$work/season-$players
-  fi
+
+# The figures of each shape, by shape: the table rows, and those of the largest season.
+declare -A table spread m_wall m_floor m_site m_cpu m_rss m_frss m_sums m_files m_bytes
+declare -A r_players r_avg r_total worst_ratio worst_at
+for shape in $shapes; do
+  prev_lines='' prev_wall='' rows='' ratios=''
+  for players in $sizes; do
+    # The smaller seasons run more often, so that each size gets about the same time to settle.
+    n=$runs
+    if [ "$players" -lt $main_players ]; then n=$((runs * main_players / players)); fi
+    echo "== $shape season of $players players: generating, then $n runs of each command"
+    bench_size "$shape" "$players" "$n"
+    row=$(awk -v p="$players" -v n="$n" -v l="$lines" -v d="$d_wall" -v f="$f_wall" -v r="$d_rss" \
+      -v pl="$prev_lines" -v pd="$prev_wall" -v s="$s_wall" -v b="$bytes" 'BEGIN {
+      printf "%8d %5d %11d %7.1f %10.4f %10.4f %6.2f %10.1f %10.1f", p, n, l, b / l, d, f, d / f,
+             d / l * 1e9, f / l * 1e9
+      if (pl != "") printf " %10.1f", (d - pd) / (l - pl) * 1e9; else printf " %10s", "-"
+      printf " %9.1f", r / 1024
+      if (s != "") printf " %10.4f %8.2f", s, s / d }')
+    rows+="$row"$'\n'
+    ratios+="$players $(awk -v d="$d_wall" -v f="$f_wall" 'BEGIN { printf "%.6f", d / f }')"$'\n'
+    prev_lines=$lines prev_wall=$d_wall
+    printf '   %d input files, %.1f MB, %d statistics lines of %s bytes on average\n' \
+      "$nfiles" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$lines" "$line_bytes"
+    printf '   diamax wrote %d message lines\n' "$errs"
+    printf '   wall time min/max: diamax %s s, floor %s s' "$d_range" "$f_range"
+    if [ -n "$site" ]; then printf ', diamax-site %s s' "$s_range"; fi
+    printf '\n'
+    if [ "$players" = $main_players ]; then
+      m_wall[$shape]=$d_wall m_floor[$shape]=$f_wall m_site[$shape]=$s_wall m_cpu[$shape]=$d_cpu
+      m_rss[$shape]=$d_rss m_frss[$shape]=$f_rss m_sums[$shape]=$sums
+      m_files[$shape]=$nfiles m_bytes[$shape]=$bytes
+    fi
+  done
+  table[$shape]=$rows
+  spread[$shape]=$(printf '%s' "$rows" | awk '{ v = $8; if (NR == 1 || v < lo) lo = v;
+    if (NR == 1 || v > hi) hi = v } END { if (NR > 1) printf "%.3f", hi / lo }')
+  read -r at worst < <(printf '%s' "$ratios" |
+    awk '{ if (NR == 1 || $2 > w) { p = $1; w = $2 } } END { print p, w }')
+  worst_at[$shape]=$at worst_ratio[$shape]=$worst
+
+  season=$work/$shape-$main_players
+  echo "== records of the $shape $main_players-player season (record_size)"
+  "$record_size" "$season" league.dat $weeks 2>/dev/null >"$season/record_size.out"
+  rec() { awk -v k="$1" '$1 == k { print $2 }' "$season/record_size.out"; }
+  r_players[$shape]=$(rec players)
+  r_avg[$shape]=$(rec block_bytes_average)
+  r_total[$shape]=$(rec total_bytes)
+  printf '   block = %s (record) + %s x %s (interval records) + names: %s bytes on average\n' \
+    "$(rec record_bytes)" "$(rec intervals)" "$(rec interval_bytes)" "${r_avg[$shape]}"
 done
 
-echo "== records of the $main_players-player season (record_size)"
-"$record_size" "$m_season" league.dat $weeks 2>/dev/null >"$m_season/record_size.out"
-rec() { awk -v k="$1" '$1 == k { print $2 }' "$m_season/record_size.out"; }
-r_players=$(rec players)
-r_avg=$(rec block_bytes_average)
-r_total=$(rec total_bytes)
-printf '   block = %s (record) + %s x %s (interval records) + names: %s bytes on average\n' \
-  "$(rec record_bytes)" "$(rec intervals)" "$(rec interval_bytes)" "$r_avg"
-
-echo
-echo "== scaling: time per statistics line (median wall time / batting and pitching data lines)"
-printf '%8s %5s %11s %10s %10s %6s %10s %10s %10s %9s\n' players runs "stat lines" \
-  "diamax s" "floor s" ratio "ns/line" "floor ns" "marginal" "peak MiB"
-printf '%s' "$table"
-printf '%s' "$table" | awk '{ v = $7; if (NR == 1 || v < lo) lo = v; if (NR == 1 || v > hi) hi = v }
-  END { if (NR > 1) printf "   spread of diamax ns/line: largest / smallest = %.2f\n", hi / lo }'
-echo "   (ns/line: median wall time / statistics lines; marginal: the extra time per extra line"
-echo "   over the next smaller season, free of the costs that do not grow with the players)"
+for shape in $shapes; do
+  echo
+  echo "== $shape: time per statistics line (median wall time / batting and pitching data lines)"
+  printf '%8s %5s %11s %7s %10s %10s %6s %10s %10s %10s %9s' players runs "stat lines" \
+    "B/line" "diamax s" "floor s" ratio "ns/line" "floor ns" "marginal" "peak MiB"
+  if [ -n "$site" ]; then printf ' %10s %8s' "site s" "site/dmx"; fi
+  printf '\n%s' "${table[$shape]}"
+  if [ -n "${spread[$shape]}" ]; then
+    printf '   spread of diamax ns/line: largest / smallest = %.2f\n' "${spread[$shape]}"
+  fi
+done
+echo "   (B/line: input bytes of all files diamax reads per statistics line; ns/line: median wall"
+echo "   time / statistics lines; marginal: the extra time per extra line over the next smaller"
+echo "   season, free of the costs that do not grow with the players)"
 
 echo
 echo "== outputs of the last $main_players-player run (compare them before and after a change)"
-printf '%s\n' "$m_sums" | sed 's/^/   /'
-printf '   diamax median CPU time (user + system): %.4f s; wc -w peak resident memory: %.1f MiB\n' \
-  "$m_cpu" "$(awk -v r="$m_frss" 'BEGIN { print r / 1024 }')"
+for shape in $shapes; do
+  echo "   $shape:"
+  printf '%s\n' "${m_sums[$shape]}" | sed 's/^/     /'
+  printf '     diamax median CPU time (user + system): %.4f s\n' "${m_cpu[$shape]}"
+  printf '     wc -w peak resident memory: %.1f MiB\n' \
+    "$(awk -v r="${m_frss[$shape]}" 'BEGIN { print r / 1024 }')"
+done
+# Both shapes carry the same season, and the last position file holds every position, so
+# diamax must write the same reports from either.
+if [ "$shapes" = "padded terse" ]; then
+  if [ "${m_sums[padded]}" = "${m_sums[terse]}" ]; then
+    echo "   the two shapes give the same outputs"
+  else
+    echo "   the two shapes give DIFFERENT outputs (they carry the same season)"
+  fi
+fi
 
+for shape in $shapes; do
+  echo
+  printf '== %s, %d players, %d weeks: %d input files, %d bytes; medians of %d runs\n' "$shape" \
+    $main_players $weeks "${m_files[$shape]}" "${m_bytes[$shape]}" "$runs"
+  awk -v d="${m_wall[$shape]}" -v f="${m_floor[$shape]}" -v rss="${m_rss[$shape]}" \
+    -v n="${r_players[$shape]}" -v avg="${r_avg[$shape]}" -v total="${r_total[$shape]}" \
+    -v s="${m_site[$shape]}" 'BEGIN {
+    mib = 1024 * 1024
+    printf "%-31s %.4f s\n", "diamax median wall time:", d
+    printf "%-31s %.4f s\n", "floor (wc -w) median wall time:", f
+    printf "%-31s %.3f\n", "ratio diamax / floor:", d / f
+    if (s != "") printf "%-31s %.4f s (%.3f x diamax)\n", "diamax-site median wall time:", s, s / d
+    printf "%-31s %.2f MiB (%d KiB, getrusage of the child)\n", "diamax peak resident memory:",
+           rss * 1024 / mib, rss
+    printf "%-31s %.2f MiB (%d players x %.2f bytes = %d bytes)\n", "player records:",
+           total / mib, n, avg, total
+  }'
+done
+
+# The targets: the ratio on the terse 20,000-player season and on every padded season, the
+# peak memory of each shape's 20,000-player season, and the time per line from 2,500 to 20,000
+# players on each shape.
 echo
-echo "== $main_players players, $weeks weeks: $m_files input files, $m_bytes bytes; medians of $runs runs"
-awk -v d="$m_wall" -v f="$m_floor" -v rss="$m_rss" -v n="$r_players" -v avg="$r_avg" \
-  -v total="$r_total" 'BEGIN {
-  mib = 1024 * 1024
-  ratio = d / f
-  peak = rss * 1024
-  limit = 1.5 * total + 8 * mib
-  printf "%-31s %.4f s\n", "diamax median wall time:", d
-  printf "%-31s %.4f s\n", "floor (wc -w) median wall time:", f
-  printf "%-31s %.3f\n", "ratio diamax / floor:", ratio
-  printf "%-31s %.2f MiB (%d KiB, getrusage of the child)\n", "diamax peak resident memory:",
-         peak / mib, rss
-  printf "%-31s %.2f MiB (%d players x %.2f bytes = %d bytes)\n", "player records:",
-         total / mib, n, avg, total
-  printf "%-31s peak <= 1.5 x records + 8 MiB = %.2f MiB: %s\n", "memory target:",
-         limit / mib, peak <= limit ? "HOLDS" : "MISSED"
-  printf "%-31s ratio <= 1.0: %s\n", "ratio target:", ratio <= 1.0 ? "HOLDS" : "MISSED"
-}'
+echo "== targets"
+verdict() { if [ "$1" = 1 ]; then echo HOLDS; else echo MISSED; fi; }
+for shape in $shapes; do
+  if [ "$shape" = terse ]; then
+    ok=$(awk -v d="${m_wall[terse]}" -v f="${m_floor[terse]}" 'BEGIN { print d / f <= 1.0 }')
+    printf '   %-7s ratio <= 1.0 at %d players: %.3f: %s\n' terse $main_players \
+      "$(awk -v d="${m_wall[terse]}" -v f="${m_floor[terse]}" 'BEGIN { print d / f }')" \
+      "$(verdict "$ok")"
+  else
+    ok=$(awk -v w="${worst_ratio[padded]}" 'BEGIN { print w <= 0.7 }')
+    printf '   %-7s ratio <= 0.7 at every size: largest %.2f (%d players): %s\n' padded \
+      "${worst_ratio[padded]}" "${worst_at[padded]}" "$(verdict "$ok")"
+  fi
+done
+for shape in $shapes; do
+  awk -v sh="$shape" -v p=$main_players -v rss="${m_rss[$shape]}" -v total="${r_total[$shape]}" \
+    'BEGIN { mib = 1024 * 1024; peak = rss * 1024; limit = 1.5 * total + 8 * mib
+    printf "   %-7s peak memory <= 1.5 x records + 8 MiB = %.2f MiB at %d players: %.2f MiB: %s\n",
+           sh, limit / mib, p, peak / mib, peak <= limit ? "HOLDS" : "MISSED" }'
+done
+for shape in $shapes; do
+  if [ -n "${spread[$shape]}" ]; then
+    ok=$(awk -v s="${spread[$shape]}" 'BEGIN { print s <= 1.25 }')
+    printf '   %-7s ns/line flat within 25%% from %d to %d players: largest / smallest %.2f: %s\n' \
+      "$shape" $small_players $main_players "${spread[$shape]}" "$(verdict "$ok")"
+  else
+    printf '   %-7s ns/line flat within 25%%: not measured (--no-scaling)\n' "$shape"
+  fi
+done

@@ -1,15 +1,21 @@
 // season_generator: writes a complete rotisserie season for diamax into a folder.
 //
-//   season_generator FOLDER TEAMS PLAYERS WEEKS SEED TRANSACTIONS
+//   season_generator FOLDER TEAMS PLAYERS WEEKS SEED TRANSACTIONS [SHAPE]
 //
 // FOLDER receives league.dat (the league data file), weekNN.sta and weekNN.pos (the statistics
 // and position files of each week) and lastyear.pos (last year's position file). TEAMS is the
 // number of RotoTeams (1 to 15), PLAYERS the number of players of the statistics files (60% of
 // them batters), WEEKS the number of weeks (1 to 52; past 30 diamax needs -w), SEED any unsigned
 // number, TRANSACTIONS 1 to write the weekly roster moves or 0 to write only the draft and the
-// weeks. The same arguments always give the same bytes: the program draws from its own random
-// generator and uses integer arithmetic only. Run diamax from inside FOLDER, since the data
-// file names the other files without a folder.
+// weeks. SHAPE is how the provider writes the weekly files:
+//   padded (the default)  aligned columns, with the columns diamax does not read (G, AVG, ERA),
+//                         and a position file every week;
+//   terse                 one blank between fields and only the columns diamax reads, and a
+//                         position file only every fourth week and the last week.
+// The season itself (players, games, moves) does not depend on SHAPE. The same arguments always
+// give the same bytes: the program draws from its own random generator and uses integer
+// arithmetic only. Run diamax from inside FOLDER, since the data file names the other files
+// without a folder.
 
 #include <algorithm>
 #include <array>
@@ -56,6 +62,14 @@ constexpr int kPitcherSlot = kSlotCount - 1;
 
 constexpr int kMaxLine = 97;   // diamax keeps 98 characters of a data-file line
 constexpr int kByteCap = 250;  // 8-bit totals stop here
+
+enum class Shape { kPadded, kTerse };
+
+// Whether a week comes with a position file. The terse provider sends one every fourth week
+// and at the end; the files count games to date, so the last one still holds every position.
+bool position_week(Shape shape, int week, int weeks) {
+  return shape == Shape::kPadded || week % 4 == 0 || week == weeks;
+}
 
 // splitmix64: small, fast and the same on every platform, unlike the standard distributions.
 class Rng {
@@ -557,26 +571,44 @@ std::string rate(int num, int den, int scale) {  // num * scale / den with three
   return format("%lld.%03lld", thousandths / 1000, thousandths % 1000);
 }
 
-std::string stats_file(const Season& season, int week) {
+// The name fields of a terse line: the last name, then the first unless the provider leaves
+// it out.
+std::string terse_name(const Player& p, bool show_first) {
+  return show_first ? p.last + " " + p.first : p.last;
+}
+
+std::string stats_file(const Season& season, int week, Shape shape) {
   std::string text;
   const auto& players = season.players();
   std::size_t w = static_cast<std::size_t>(week);
+  bool terse = shape == Shape::kTerse;
   for (int t = 0; t < kMlbTeams; ++t) {
     text += format("From the Elias Sports Bureau -- American League season to date through %s\n",
                    season.date(week).c_str());
     text += format("%s\n", kMlbNames[t]);
-    text += "BATTERS                G   AB    H  2B  3B  HR  BB RBI  SB  CS   AVG\n";
+    text += terse ? "BATTERS AB H 2B 3B HR BB RBI SB CS\n"
+                  : "BATTERS                G   AB    H  2B  3B  HR  BB RBI  SB  CS   AVG\n";
     for (int id : team_members(season, t, week, true)) {
       const Player& p = players[static_cast<std::size_t>(id)];
       const Batting& s = p.bat[w];
-      text += format("%-15s %-3s %4d %4d %4d %3d %3d %3d %3d %3d %3d %3d %5s\n", p.last.c_str(),
-                     p.no_first ? "" : p.first.c_str(), s.g, s.ab, s.h, s.d, s.t, s.hr, s.bb, s.rbi,
-                     s.sb, s.cs, rate(s.h, s.ab, 1).c_str());
+      if (terse)
+        text += terse_name(p, !p.no_first) + format(" %d %d %d %d %d %d %d %d %d\n", s.ab, s.h, s.d,
+                                                    s.t, s.hr, s.bb, s.rbi, s.sb, s.cs);
+      else
+        text += format("%-15s %-3s %4d %4d %4d %3d %3d %3d %3d %3d %3d %3d %5s\n", p.last.c_str(),
+                       p.no_first ? "" : p.first.c_str(), s.g, s.ab, s.h, s.d, s.t, s.hr, s.bb,
+                       s.rbi, s.sb, s.cs, rate(s.h, s.ab, 1).c_str());
     }
-    text += "\nPITCHERS               G    INN  ER  BB   H   W   L  SV   ERA\n";
+    text += terse ? "\nPITCHERS INN ER BB H W L SV\n"
+                  : "\nPITCHERS               G    INN  ER  BB   H   W   L  SV   ERA\n";
     for (int id : team_members(season, t, week, false)) {
       const Player& p = players[static_cast<std::size_t>(id)];
       const Pitching& s = p.arm[w];
+      if (terse) {
+        text += terse_name(p, true) + format(" %d.%d %d %d %d %d %d %d\n", s.outs / 3, s.outs % 3,
+                                             s.er, s.bb, s.h, s.w, s.l, s.sv);
+        continue;
+      }
       std::string era = rate(s.er, s.outs, 27);
       era.resize(era.size() - 1);  // two decimals
       text += format("%-15s %-3s %4d %4d.%d %3d %3d %3d %3d %3d %3d %5s\n", p.last.c_str(),
@@ -588,22 +620,29 @@ std::string stats_file(const Season& season, int week) {
   return text;
 }
 
+// One team of a position file; the terse shape leaves out the total of games, which diamax
+// does not read.
 void position_block(std::string& text, const char* title, const std::vector<const Player*>& batters,
-                    const std::vector<std::array<int, kPositions>>& games) {
+                    const std::vector<std::array<int, kPositions>>& games, Shape shape) {
+  bool terse = shape == Shape::kTerse;
   text += format("%s\n", title);
-  text += "PLAYER                 G   C  1B  2B  3B  SS  OF  DH\n";
+  text += terse ? "PLAYER C 1B 2B 3B SS OF DH\n"
+                : "PLAYER                 G   C  1B  2B  3B  SS  OF  DH\n";
   for (std::size_t i = 0; i < batters.size(); ++i) {
     int total = 0;
     for (int g : games[i]) total += g;
     if (total == 0) continue;
-    text += format("%-15s %-3s %4d", batters[i]->last.c_str(), batters[i]->first.c_str(), total);
-    for (int g : games[i]) text += format(" %3d", g);
+    if (terse)
+      text += terse_name(*batters[i], true);
+    else
+      text += format("%-15s %-3s %4d", batters[i]->last.c_str(), batters[i]->first.c_str(), total);
+    for (int g : games[i]) text += format(terse ? " %d" : " %3d", g);
     text += "\n";
   }
   text += "\n";
 }
 
-std::string position_file(const Season& season, int week) {
+std::string position_file(const Season& season, int week, Shape shape) {
   std::string text;
   for (int t = 0; t < kMlbTeams; ++t) {
     std::vector<const Player*> batters;
@@ -617,12 +656,12 @@ std::string position_file(const Season& season, int week) {
         text,
         format("%s -- games by position through %s", kMlbNames[t], season.date(week).c_str())
             .c_str(),
-        batters, games);
+        batters, games, shape);
   }
   return text;
 }
 
-std::string last_year_file(const Season& season) {
+std::string last_year_file(const Season& season, Shape shape) {
   std::string text;
   for (int t = 0; t < kMlbTeams; ++t) {
     std::vector<const Player*> batters;
@@ -637,7 +676,7 @@ std::string last_year_file(const Season& season) {
       batters.push_back(&p), games.push_back(p.last_games);
     }
     position_block(text, format("%s -- games by position, last season", kMlbNames[t]).c_str(),
-                   batters, games);
+                   batters, games, shape);
   }
   return text;
 }
@@ -740,11 +779,15 @@ class Commissioner {
     draft();
   }
 
-  void week(int w, bool transactions) {
+  // One week: its "=" line (with the position file when the week has one), then the moves.
+  void week(int w, bool transactions, bool positions) {
     out_.add("");
     out_.add("# " + std::string(60, '-'));
     out_.add(format("# Week %d: statistics through %s.", w, season_.date(w).c_str()));
-    out_.add(format("= %s week%02d.sta week%02d.pos", season_.date(w).c_str(), w, w));
+    if (positions)
+      out_.add(format("= %s week%02d.sta week%02d.pos", season_.date(w).c_str(), w, w));
+    else
+      out_.add(format("= %s week%02d.sta", season_.date(w).c_str(), w));
     for (Player& p : players_)
       if (p.listed(w)) {
         std::size_t i = index(p);
@@ -1240,15 +1283,18 @@ long long number(const char* text, const char* what, long long lo, long long hi)
 }
 
 int run(int argc, char** argv) {
-  if (argc != 7) {
+  if (argc != 7 && argc != 8) {
     std::fprintf(stderr,
-                 "Usage: season_generator FOLDER TEAMS PLAYERS WEEKS SEED TRANSACTIONS\n"
+                 "Usage: season_generator FOLDER TEAMS PLAYERS WEEKS SEED TRANSACTIONS [SHAPE]\n"
                  "  FOLDER        output folder (created when missing)\n"
                  "  TEAMS         number of RotoTeams, 1 to 15\n"
                  "  PLAYERS       players in the statistics files, 40 x TEAMS to 30000\n"
                  "  WEEKS         weekly statistics files, 1 to 52 (diamax needs -w past 30)\n"
                  "  SEED          any unsigned number\n"
-                 "  TRANSACTIONS  1 to write weekly roster moves, 0 for none\n");
+                 "  TRANSACTIONS  1 to write weekly roster moves, 0 for none\n"
+                 "  SHAPE         padded (default): aligned columns, a position file every week;\n"
+                 "                terse: one blank between fields, only the columns diamax\n"
+                 "                reads, a position file every fourth week and the last week\n");
     return 2;
   }
   std::filesystem::path folder = argv[1];
@@ -1257,19 +1303,28 @@ int run(int argc, char** argv) {
   int weeks = static_cast<int>(number(argv[4], "WEEKS", 1, 52));
   std::uint64_t seed = std::strtoull(argv[5], nullptr, 10);
   bool transactions = number(argv[6], "TRANSACTIONS", 0, 1) == 1;
+  Shape shape = Shape::kPadded;
+  if (argc == 8) {
+    std::string word = argv[7];
+    if (word == "terse")
+      shape = Shape::kTerse;
+    else if (word != "padded")
+      throw std::invalid_argument("SHAPE must be padded or terse");
+  }
   std::filesystem::create_directories(folder);
 
   Season season(players, weeks, seed);
   DataFile data;
   Commissioner commissioner(season, teams, seed ^ 0x5EA5011ull, data);
   commissioner.opening();
-  for (int w = 1; w <= weeks; ++w) commissioner.week(w, transactions);
+  for (int w = 1; w <= weeks; ++w)
+    commissioner.week(w, transactions, position_week(shape, w, weeks));
 
   std::vector<std::string> head = {
       format("# %s: a sample season of %d RotoTeams over %d weeks.",
              commissioner.league_name().c_str(), teams, weeks),
-      format("# Written by: season_generator FOLDER %d %d %d %s %d", teams, players, weeks, argv[5],
-             transactions ? 1 : 0),
+      format("# Written by: season_generator FOLDER %d %d %d %s %d%s", teams, players, weeks,
+             argv[5], transactions ? 1 : 0, shape == Shape::kTerse ? " terse" : ""),
       "# Every name in it is invented. Run diamax in the folder of this file, for example",
       format("#   diamax%s -f free_agents.txt -s worksheet.txt league.dat > report.txt",
              weeks > 30 ? format(" -w%d", weeks).c_str() : ""),
@@ -1292,10 +1347,11 @@ int run(int argc, char** argv) {
       "# written after it count from the next week on. \"#\" and \";\" begin comments.", ""};
   std::string text = data.text(head, notes, tail);
   write_file(folder / "league.dat", text);
-  write_file(folder / "lastyear.pos", last_year_file(season));
+  write_file(folder / "lastyear.pos", last_year_file(season, shape));
   for (int w = 1; w <= weeks; ++w) {
-    write_file(folder / format("week%02d.sta", w), stats_file(season, w));
-    write_file(folder / format("week%02d.pos", w), position_file(season, w));
+    write_file(folder / format("week%02d.sta", w), stats_file(season, w, shape));
+    if (position_week(shape, w, weeks))
+      write_file(folder / format("week%02d.pos", w), position_file(season, w, shape));
   }
   return 0;
 }

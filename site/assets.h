@@ -1,0 +1,11 @@
+// The site's style sheet and script, built into the program from site/assets/.
+#pragma once
+
+#include <string_view>
+
+namespace site {
+
+extern const std::string_view kStyleSheet;           // style.css
+extern const std::string_view kFreeAgentScriptText;  // free-agents.js
+
+}  // namespace site

@@ -1,0 +1,24 @@
+// File names made from team keywords, which may hold any bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace site {
+
+/// `code` as a file name: letters, digits, '-' and '_' stay, every other byte becomes %XX (upper
+/// case hex), and so does the first letter of a name that systems reserve for devices (CON, NUL,
+/// COM1 ...). Percent-decoding gives the code back; the result never holds '.', '/' or '\\'.
+/// The empty code becomes "~".
+std::string encode_code(std::string_view code);
+
+/// The base names (without ".html") of the team pages, one per code in the same order. They are
+/// distinct even where letter case is ignored: a name met before gets "~2", "~3" ..., which no
+/// encoded code contains. Names past 200 bytes are cut there first, so every file name fits.
+std::vector<std::string> team_file_names(const std::vector<std::string>& codes);
+
+/// A file name as a relative URL: its '%' signs written as %25, so the browser finds the file.
+std::string url_of(std::string_view file_name);
+
+}  // namespace site

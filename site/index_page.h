@@ -1,0 +1,15 @@
+// index.html: the standings of the current week, the race and the places by week.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "site/site_model.h"
+
+namespace site {
+
+/// The page; `team_files` holds the team pages' base names in team order. REQUIRES: a model that
+/// validate_model accepted.
+std::string index_page(const SiteModel& model, const std::vector<std::string>& team_files);
+
+}  // namespace site

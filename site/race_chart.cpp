@@ -1,0 +1,243 @@
+#include "site/race_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "site/html.h"
+#include "site/numbers.h"
+#include "site/places.h"
+
+namespace site {
+
+namespace {
+
+// The drawing's own units; the style sheet scales it to the page.
+constexpr double kWidth = 960;
+constexpr double kHeight = 440;
+constexpr double kLeft = 64;
+constexpr double kRight = 80;  // room for the team codes at the lines' ends
+constexpr double kTop = 20;
+constexpr double kBottom = 56;
+constexpr double kLabelGap = 15;  // the least distance between two end labels
+
+// The value axis: from `low` to `high` in steps of `step`.
+struct Scale {
+  double low;
+  double high;
+  double step;
+};
+
+Scale value_scale(double least, double most) {
+  if (!(least <= most)) return {0, 10, 2};  // no figures at all
+  const double range = std::max(most - least, 1.0);
+  const double rough = range / 5;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = magnitude;
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    step = factor * magnitude;
+    if (step >= rough) break;
+  }
+  const double low = std::floor(least / step) * step;
+  double high = std::ceil(most / step) * step;
+  if (high <= low) high = low + step;
+  return {low, high, step};
+}
+
+struct Plot {
+  int span;  // weeks on the time axis
+  Scale scale;
+
+  double x(int week) const {
+    const double width = kWidth - kLeft - kRight;
+    if (span <= 1) return kLeft + width / 2;
+    return kLeft + width * (week - 1) / (span - 1);
+  }
+  double y(double value) const {
+    const double height = kHeight - kTop - kBottom;
+    return kTop + height * (scale.high - value) / (scale.high - scale.low);
+  }
+};
+
+std::string coordinate(double value) {
+  return fixed(value, 1);
+}
+
+void append_axes(std::string& out, const Plot& plot) {
+  out += "<g class=\"axis\">\n";
+  for (double value = plot.scale.low; value <= plot.scale.high + plot.scale.step / 2;
+       value += plot.scale.step) {
+    const std::string y = coordinate(plot.y(value));
+    out += "<line class=\"grid\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
+           coordinate(kWidth - kRight) + "\" y1=\"" + y + "\" y2=\"" + y + "\"/>";
+    out += "<text x=\"" + coordinate(kLeft - 8) + "\" y=\"" + y +
+           "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + fixed(value, 0) + "</text>\n";
+  }
+  // About twenty labels at most.
+  const int every = plot.span <= 16    ? 1
+                    : plot.span <= 40  ? 2
+                    : plot.span <= 100 ? 5
+                                       : (plot.span + 19) / 20;
+  const std::string base = coordinate(kHeight - kBottom);
+  out += "<line class=\"base\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
+         coordinate(kWidth - kRight) + "\" y1=\"" + base + "\" y2=\"" + base + "\"/>\n";
+  for (int week = 1; week <= plot.span; ++week) {
+    if ((week - 1) % every != 0) continue;
+    const std::string x = coordinate(plot.x(week));
+    out += "<line class=\"tick\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + base + "\" y2=\"" +
+           coordinate(kHeight - kBottom + 5) + "\"/>";
+    out += "<text x=\"" + x + "\" y=\"" + coordinate(kHeight - kBottom + 20) +
+           "\" text-anchor=\"middle\">" + std::to_string(week) + "</text>\n";
+  }
+  out += "<text class=\"label\" x=\"" + coordinate(kLeft + (kWidth - kLeft - kRight) / 2) +
+         "\" y=\"" + coordinate(kHeight - 8) + "\" text-anchor=\"middle\">Week</text>\n";
+  out += "<text class=\"label\" transform=\"translate(16 " +
+         coordinate(kTop + (kHeight - kTop - kBottom) / 2) +
+         ") rotate(-90)\" text-anchor=\"middle\">Total points</text>\n";
+  out += "</g>\n";
+}
+
+// The end labels' heights: at their lines' last points, pushed apart where they would overlap.
+std::vector<double> label_heights(std::vector<double> wanted) {
+  std::vector<size_t> order(wanted.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
+  for (size_t k = 1; k < order.size(); ++k) {
+    wanted[order[k]] = std::max(wanted[order[k]], wanted[order[k - 1]] + kLabelGap);
+  }
+  // Then back up from the bottom of the drawing, so that no label falls below it.
+  double limit = kHeight - kBottom;
+  for (size_t k = order.size(); k-- > 0;) {
+    wanted[order[k]] = std::min(wanted[order[k]], limit);
+    limit = wanted[order[k]] - kLabelGap;
+  }
+  return wanted;
+}
+
+}  // namespace
+
+std::string team_colour(size_t index) {
+  static const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e",
+                                         "#9467bd", "#8c564b", "#e377c2", "#17becf",
+                                         "#7f7f7f", "#bcbd22", "#393b79", "#ad494a"};
+  constexpr size_t kCount = sizeof kColours / sizeof kColours[0];
+  if (index < kCount) return kColours[index];
+  // Further teams: hues a golden angle apart, at a middle lightness.
+  const double hue = std::fmod(static_cast<double>(index - kCount) * 137.508 + 20, 360.0);
+  const double s = 0.65, l = 0.42;
+  const double chroma = (1 - std::fabs(2 * l - 1)) * s;
+  const double part = chroma * (1 - std::fabs(std::fmod(hue / 60, 2) - 1));
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue / 60)) {
+    case 0:
+      r = chroma, g = part;
+      break;
+    case 1:
+      r = part, g = chroma;
+      break;
+    case 2:
+      g = chroma, b = part;
+      break;
+    case 3:
+      g = part, b = chroma;
+      break;
+    case 4:
+      r = part, b = chroma;
+      break;
+    default:
+      r = chroma, b = part;
+      break;
+  }
+  const double m = l - chroma / 2;
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x",
+                static_cast<unsigned>(std::lround((r + m) * 255)),
+                static_cast<unsigned>(std::lround((g + m) * 255)),
+                static_cast<unsigned>(std::lround((b + m) * 255)));
+  return text;
+}
+
+void append_race_chart(std::string& out, const SiteModel& model,
+                       const std::vector<std::string>& team_urls) {
+  const int weeks = static_cast<int>(model.standings.size());
+  double least = HUGE_VAL, most = -HUGE_VAL;
+  for (const SiteWeekStandings& standings : model.standings) {
+    for (const SiteStandingRow& row : standings.year) {
+      if (!std::isfinite(row.total)) continue;
+      least = std::min(least, row.total);
+      most = std::max(most, row.total);
+    }
+  }
+  const Plot plot{std::max({weeks, model.season_weeks, 1}), value_scale(least, most)};
+  std::vector<std::vector<int>> places_by_week;
+  for (const SiteWeekStandings& standings : model.standings) {
+    places_by_week.push_back(places(standings.year));
+  }
+
+  out += "<figure class=\"race\">\n<div class=\"chart\"><svg class=\"race\" viewBox=\"0 0 " +
+         fixed(kWidth, 0) + " " + fixed(kHeight, 0) +
+         "\" role=\"img\" aria-label=\"Total points of every team, week by week\">\n";
+  append_axes(out, plot);
+
+  std::vector<double> ends;
+  for (size_t t = 0; t < model.teams.size(); ++t) {
+    const SiteTeam& team = model.teams[t];
+    const std::string colour = team_colour(t);
+    const auto y_of = [&](int w) {
+      const double total = model.standings[w].year[t].total;
+      return plot.y(std::isfinite(total) ? total : plot.scale.low);
+    };
+    out += "<g class=\"team\">\n<polyline data-team=\"";
+    append_escaped(out, team.code);
+    out += "\" stroke=\"" + colour + "\" points=\"";
+    for (int w = 0; w < weeks; ++w) {
+      if (w > 0) out += ' ';
+      out += coordinate(plot.x(w + 1)) + "," + coordinate(y_of(w));
+    }
+    out += "\"><title>";
+    append_escaped(out, team.name);
+    out += " (";
+    append_escaped(out, team.code);
+    out += ")";
+    if (weeks > 0) {
+      out += ": " + points(model.standings[weeks - 1].year[t].total) + " points in week " +
+             std::to_string(weeks) + ", place " + std::to_string(places_by_week[weeks - 1][t]);
+    }
+    out += "</title></polyline>\n";
+    for (int w = 0; w < weeks; ++w) {
+      out += "<circle cx=\"" + coordinate(plot.x(w + 1)) + "\" cy=\"" + coordinate(y_of(w)) +
+             "\" r=\"3.5\" fill=\"" + colour + "\"><title>";
+      append_escaped(out, team.code);
+      out += ", week " + std::to_string(w + 1) + " (";
+      append_escaped(out, model.weeks[w].date);
+      out += "): " + points(model.standings[w].year[t].total) + " points, place " +
+             std::to_string(places_by_week[w][t]) + "</title></circle>\n";
+    }
+    out += "</g>\n";
+    ends.push_back(weeks > 0 ? y_of(weeks - 1) : plot.y(plot.scale.low));
+  }
+  const std::vector<double> heights = label_heights(ends);
+  const double label_x = (weeks > 0 ? plot.x(weeks) : kLeft) + 8;
+  for (size_t t = 0; t < model.teams.size(); ++t) {
+    out += "<text class=\"end\" x=\"" + coordinate(label_x) + "\" y=\"" + coordinate(heights[t]) +
+           "\" dominant-baseline=\"middle\" fill=\"" + team_colour(t) + "\">";
+    append_escaped(out, model.teams[t].code);
+    out += "</text>\n";
+  }
+  out += "</svg></div>\n<figcaption>\n<ul class=\"legend\">\n";
+  for (size_t t = 0; t < model.teams.size(); ++t) {
+    out +=
+        "<li><span class=\"swatch\" aria-hidden=\"true\"><svg viewBox=\"0 0 10 10\" width=\"12\" "
+        "height=\"12\"><rect width=\"10\" "
+        "height=\"10\" fill=\"" +
+        team_colour(t) + "\"/></svg></span><a href=\"" + team_urls[t] + "\">";
+    append_escaped(out, model.teams[t].code);
+    out += "</a> ";
+    append_escaped(out, model.teams[t].name);
+    out += "</li>\n";
+  }
+  out += "</ul>\n</figcaption>\n</figure>\n";
+}
+
+}  // namespace site

@@ -1,0 +1,112 @@
+// Everything the league's web site shows, as plain values. The program fills it from the league;
+// write_site turns it into the folder. Nothing here depends on the rest of diamax, so pages can
+// be built and tested from a model made by hand.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+/// The eight categories, always in this order: Avg, HR, RBI, SB, W, Sv, ERA, Ratio.
+inline constexpr int kSiteCategories = 8;
+inline constexpr std::array<const char*, kSiteCategories> kSiteCategoryNames = {
+    "Avg", "HR", "RBI", "SB", "W", "Sv", "ERA", "Ratio"};
+
+struct SiteWeek {
+  std::string date;  // the date text of the week's "=" line, e.g. "04/12"
+};
+
+struct SiteBatting {
+  int at_bats = 0;
+  int hits = 0;
+  int home_runs = 0;
+  int rbi = 0;
+  int stolen_bases = 0;
+  double average = 0;
+};
+
+struct SitePitching {
+  int outs = 0;  // innings pitched times three
+  int wins = 0;
+  int saves = 0;
+  int earned_runs = 0;
+  int walks = 0;
+  int hits = 0;
+  double era = 0;
+  double ratio = 0;  // walks and hits per inning
+};
+
+/// One line of a team page: a rostered, reserved or departed player.
+struct SiteRosterLine {
+  std::string player;
+  std::string mlb_team;  // the American League team code, e.g. "BAL"
+  std::string slot;      // the roster slot's name
+  std::string position;  // the position text the team page shows
+  std::string salary;    // in dollars, as shown, e.g. "$25.00"
+  std::string contract;
+  std::string status;
+  bool pitcher = false;  // which pair of lines below applies
+  SiteBatting bat_year;
+  SiteBatting bat_week;
+  SitePitching pitch_year;
+  SitePitching pitch_week;
+};
+
+/// A RotoTeam and its page for the current week.
+struct SiteTeam {
+  std::string code;  // the keyword of its team line; may hold any bytes
+  std::string name;
+  std::string owner;
+  std::vector<SiteRosterLine> roster;
+  std::vector<SiteRosterLine> reserve;
+  std::vector<SiteRosterLine> departed;  // the players who have left
+  SiteBatting bat_total_year;
+  SiteBatting bat_total_week;
+  SitePitching pitch_total_year;
+  SitePitching pitch_total_week;
+};
+
+/// One team's standing in one week and scope.
+struct SiteStandingRow {
+  std::array<double, kSiteCategories> values{};  // in kSiteCategoryNames order
+  std::array<double, kSiteCategories> points{};  // the rank points of each category
+  double total = 0;
+};
+
+/// The standings of one week; each list holds one row per team, in SiteModel::teams order.
+struct SiteWeekStandings {
+  std::vector<SiteStandingRow> year;  // the year to date as of this week
+  std::vector<SiteStandingRow> week;  // this week alone
+};
+
+struct SiteFreeAgent {
+  std::string name;
+  std::string mlb_team;
+  std::vector<std::string> positions;  // eligible positions among P C 1B 2B 3B SS OF DH
+  bool pitcher = false;                // which line below applies
+  SiteBatting bat;                     // year to date
+  SitePitching pitch;                  // year to date
+};
+
+enum class SiteMoveKind { kAdd, kClaim, kRelease, kReleaseOnWaivers, kReserve, kActivate, kMove };
+
+/// One roster entry of the season.
+struct SiteMove {
+  int week = 0;  // weeks read when the move was entered: 0 for the draft, w below week w's line
+  int team = 0;  // index into SiteModel::teams
+  SiteMoveKind kind = SiteMoveKind::kAdd;
+  std::string player;
+  std::string slot;     // the slot concerned; for kMove the slot left
+  std::string to_slot;  // for kMove, the slot entered
+};
+
+struct SiteModel {
+  std::string league_name;
+  std::string made_by;          // the footer's program name and version; none when empty
+  int season_weeks = 0;         // weeks in the season; the race chart's axis spans at least these
+  std::vector<SiteWeek> weeks;  // weeks 1..N at index w-1; N is the current week
+  std::vector<SiteTeam> teams;
+  std::vector<SiteWeekStandings> standings;  // one per week, at index w-1
+  std::vector<SiteFreeAgent> free_agents;
+  std::vector<SiteMove> moves;
+};

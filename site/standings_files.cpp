@@ -1,0 +1,114 @@
+#include "site/standings_files.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "site/numbers.h"
+#include "site/places.h"
+#include "site/utf8.h"
+
+namespace site {
+
+const char* const kStandingsCsvHeader =
+    "scope,week,date,team,team_name,Avg,HR,RBI,SB,W,Sv,ERA,Ratio,Avg_pts,HR_pts,RBI_pts,SB_pts,"
+    "W_pts,Sv_pts,ERA_pts,Ratio_pts,total,place";
+
+namespace {
+
+void append_csv_field(std::string& out, std::string_view text) {
+  const std::string field = utf8_text(text);
+  if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// A figure in JSON holds the value its CSV text shows; counts are integers.
+nlohmann::json json_figure(double value, int decimals) {
+  const std::string text = fixed(value, decimals);
+  if (decimals == 0) {
+    const double whole = std::strtod(text.c_str(), nullptr);
+    if (whole >= -9.0e15 && whole <= 9.0e15) return static_cast<long long>(whole);
+    return whole;
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::string standings_csv(const SiteModel& model) {
+  std::string out = kStandingsCsvHeader;
+  out += '\n';
+  for (const StandingRecord& record : standing_records(model)) {
+    const SiteTeam& team = model.teams[record.team];
+    out += record.scope;
+    out += ',';
+    out += std::to_string(record.week);
+    out += ',';
+    append_csv_field(out, model.weeks[record.week - 1].date);
+    out += ',';
+    append_csv_field(out, team.code);
+    out += ',';
+    append_csv_field(out, team.name);
+    for (int c = 0; c < kSiteCategories; ++c) {
+      out += ',';
+      out += category_value(c, record.row->values[c]);
+    }
+    for (int c = 0; c < kSiteCategories; ++c) {
+      out += ',';
+      out += points(record.row->points[c]);
+    }
+    out += ',';
+    out += points(record.row->total);
+    out += ',';
+    out += std::to_string(record.place);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string standings_json(const SiteModel& model) {
+  using nlohmann::ordered_json;
+  ordered_json document;
+  document["league"] = utf8_text(model.league_name);
+  document["current_week"] = model.weeks.size();
+  document["season_weeks"] = model.season_weeks;
+  ordered_json& weeks = document["weeks"] = ordered_json::array();
+  for (size_t w = 0; w < model.weeks.size(); ++w) {
+    weeks.push_back({{"week", w + 1}, {"date", utf8_text(model.weeks[w].date)}});
+  }
+  ordered_json& teams = document["teams"] = ordered_json::array();
+  for (const SiteTeam& team : model.teams) {
+    teams.push_back({{"team", utf8_text(team.code)},
+                     {"team_name", utf8_text(team.name)},
+                     {"owner", utf8_text(team.owner)}});
+  }
+  ordered_json& rows = document["rows"] = ordered_json::array();
+  for (const StandingRecord& record : standing_records(model)) {
+    const SiteTeam& team = model.teams[record.team];
+    ordered_json row;
+    row["scope"] = record.scope;
+    row["week"] = record.week;
+    row["date"] = utf8_text(model.weeks[record.week - 1].date);
+    row["team"] = utf8_text(team.code);
+    row["team_name"] = utf8_text(team.name);
+    for (int c = 0; c < kSiteCategories; ++c) {
+      row[kSiteCategoryNames[c]] = json_figure(record.row->values[c], category_decimals(c));
+    }
+    for (int c = 0; c < kSiteCategories; ++c) {
+      row[std::string(kSiteCategoryNames[c]) + "_pts"] = json_figure(record.row->points[c], 1);
+    }
+    row["total"] = json_figure(record.row->total, 1);
+    row["place"] = record.place;
+    rows.push_back(std::move(row));
+  }
+  return document.dump(1, '\t', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace site

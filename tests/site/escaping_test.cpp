@@ -1,0 +1,86 @@
+// Texts from data files reach the pages as text, never as markup.
+#include "site/html.h"
+#include "site_test_support.h"
+
+namespace {
+
+TEST(Escaping, MarkupCharactersControlsAndStrayBytes) {
+  const struct {
+    std::string text, html;
+  } cases[] = {
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"\"&'", "&quot;&amp;&#39;"},
+      {"O'Neil & Sons", "O&#39;Neil &amp; Sons"},
+      {"a\x01z", "a\xEF\xBF\xBDz"},                    // a control character
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},                  // UTF-8 stays
+      {"Caf\xE9", "Caf\xC3\xA9"},                      // a Latin-1 byte becomes its letter
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                // an overlong form is two Latin-1 bytes
+      {"\xED\xA0\x80!", "\xC3\xAD\xC2\xA0\xC2\x80!"},  // so is a surrogate
+      {"end\xE2\x82", "end\xC3\xA2\xC2\x82"},          // a sequence cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(site::escaped(c.text), c.html) << c.text;
+}
+
+// A league where every text from a data file is hostile.
+SiteModel hostile_model(const std::string& text) {
+  SiteModel model = league_with({{text, text}, {"PLAIN", "Plain " + text}}, {{20, 10}, {12, 18}});
+  model.league_name = text;
+  model.made_by = text;
+  model.weeks[1].date = text;
+  for (SiteTeam& team : model.teams) {
+    team.owner = text;
+    SiteRosterLine line;
+    line.player = text;
+    line.mlb_team = text;
+    line.slot = text;
+    line.position = text;
+    line.salary = text;
+    line.contract = text;
+    line.status = text;
+    team.roster = {line};
+    line.pitcher = true;
+    team.roster.push_back(line);
+    team.reserve = {line};
+    team.departed = {line};
+  }
+  SiteFreeAgent batter;
+  batter.name = text;
+  batter.mlb_team = text;
+  batter.positions = {text, "SS"};
+  SiteFreeAgent pitcher = batter;
+  pitcher.pitcher = true;
+  model.free_agents = {batter, pitcher};
+  model.moves = {{0, 0, SiteMoveKind::kAdd, text, text, ""},
+                 {1, 1, SiteMoveKind::kMove, text, text, text}};
+  return model;
+}
+
+TEST(Escaping, HostileTextsShowAsTextOnEveryPage) {
+  for (const std::string text : {"<script>alert(1)</script>", "\"&'"}) {
+    const WrittenSite site(hostile_model(text));
+    ASSERT_TRUE(site.written()) << site.error();
+    const std::string shown = site::escaped(text);
+    for (const std::string& name : files_under(site.folder())) {
+      if (!name.ends_with(".html")) continue;
+      const std::string page = site.read(name);
+      EXPECT_EQ(page.find(text), std::string::npos) << name << " holds " << text;
+      EXPECT_NE(page.find(shown), std::string::npos) << name << " does not show " << text;
+      // The only script any page loads is the free-agent page's own file.
+      EXPECT_EQ(count_of(page, "<script"), name == "free-agents.html" ? 1u : 0u) << name;
+    }
+  }
+}
+
+TEST(Escaping, HostileTeamKeywordsStayInsideTheirAttributes) {
+  const WrittenSite site(hostile_model("\"><svg onload=alert(1)>"));
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string index = site.read("index.html");
+  EXPECT_NE(index.find("data-team=\"&quot;&gt;&lt;svg onload=alert(1)&gt;\""), std::string::npos);
+  for (const std::string& name : files_under(site.folder())) {
+    if (name.ends_with(".html")) {
+      EXPECT_EQ(site.read(name).find("<svg onload"), std::string::npos) << name;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// A league made up from a seed, with figures that look like a season: for tests that need a whole
+// site to look at rather than a few chosen numbers.
+#pragma once
+
+#include "site/site_model.h"
+
+/// `teams` RotoTeams over `weeks` weeks (of a 26-week season at least), with rosters, reserve
+/// lists, departed players, free agents and moves. The standings' rank points follow from the
+/// category values as a league ranks them: n points to the best of n teams, ties share.
+SiteModel generated_model(int teams, int weeks, unsigned seed);

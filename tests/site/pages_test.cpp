@@ -1,0 +1,268 @@
+// The pages: what index.html, the team pages, free-agents.html and moves.html show, that the
+// site needs nothing from outside its folder, and the models write_site refuses.
+#include <regex>
+
+#include "generated_model.h"
+#include "site_test_support.h"
+
+namespace {
+
+// The part of `text` from `from` up to `to` (or the end).
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+  const size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  const size_t end = text.find(to, start + from.size());
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The table row of `text` that holds `marker`.
+std::string row_with(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  if (at == std::string::npos) return "";
+  const size_t start = text.rfind("<tr", at);
+  return text.substr(start, text.find("</tr>", at) + 5 - start);
+}
+
+TEST(IndexPage, ShowsTheCurrentWeekAndEachTeamsChangeOfPlace) {
+  const SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}, {"C", "Cee"}},
+                                      {{5, 5, 5}, {30, 20, 10}, {15, 25, 40}});
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string index = site.read("index.html");
+  EXPECT_NE(index.find("As of week 3 (05/03)"), std::string::npos);
+  const std::string year = between(index, "id=\"year\"", "id=\"week\"");
+  EXPECT_NE(row_with(year, ">Cee<")
+                .find("\xE2\x96\xB2"
+                      "2</td>"),
+            std::string::npos);                                                     // up 2
+  EXPECT_NE(row_with(year, ">Bee<").find("\xE2\x80\x93</td>"), std::string::npos);  // same
+  EXPECT_NE(row_with(year, ">Ay<")
+                .find("\xE2\x96\xBC"
+                      "2</td>"),
+            std::string::npos);  // down 2
+  // Place first, by falling total.
+  EXPECT_LT(year.find(">Cee<"), year.find(">Bee<"));
+  EXPECT_LT(year.find(">Bee<"), year.find(">Ay<"));
+  EXPECT_EQ(row_with(year, ">Ay<").find("<tr><td>3</td>"), 0u);
+
+  const WrittenSite first_week(league_with({{"A", "Ay"}, {"B", "Bee"}}, {{5, 6}}));
+  ASSERT_TRUE(first_week.written()) << first_week.error();
+  EXPECT_EQ(first_week.read("index.html").find("class=\"change"), std::string::npos);
+}
+
+TEST(IndexPage, RaceChartHasALinePerTeamAndAPointPerWeek) {
+  const SiteModel model = generated_model(6, 10, 7);
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string index = site.read("index.html");
+  const std::regex line("<polyline data-team=\"([^\"]*)\"[^>]* points=\"([^\"]*)\"><title>");
+  size_t lines = 0;
+  double top_y = 1e9;
+  std::string top_team;
+  for (auto it = std::sregex_iterator(index.begin(), index.end(), line);
+       it != std::sregex_iterator(); ++it, ++lines) {
+    const std::string points = (*it)[2];
+    EXPECT_EQ(count_of(points, ","), 10u) << (*it)[1];
+    const double last_y = std::stod(points.substr(points.rfind(',') + 1));
+    if (last_y < top_y) top_y = last_y, top_team = (*it)[1];
+  }
+  EXPECT_EQ(lines, 6u);
+  EXPECT_EQ(count_of(index, "<circle"), 60u);
+  EXPECT_EQ(count_of(index, "</title></circle>"), 60u);
+  EXPECT_NE(index.find(">Week</text>"), std::string::npos);
+  EXPECT_NE(index.find(">Total points</text>"), std::string::npos);
+  EXPECT_EQ(count_of(between(index, "<ul class=\"legend\">", "</ul>"), "<li>"), 6u);
+
+  // The highest line's end is the leader's.
+  const std::vector<SiteStandingRow>& last = model.standings.back().year;
+  size_t leader = 0;
+  for (size_t t = 1; t < last.size(); ++t) {
+    if (last[t].total > last[leader].total) leader = t;
+  }
+  EXPECT_EQ(top_team, model.teams[leader].code);
+}
+
+TEST(FreeAgentPage, RowsNameTheirPositionsAndCellsTheirColumns) {
+  SiteModel model = league_with({{"A", "Ay"}}, {{8}});
+  SiteFreeAgent batter;
+  batter.name = "Doe J";
+  batter.mlb_team = "BAL";
+  batter.positions = {"SS", "2B"};
+  batter.bat = {200, 61, 12, 40, 7, 0.305};
+  SiteFreeAgent pitcher;
+  pitcher.name = "Roe T";
+  pitcher.mlb_team = "TOR";
+  pitcher.positions = {"P"};
+  pitcher.pitcher = true;
+  pitcher.pitch = {137, 4, 2, 16, 14, 40, 3.153, 1.182};
+  model.free_agents = {batter, pitcher};
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string page = site.read("free-agents.html");
+
+  const std::string doe = row_with(page, ">Doe J<");
+  EXPECT_EQ(doe.find("<tr data-pos=\"SS 2B\">"), 0u);
+  for (const char* cell :
+       {"data-col=\"AB\">200<", "data-col=\"H\">61<", "data-col=\"HR\">12<", "data-col=\"RBI\">40<",
+        "data-col=\"SB\">7<", "data-col=\"Avg\">0.305<"}) {
+    EXPECT_NE(doe.find(cell), std::string::npos) << cell;
+  }
+  const std::string roe = row_with(page, ">Roe T<");
+  EXPECT_EQ(roe.find("<tr data-pos=\"P\">"), 0u);
+  for (const char* cell : {"data-col=\"IP\">45.2<", "data-col=\"W\">4<", "data-col=\"Sv\">2<",
+                           "data-col=\"ERA\">3.153<", "data-col=\"Ratio\">1.182<",
+                           "data-col=\"ER\">16<", "data-col=\"BB\">14<", "data-col=\"H\">40<"}) {
+    EXPECT_NE(roe.find(cell), std::string::npos) << cell;
+  }
+  // Without the script every row shows.
+  EXPECT_EQ(doe.find("hidden"), std::string::npos);
+  EXPECT_EQ(roe.find("hidden"), std::string::npos);
+}
+
+TEST(TeamPage, HoldsItsListsTotalsAndCategoryPlacesByWeek) {
+  SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{12, 12}, {12, 12}});
+  model.standings[1].year[0].points = {1.5, 2, 2, 1, 1, 1, 2, 2};
+  model.standings[1].year[1].points = {1.5, 1, 1, 2, 2, 2, 1, 1};
+  SiteTeam& team = model.teams[0];
+  SiteRosterLine batter;
+  batter.player = "Doe J";
+  batter.bat_year = {120, 36, 8, 30, 4, 0.3};
+  batter.bat_week = {20, 5, 1, 3, 0, 0.25};
+  SiteRosterLine pitcher;
+  pitcher.player = "Roe T";
+  pitcher.pitcher = true;
+  pitcher.pitch_year = {100, 3, 0, 12, 10, 30, 3.24, 1.2};
+  SiteRosterLine reserved = batter;
+  reserved.player = "Hurt H";
+  reserved.status = "DL";
+  SiteRosterLine gone = pitcher;
+  gone.player = "Gone G";
+  team.roster = {batter, pitcher};
+  team.reserve = {reserved};
+  team.departed = {gone};
+  team.bat_total_year = {987, 250, 40, 150, 20, 0.253};
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string page = site.read("teams/A.html");
+
+  const std::string roster = between(page, "id=\"roster\"", "</section>");
+  EXPECT_NE(row_with(roster, ">Doe J<")
+                .find("<td>120</td><td>36</td><td>8</td><td>30</td>"
+                      "<td>4</td><td>0.300</td><td>20</td>"),
+            std::string::npos);
+  EXPECT_NE(row_with(roster, ">Roe T<").find("<td>33.1</td><td>3</td>"), std::string::npos);
+  EXPECT_NE(row_with(roster, ">Totals<").find("<td>987</td><td>250</td>"), std::string::npos);
+  EXPECT_NE(between(page, "id=\"reserve\"", "</section>").find(">Hurt H<"), std::string::npos);
+  EXPECT_NE(between(page, "id=\"departed\"", "</section>").find(">Gone G<"), std::string::npos);
+  EXPECT_EQ(roster.find("Hurt H"), std::string::npos);
+
+  // Week 2's column: first in HR, second in SB, tied first in Avg; overall tied first.
+  const std::string places = between(page, "id=\"places\"", "</section>");
+  EXPECT_NE(row_with(places, ">HR<").find("</td><td class=\"first\">1</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(row_with(places, ">SB<").find("</td><td>2</td></tr>"), std::string::npos);
+  EXPECT_NE(row_with(places, ">Avg<").find("</td><td class=\"first\">1</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(row_with(places, ">Total<").find("</td><td class=\"first\">1</td></tr>"),
+            std::string::npos);
+}
+
+TEST(MovesPage, GroupsTheMovesByWeekAndNamesEachKind) {
+  SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{8, 9}, {9, 8}});
+  model.moves = {{2, 1, SiteMoveKind::kClaim, "Late L", "OF", ""},
+                 {0, 0, SiteMoveKind::kAdd, "Doe J", "C", ""},
+                 {1, 0, SiteMoveKind::kReleaseOnWaivers, "Doe J", "C", ""},
+                 {1, 1, SiteMoveKind::kMove, "Roe T", "U", "OF"},
+                 {1, 1, SiteMoveKind::kRelease, "Poe P", "P", ""},
+                 {1, 0, SiteMoveKind::kReserve, "Hurt H", "P", ""},
+                 {2, 0, SiteMoveKind::kActivate, "Hurt H", "P", ""}};
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string page = site.read("moves.html");
+  const size_t draft = page.find("<h2>Draft</h2>");
+  const size_t first = page.find("<h2>After week 1 (05/01), from week 2 on</h2>");
+  const size_t second = page.find("<h2>After week 2 (05/02), from week 3 on</h2>");
+  ASSERT_NE(draft, std::string::npos);
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(draft, first);
+  EXPECT_LT(first, second);
+  EXPECT_NE(row_with(page, ">Late L<").find(">Claim<"), std::string::npos);
+  EXPECT_GT(page.find(">Late L<"), second);
+  EXPECT_NE(row_with(page.substr(first), ">Doe J<").find(">Release on waivers<"),
+            std::string::npos);
+  EXPECT_NE(row_with(page, ">Poe P<").find(">Release<"), std::string::npos);
+  EXPECT_NE(row_with(page, ">Roe T<").find("U \xE2\x86\x92 OF"), std::string::npos);
+  EXPECT_NE(row_with(page, ">Hurt H<").find(">Reserve<"), std::string::npos);
+  EXPECT_NE(row_with(page.substr(second), ">Hurt H<").find(">Activate<"), std::string::npos);
+}
+
+TEST(Site, NeedsNothingFromOutsideItsFolder) {
+  const WrittenSite site(generated_model(4, 3, 11));
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::regex reference("(href|src)=\"([^\"]*)\"");
+  for (const std::string& name : files_under(site.folder())) {
+    if (!name.ends_with(".html")) continue;
+    const std::string page = site.read(name);
+    const std::filesystem::path from = (site.folder() / name).parent_path();
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), reference);
+         it != std::sregex_iterator(); ++it) {
+      std::string target = (*it)[2];
+      if (target.starts_with("#")) continue;
+      EXPECT_EQ(target.find(':'), std::string::npos) << name << ": " << target;
+      EXPECT_FALSE(target.starts_with("/")) << name << ": " << target;
+      for (size_t at = target.find("%25"); at != std::string::npos;
+           at = target.find("%25", at + 1)) {
+        target.replace(at, 3, "%");
+      }
+      EXPECT_TRUE(std::filesystem::is_regular_file(from / target)) << name << ": " << target;
+    }
+  }
+  const std::string style = site.read("style.css");
+  EXPECT_EQ(style.find("url("), std::string::npos);
+  EXPECT_EQ(style.find("@import"), std::string::npos);
+  const std::string script = site.read("free-agents.js");
+  for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
+    EXPECT_EQ(script.find(call), std::string::npos) << call;
+  }
+}
+
+TEST(WriteSite, RefusesAModelThatDoesNotHoldTogetherAndWritesNothing) {
+  const SiteModel good = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{8, 9}, {9, 8}});
+  SiteModel missing_week = good;
+  missing_week.standings.pop_back();
+  SiteModel short_year = good;
+  short_year.standings[1].year.pop_back();
+  SiteModel short_week = good;
+  short_week.standings[0].week.push_back({});
+  SiteModel bad_move = good;
+  bad_move.moves = {{0, 2, SiteMoveKind::kAdd, "Doe J", "C", ""}};
+  for (const SiteModel* model : {&missing_week, &short_year, &short_week, &bad_move}) {
+    const WrittenSite site(*model);
+    EXPECT_FALSE(site.written());
+    EXPECT_FALSE(site.error().empty());
+    EXPECT_TRUE(files_under(site.folder()).empty());
+  }
+}
+
+TEST(WriteSite, ReportsAFolderItCannotWriteInto) {
+  const TempFolder parent;
+  const std::string missing = (parent.path() / "no-such-folder").string();
+  std::string error;
+  EXPECT_FALSE(write_site(league_with({{"A", "Ay"}}, {{8}}), missing, &error));
+  EXPECT_NE(error.find(missing), std::string::npos) << error;
+}
+
+TEST(WriteSite, WritesEveryFileOfTheSite) {
+  SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {});  // before the first week
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::vector<std::string> expected = {"free-agents.html", "free-agents.js", "index.html",
+                                             "moves.html",       "standings.csv",  "standings.json",
+                                             "style.css",        "teams/A.html",   "teams/B.html"};
+  EXPECT_EQ(files_under(site.folder()), expected);
+  EXPECT_EQ(lines_of(site.read("standings.csv")).size(), 1u);
+  EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);
+}
+
+}  // namespace
