@@ -9,24 +9,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/errors.h"
 #include "app/interpreter.h"
-#include "app/settings.h"
-#include "app/text.h"
-#include "app/words.h"
-#include "league/league.h"
-#include "league/slots.h"
-#include "playerdb/interval.h"
-#include "playerdb/player_db.h"
-#include "tests/support/process_state.h"
+#include "base/words.h"
 
 namespace testing_support {
-
-void reset_all_state(int weeks) {
-  reset_process_state(static_cast<int16_t>(weeks));
-  current_file = "TEST.DAT";
-  current_line = 1;
-}
 
 std::string capture_stderr(const std::function<void()>& body) {
   std::fflush(stderr);
@@ -70,17 +56,21 @@ std::string capture_stream(const std::function<void(std::FILE*)>& body) {
   return text;
 }
 
-int call_command(const std::string& line) {
-  static char buffer[100];
+TestLeague::TestLeague(int weeks) : season(static_cast<int16_t>(weeks)), diag(stderr) {
+  diag.file = "TEST.DAT";
+  diag.line = 1;
+}
+
+int TestLeague::call_command(const std::string& line) {
   std::string text = line.substr(0, 98);
-  std::memcpy(buffer + 1, text.c_str(), text.size() + 1);
-  word_count = split_words(buffer + 1, buffer, words, kMaxWords, " \t,:");
-  if (word_count == 0) return 1;
+  std::memcpy(buffer_ + 1, text.c_str(), text.size() + 1);
+  int16_t count = split_words(buffer_ + 1, buffer_, words_, kMaxWords, " \t,:");
+  if (count == 0) return 1;
   int matches = 0;
-  int16_t row = -1;
-  for (int16_t i = 0; commands[i].name != nullptr; ++i) {
-    const char* name = commands[i].name;
-    const char* word = words[0];
+  const CommandEntry* row = nullptr;
+  for (const CommandEntry* candidate = commands; candidate->name != nullptr; ++candidate) {
+    const char* name = candidate->name;
+    const char* word = words_[0];
     std::size_t n = std::min(std::strlen(name), std::strlen(word));
     bool match = true;
     for (std::size_t k = 0; k < n && match; ++k) {
@@ -89,29 +79,29 @@ int call_command(const std::string& line) {
     }
     if (match) {
       ++matches;
-      row = i;
+      row = candidate;
     }
   }
   if (matches != 1) return -1;
-  current_command = row;
-  return commands[row].handler(word_count, words);
+  CommandContext context{season, diag, files, row};
+  return row->handler(context, count, words_);
 }
 
-const std::string kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
-
-std::string error_text(const std::string& message, const std::string& argument) {
-  return kPrefix + message + " " + argument + "\n";
-}
-
-std::string usage_text(const std::string& name, const std::string& help) {
-  return error_text("Not enough paramters.  Usage:\n", name) + error_text(" ", help);
-}
-
-std::string run(const std::string& line) {
+std::string TestLeague::run(const std::string& line) {
   int result = 0;
   std::string text = capture_stderr([&] { result = call_command(line); });
   EXPECT_GT(result, 0) << line;
   return text;
+}
+
+const char* const kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
+
+std::string error_text(const std::string& message, const std::string& argument) {
+  return std::string(kPrefix) + message + " " + argument + "\n";
+}
+
+std::string usage_text(const std::string& name, const std::string& help) {
+  return error_text("Not enough paramters.  Usage:\n", name) + error_text(" ", help);
 }
 
 std::string letters(char c, std::size_t n) {

@@ -1,6 +1,8 @@
-// Helpers shared by the unit tests: a clean process state, captured standard error, files from
+// Helpers shared by the unit tests: a fresh league per test, captured standard error, files from
 // strings and output streams in memory.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -8,13 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "base/file_identity.h"
+#include "league/season.h"
 #include "playerdb/player_db.h"
 
 namespace testing_support {
-
-/// Puts every process-wide value of diamax back to its start: an empty player database for
-/// intervals 1..weeks, no teams, no slots, no intervals, verbose level 0, ASCII frames.
-void reset_all_state(int weeks = 30);
 
 /// Runs `body` and returns what it wrote to standard error.
 std::string capture_stderr(const std::function<void()>& body);
@@ -25,22 +26,14 @@ std::string write_temp_file(const std::string& name, const std::string& content)
 /// Runs `body` with a stream in memory and returns what was written to it.
 std::string capture_stream(const std::function<void(std::FILE*)>& body);
 
-/// Splits a command line the way the data-file interpreter does and calls the handler with it.
-/// Returns the handler's result, or -1 when the word selects no single row.
-int call_command(const std::string& line);
-
-/// The start of every error line of the test data file after reset_all_state.
-extern const std::string kPrefix;
+/// The start of every error line of the test data file: TEST.DAT, line 1.
+extern const char* const kPrefix;
 
 /// The error line that error_line writes for `message` and `argument` at that place.
 std::string error_text(const std::string& message, const std::string& argument);
 
 /// The two usage error lines of a command.
 std::string usage_text(const std::string& name, const std::string& help);
-
-/// Runs one data-file line, expects its handler to go on, and returns what it wrote to standard
-/// error.
-std::string run(const std::string& line);
 
 /// `n` copies of `c`: names and words of a given length.
 std::string letters(char c, std::size_t n);
@@ -49,5 +42,42 @@ std::string letters(char c, std::size_t n);
 void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi, int16_t sb);
 void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t er, int16_t bb,
                int16_t hits);
+
+/// One league of its own: an empty season, messages to standard error with TEST.DAT line 1 as
+/// the error location, and the files of the run.
+struct TestLeague {
+  explicit TestLeague(int weeks = 30);
+
+  /// Splits a command line the way the data-file interpreter does and calls the handler with
+  /// it. Returns the handler's result, or -1 when the word selects no single row.
+  int call_command(const std::string& line);
+  /// Runs one data-file line, expects its handler to go on, and returns what it wrote to
+  /// standard error.
+  std::string run(const std::string& line);
+
+  Season season;
+  Diagnostics diag;
+  FileRegistry files;
+
+ private:
+  char buffer_[100] = {};
+  char* words_[20] = {};
+};
+
+/// The base of tests that work on one league: every test gets a fresh one.
+class LeagueTest : public ::testing::Test {
+ protected:
+  explicit LeagueTest(int weeks = 30) : league_(weeks) {}
+
+  int call_command(const std::string& line) { return league_.call_command(line); }
+  std::string run(const std::string& line) { return league_.run(line); }
+  Season& season() { return league_.season; }
+  PlayerDb& db() { return league_.season.players; }
+  League& league() { return league_.season.league; }
+  Calendar& calendar() { return league_.season.calendar; }
+  Diagnostics& diag() { return league_.diag; }
+
+  TestLeague league_;
+};
 
 }  // namespace testing_support
