@@ -57,6 +57,7 @@ struct SiteTeam {
   std::string code;  // the keyword of its team line; may hold any bytes
   std::string name;
   std::string owner;
+  int first_week = 1;  // the first week it takes part in: a team may join during the season
   std::vector<SiteRosterLine> roster;
   std::vector<SiteRosterLine> reserve;
   std::vector<SiteRosterLine> departed;  // the players who have left
@@ -73,7 +74,8 @@ struct SiteStandingRow {
   double total = 0;
 };
 
-/// The standings of one week; each list holds one row per team, in SiteModel::teams order.
+/// The standings of one week; each list holds one row per team, in SiteModel::teams order. The
+/// rows of a team in the weeks before its first_week are there but not part of the standings.
 struct SiteWeekStandings {
   std::vector<SiteStandingRow> year;  // the year to date as of this week
   std::vector<SiteStandingRow> week;  // this week alone
