@@ -1,0 +1,239 @@
+#include "site/season_model.h"
+
+#include <algorithm>
+#include <map>
+
+#include "playerdb/positions.h"
+#include "playerdb/queries.h"
+#include "reports/free_agents.h"
+#include "reports/roster_view.h"
+#include "reports/standings_data.h"
+#include "reports/team_page.h"
+
+namespace {
+
+SiteBatting batting_of(const BatStats& bat) {
+  return {bat.at_bats, bat.hits, bat.home_runs, bat.rbi, bat.stolen_bases, pdb_avg(bat)};
+}
+
+SitePitching pitching_of(const PitchStats& pitch) {
+  return {pitch.outs, pitch.wins,  pitch.saves,         pitch.earned_runs,
+          pitch.walks, pitch.hits, pdb_era(pitch),      pdb_ratio(pitch)};
+}
+
+std::string slot_name(const Season& season, int slot) {
+  const SlotDef* def = season.league.slots.def(slot);
+  return def != nullptr ? def->name : "";
+}
+
+// One scope of one week: the category values and points as the standings print them.
+std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& ranking,
+                                     bool single_week, std::size_t team_count,
+                                     const std::vector<std::size_t>& index_of_team) {
+  std::vector<SiteStandingRow> rows(team_count);
+  for (std::size_t i = 0; i < standings.teams.size(); ++i) {
+    const TeamTotals& totals = standings.totals[i];
+    const BatStats& bat = single_week ? totals.bat_week : totals.bat_year;
+    const PitchStats& pitch = single_week ? totals.pitch_week : totals.pitch_year;
+    SiteStandingRow& row = rows[index_of_team[i]];
+    row.values = {pdb_avg(bat),  static_cast<double>(bat.home_runs),
+                  static_cast<double>(bat.rbi), static_cast<double>(bat.stolen_bases),
+                  static_cast<double>(pitch.wins), static_cast<double>(pitch.saves),
+                  pdb_era(pitch), pdb_ratio(pitch)};
+    for (int c = 0; c < kSiteCategories; ++c) {
+      row.points[static_cast<std::size_t>(c)] =
+          static_cast<double>(ranking.points[i][static_cast<std::size_t>(c)]);
+    }
+    row.total = static_cast<double>(ranking.total[i]);
+  }
+  return rows;
+}
+
+SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitcher,
+                           bool reserve) {
+  SiteRosterLine out;
+  out.player = line.name;
+  out.mlb_team = line.team_code;
+  out.slot = slot_name(season, line.slot);
+  out.position = out.slot;
+  out.salary = line.salary;
+  out.contract = line.contract;
+  if ((reserve && line.has_status) || !line.shows_week) {
+    out.status = line.status_word;
+    if (!line.status_date.empty()) out.status += (out.status.empty() ? "on " : " on ") + line.status_date;
+  }
+  out.pitcher = pitcher;
+  out.bat_year = batting_of(line.bat_year);
+  out.bat_week = batting_of(line.bat_week);
+  out.pitch_year = pitching_of(line.pitch_year);
+  out.pitch_week = pitching_of(line.pitch_week);
+  return out;
+}
+
+// The players who have left the team: released stints with no later stint of the same player.
+std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& team,
+                                        int16_t week) {
+  std::vector<SiteRosterLine> lines;
+  std::vector<EntryView> views = roster_as_of(team, week);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const EntryView& view = views[i];
+    if (view.now.state != kReleased || in_week(view, week)) continue;
+    bool back = false;
+    for (std::size_t j = i + 1; j < views.size() && !back; ++j) {
+      back = std::string(views[j].entry->key.last) == view.entry->key.last &&
+             std::string(views[j].entry->key.first) == view.entry->key.first;
+    }
+    if (back) continue;
+    SiteRosterLine line;
+    line.player = view.entry->full_name;
+    line.slot = slot_name(season, view.now.slot);
+    line.position = line.slot;
+    line.pitcher = season.league.slots.is_pitcher_slot(view.now.slot);
+    int16_t to = last_counted(view, week);
+    if (line.pitcher) {
+      line.pitch_year = pitching_of(
+          pitch_or_zeros(season.players, view.entry->key, view.start - 1, to, nullptr));
+    } else {
+      line.bat_year =
+          batting_of(bat_or_zeros(season.players, view.entry->key, view.start - 1, to, nullptr));
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void add_moves(const Season& season, const RotoTeam& team, int index, std::vector<SiteMove>& moves) {
+  for (const RosterEntry& entry : team.roster) {
+    // The slot the entry was made in: before its first change, if any.
+    int slot = entry.changes.empty() ? entry.slot : entry.changes.front().before.slot;
+    SiteMove made;
+    made.week = entry.made_in;
+    made.team = index;
+    made.player = entry.full_name;
+    made.slot = slot_name(season, slot);
+    switch (entry.origin) {
+      case EntryOrigin::kAdded:
+        made.kind = SiteMoveKind::kAdd;
+        break;
+      case EntryOrigin::kClaimed:
+        made.kind = SiteMoveKind::kClaim;
+        break;
+      case EntryOrigin::kActivated:
+        made.kind = SiteMoveKind::kActivate;
+        break;
+    }
+    moves.push_back(made);
+    for (std::size_t k = 0; k < entry.changes.size(); ++k) {
+      const RosterEntry::Change& change = entry.changes[k];
+      int after = k + 1 < entry.changes.size() ? entry.changes[k + 1].before.slot : entry.slot;
+      SiteMove move;
+      move.week = change.week;
+      move.team = index;
+      move.player = entry.full_name;
+      move.slot = slot_name(season, change.before.slot);
+      switch (change.move) {
+        case EntryMove::kReleased:
+          move.kind = SiteMoveKind::kRelease;
+          break;
+        case EntryMove::kReleasedOnWaivers:
+          move.kind = SiteMoveKind::kReleaseOnWaivers;
+          break;
+        case EntryMove::kReserved:
+          move.kind = SiteMoveKind::kReserve;
+          break;
+        case EntryMove::kActivated:
+          continue;  // the activation shows as the new stint it starts
+        case EntryMove::kMoved:
+          move.kind = SiteMoveKind::kMove;
+          move.to_slot = slot_name(season, after);
+          break;
+      }
+      moves.push_back(move);
+    }
+  }
+}
+
+}  // namespace
+
+SiteModel season_model(const Season& season) {
+  SiteModel model;
+  const int16_t current = season.calendar.current_interval;
+  model.league_name = season.league.name;
+  model.made_by = "diamax-site 1.2";
+  model.season_weeks = season.players.last_interval;
+  for (const std::string& date : season.calendar.dates) model.weeks.push_back({date});
+
+  std::map<const RotoTeam*, std::size_t> index;
+  for (const RotoTeam& team : season.league.teams) {
+    index[&team] = model.teams.size();
+    SiteTeam site_team;
+    site_team.code = team.keyword;
+    site_team.name = team.name;
+    site_team.owner = team.owner;
+    site_team.first_week = std::max<int>(1, team.made_in);
+    model.teams.push_back(std::move(site_team));
+  }
+
+  for (int16_t week = 1; week <= current; ++week) {
+    Standings standings = compute_standings(season, week, nullptr);
+    std::vector<std::size_t> index_of_team;
+    for (const RotoTeam* team : standings.teams) index_of_team.push_back(index[team]);
+    model.standings.push_back(
+        {rows_of(standings, standings.year, false, model.teams.size(), index_of_team),
+         rows_of(standings, standings.single_week, true, model.teams.size(), index_of_team)});
+  }
+
+  Standings now = compute_standings(season, current, nullptr);
+  for (std::size_t i = 0; i < now.teams.size(); ++i) {
+    const RotoTeam& team = *now.teams[i];
+    SiteTeam& site_team = model.teams[index[&team]];
+    TeamPage page = compute_team_page(season, team, current, WaiverMarks::kAsRecorded, nullptr);
+    for (const PageLine& line : page.batters) {
+      site_team.roster.push_back(roster_line(season, line, false, false));
+    }
+    for (const PageLine& line : page.pitchers) {
+      site_team.roster.push_back(roster_line(season, line, true, false));
+    }
+    for (const PageLine& line : page.batting_reserve) {
+      site_team.reserve.push_back(roster_line(season, line, false, true));
+    }
+    for (const PageLine& line : page.pitching_reserve) {
+      site_team.reserve.push_back(roster_line(season, line, true, true));
+    }
+    site_team.departed = departed_of(season, team, current);
+    const TeamTotals& totals = now.totals[i];
+    site_team.bat_total_year = batting_of(totals.bat_year);
+    site_team.bat_total_week = batting_of(totals.bat_week);
+    site_team.pitch_total_year = pitching_of(totals.pitch_year);
+    site_team.pitch_total_week = pitching_of(totals.pitch_week);
+  }
+
+  // The players of the free-agent list, once each, with the groups he is listed in.
+  std::map<const PlayerStatNode*, std::size_t> agent_of;
+  for (const FreeAgentGroup& group : compute_free_agents(season, nullptr)) {
+    for (const FreeAgentRow& row : group.rows) {
+      auto [at, fresh] = agent_of.try_emplace(row.player, model.free_agents.size());
+      if (fresh) {
+        SiteFreeAgent agent;
+        agent.name = row.name;
+        agent.mlb_team = row.team_code;
+        agent.pitcher = row.player->is_batter == 0;
+        model.free_agents.push_back(std::move(agent));
+      }
+      SiteFreeAgent& agent = model.free_agents[at->second];
+      if (group.bit != 0) agent.positions.push_back(position_code(group.bit));
+      if (group.bit == kPitcherBit) {
+        agent.pitch = pitching_of(row.pitch);
+      } else if (group.bit != 0) {
+        agent.bat = batting_of(row.bat);
+      }
+    }
+  }
+
+  for (const RotoTeam& team : season.league.teams) {
+    add_moves(season, team, static_cast<int>(index[&team]), model.moves);
+  }
+  std::stable_sort(model.moves.begin(), model.moves.end(),
+                   [](const SiteMove& a, const SiteMove& b) { return a.week < b.week; });
+  return model;
+}
