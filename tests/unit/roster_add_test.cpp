@@ -1,54 +1,44 @@
 // The "add" and "create" commands, the checks of an "add" line and the building of roster entries.
 
-#include "league/roster_add.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/interpreter.h"
-#include "app/settings.h"
+#include "app/roster_commands.h"
+#include "base/text.h"
 #include "league/league.h"
+#include "league/roster.h"
 #include "league/slots.h"
-#include "playerdb/interval.h"
 #include "playerdb/player_db.h"
 #include "tests/unit/test_support.h"
 
 namespace {
 
-using testing_support::call_command;
 using testing_support::capture_stderr;
 using testing_support::error_text;
 using testing_support::letters;
-using testing_support::reset_all_state;
-using testing_support::run;
+using testing_support::TestLeague;
 
 const std::string kAddHelp =
     "RotoTeam PlayerKey Slot Salary Contract FullName - Add player to roster.";
 
-// An argument vector owned by the test, with room for the interpreter's 20 words.
-class WordList {
+// The words of a full name, owned by the test.
+class NameWords {
  public:
-  explicit WordList(std::vector<std::string> list) : text_(std::move(list)) {
+  explicit NameWords(std::vector<std::string> list) : text_(std::move(list)) {
     for (std::string& w : text_) pointers_.push_back(w.data());
-    while (pointers_.size() < static_cast<std::size_t>(kMaxWords)) pointers_.push_back(nullptr);
   }
+  NameWords(const NameWords&) = delete;
+  NameWords& operator=(const NameWords&) = delete;
   int16_t count() const { return static_cast<int16_t>(text_.size()); }
-  char** data() { return pointers_.data(); }
+  char* const* data() const { return pointers_.data(); }
 
  private:
   std::vector<std::string> text_;
   std::vector<char*> pointers_;
 };
-
-int16_t command_row(const char* name) {
-  for (int16_t i = 0; commands[i].name != nullptr; ++i) {
-    if (std::strcmp(commands[i].name, name) == 0) return i;
-  }
-  return -1;
-}
 
 PlayerKey key_of(const char* last, const char* first, uint8_t is_batter) {
   PlayerKey key{};
@@ -56,20 +46,25 @@ PlayerKey key_of(const char* last, const char* first, uint8_t is_batter) {
   return key;
 }
 
-class RosterAddTest : public ::testing::Test {
+// Slots C (0), OF (1) and P (2), and the team TIG.
+class RosterAddTest : public testing_support::LeagueTest {
  protected:
   void SetUp() override {
-    reset_all_state();
     run("slot C C");
     run("slot OF OF");
     run("slot P P");
     run("team TIG Tigers");
   }
-  std::deque<RosterEntry>& roster() { return teams[0].roster; }
+  std::deque<RosterEntry>& roster() { return league().teams[0].roster; }
+  RosterEntry build(const char* last, const char* first, const char* slot, int16_t salary,
+                    uint16_t contract, const NameWords& name) {
+    EntryWords words{last, first, slot, salary, contract, name.count(), name.data()};
+    return build_entry(league().slots, words, diag());
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
-// salary_ok, contract_ok, contract_text
+// salary_ok, contract_ok, contract_code, contract_text
 
 TEST(SalaryOk, DigitsWhoseSixteenBitValueIsNotZero) {
   struct Case {
@@ -93,41 +88,7 @@ TEST(ContractOk, OneSmallLetterOrDigitOfTheSet) {
   }
 }
 
-TEST(ContractText, LettersAndTheDigitOfTheHighByte) {
-  struct Case {
-    uint16_t code;
-    const char* text;
-  };
-  const std::vector<Case> cases = {{1, "A"},      {2, "B"},      {4, "O"},     {0x0308, "3"},
-                                   {0x0108, "1"}, {0x0908, "9"}, {0x0008, "0"}};
-  for (const Case& c : cases) EXPECT_STREQ(contract_text(c.code), c.text) << c.code;
-}
-
-// ---------------------------------------------------------------------------------------------
-// build_entry
-
-TEST_F(RosterAddTest, BuildEntryFillsTheEntryFromTheWords) {
-  WordList w({"add", "TIG", "mcGee", "wj", "of", "150", "3", "Willie", "J.", "McGee"});
-  RosterEntry entry{};
-  entry.start = 7;
-  entry.end = 9;
-  entry.key.is_batter = 1;
-  EXPECT_EQ(capture_stderr([&] { build_entry(&entry, w.count(), w.data()); }), "");
-  EXPECT_EQ(entry.full_name, "Willie J. McGee");
-  EXPECT_STREQ(entry.key.last, "MCGEE");
-  EXPECT_STREQ(entry.key.first, "WJ");
-  EXPECT_STREQ(entry.key.team_code, "");
-  EXPECT_EQ(entry.slot, 1);
-  EXPECT_EQ(entry.salary, 150);
-  EXPECT_EQ(entry.contract, 0x0308);
-  EXPECT_EQ(entry.state, kActive);
-  // Left to the caller.
-  EXPECT_EQ(entry.start, 7);
-  EXPECT_EQ(entry.end, 9);
-  EXPECT_EQ(entry.key.is_batter, 1);
-}
-
-TEST_F(RosterAddTest, BuildEntryContractCodes) {
+TEST(ContractCode, FirstLetterInEitherCaseElseEightAndTheNumberInTheHighByte) {
   struct Case {
     const char* word;
     uint16_t code;
@@ -137,15 +98,98 @@ TEST_F(RosterAddTest, BuildEntryContractCodes) {
       {"O", 4},       {"ax", 1},      {"1", 0x0108}, {"3", 0x0308}, {"9", 0x0908},
       {"3x", 0x0308}, {"12", 0x0C08}, {"", 0x0008},  {"x", 0x0008},
   };
-  for (const Case& c : cases) {
-    WordList w({"add", "TIG", "SMITH", "J", "OF", "15", c.word, "John"});
-    RosterEntry entry{};
-    build_entry(&entry, w.count(), w.data());
-    EXPECT_EQ(entry.contract, c.code) << '"' << c.word << '"';
-  }
+  for (const Case& c : cases) EXPECT_EQ(contract_code(c.word), c.code) << '"' << c.word << '"';
 }
 
-TEST_F(RosterAddTest, BuildEntryReadsTheSalaryLikeAtolInSixteenBits) {
+TEST(ContractText, LettersAndTheDigitOfTheHighByte) {
+  struct Case {
+    uint16_t code;
+    const char* text;
+  };
+  const std::vector<Case> cases = {{1, "A"},      {2, "B"},      {4, "O"},     {0x0308, "3"},
+                                   {0x0108, "1"}, {0x0908, "9"}, {0x0008, "0"}};
+  for (const Case& c : cases) EXPECT_EQ(contract_text(c.code), c.text) << c.code;
+}
+
+// ---------------------------------------------------------------------------------------------
+// build_entry
+
+TEST_F(RosterAddTest, BuildEntryFillsTheEntryFromTheWords) {
+  const NameWords name({"Willie", "J.", "McGee"});
+  RosterEntry entry{};
+  EXPECT_EQ(capture_stderr([&] { entry = build("mcGee", "wj", "of", 150, 0x0308, name); }), "");
+  EXPECT_EQ(entry.full_name, "Willie J. McGee");
+  EXPECT_STREQ(entry.key.last, "MCGEE");
+  EXPECT_STREQ(entry.key.first, "WJ");
+  EXPECT_STREQ(entry.key.team_code, "");
+  EXPECT_EQ(entry.slot, 1);
+  EXPECT_EQ(entry.salary, 150);
+  EXPECT_EQ(entry.contract, 0x0308);
+  EXPECT_EQ(entry.state, kActive);
+  // Left to the caller.
+  EXPECT_EQ(entry.start, 0);
+  EXPECT_EQ(entry.end, 0);
+  EXPECT_EQ(entry.key.is_batter, 0);
+}
+
+TEST_F(RosterAddTest, BuildEntryKeepsAFullNameOfExactlyFortyCharacters) {
+  const std::string a = letters('A', 10), b = letters('B', 10), c = letters('C', 10);
+  const NameWords name({a, b, c, letters('D', 7)});
+  RosterEntry entry{};
+  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }), "");
+  EXPECT_EQ(entry.full_name, a + " " + b + " " + c + " " + letters('D', 7));
+  EXPECT_EQ(entry.full_name.size(), 40u);
+}
+
+TEST_F(RosterAddTest, BuildEntryStopsTheNameAtTheFirstWordThatDoesNotFit) {
+  const std::string a = letters('A', 10), b = letters('B', 10), c = letters('C', 10);
+  // "X" would fit after the misfit, but no word is taken after it.
+  const NameWords name({a, b, c, "DDDDDDDD", "X"});
+  RosterEntry entry{};
+  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }),
+            error_text("Build - Player name too long, truncating.", "DDDDDDDD"));
+  EXPECT_EQ(entry.full_name, a + " " + b + " " + c);
+}
+
+TEST_F(RosterAddTest, BuildEntryWithAFirstNameWordOverFortyKeepsAnEmptyName) {
+  const std::string big = letters('N', 41);
+  const NameWords name({big});
+  RosterEntry entry{};
+  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }),
+            error_text("Build - Player name too long, truncating.", big));
+  EXPECT_EQ(entry.full_name, "");
+}
+
+TEST_F(RosterAddTest, BuildEntryWithAnUnknownSlotReportsAndStoresMinusOne) {
+  const NameWords name({"John"});
+  RosterEntry entry{};
+  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "UTIL", 15, 1, name); }),
+            error_text("Build - unknown slot: ", "UTIL"));
+  EXPECT_EQ(entry.slot, -1);
+  EXPECT_EQ(entry.full_name, "John");
+  EXPECT_STREQ(entry.key.last, "SMITH");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The checks of an "add" line
+
+TEST_F(RosterAddTest, AddBuildsAGoodLineAndRefusesAShortOne) {
+  EXPECT_EQ(run("add TIG smith j c 25 b John Smith"), "");
+  ASSERT_EQ(roster().size(), 1u);
+  const RosterEntry& entry = roster()[0];
+  EXPECT_EQ(entry.full_name, "John Smith");
+  EXPECT_STREQ(entry.key.last, "SMITH");
+  EXPECT_EQ(entry.slot, 0);
+  EXPECT_EQ(entry.salary, 25);
+  EXPECT_EQ(entry.contract, 2);
+
+  EXPECT_EQ(run("add TIG smith j c 25 b"), error_text("Add ", kAddHelp));
+  EXPECT_EQ(roster().size(), 1u);
+}
+
+// The salary word is read like atol in 16 bits. Only the words salary_ok accepts reach an entry;
+// the others are checked on the reading alone.
+TEST_F(RosterAddTest, AddReadsTheSalaryLikeAtolInSixteenBits) {
   struct Case {
     const char* word;
     int16_t salary;
@@ -155,73 +199,13 @@ TEST_F(RosterAddTest, BuildEntryReadsTheSalaryLikeAtolInSixteenBits) {
       {"+9", 9},  {"12abc", 12}, {"abc", 0},        {" 7", 7},     {"32767", 32767},
   };
   for (const Case& c : cases) {
-    WordList w({"add", "TIG", "SMITH", "J", "OF", c.word, "a", "John"});
-    RosterEntry entry{};
-    build_entry(&entry, w.count(), w.data());
-    EXPECT_EQ(entry.salary, c.salary) << '"' << c.word << '"';
+    EXPECT_EQ(atol16(c.word), c.salary) << '"' << c.word << '"';
+    if (salary_ok(c.word) == 0) continue;
+    EXPECT_EQ(run(std::string("add TIG SMITH J OF ") + c.word + " a John"), "") << c.word;
+    ASSERT_FALSE(roster().empty()) << c.word;
+    EXPECT_EQ(roster().back().salary, c.salary) << c.word;
   }
-}
-
-TEST_F(RosterAddTest, BuildEntryKeepsAFullNameOfExactlyFortyCharacters) {
-  const std::string a = letters('A', 10), b = letters('B', 10), c = letters('C', 10);
-  WordList w({"add", "TIG", "SMITH", "J", "OF", "15", "a", a, b, c, letters('D', 7)});
-  RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { build_entry(&entry, w.count(), w.data()); }), "");
-  EXPECT_EQ(entry.full_name, a + " " + b + " " + c + " " + letters('D', 7));
-  EXPECT_EQ(entry.full_name.size(), 40u);
-}
-
-TEST_F(RosterAddTest, BuildEntryStopsTheNameAtTheFirstWordThatDoesNotFit) {
-  const std::string a = letters('A', 10), b = letters('B', 10), c = letters('C', 10);
-  // "X" would fit after the misfit, but no word is taken after it.
-  WordList w({"add", "TIG", "SMITH", "J", "OF", "15", "a", a, b, c, "DDDDDDDD", "X"});
-  RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { build_entry(&entry, w.count(), w.data()); }),
-            error_text("Build - Player name too long, truncating.", "DDDDDDDD"));
-  EXPECT_EQ(entry.full_name, a + " " + b + " " + c);
-}
-
-TEST_F(RosterAddTest, BuildEntryWithAFirstNameWordOverFortyKeepsAnEmptyName) {
-  const std::string big = letters('N', 41);
-  WordList w({"add", "TIG", "SMITH", "J", "OF", "15", "a", big});
-  RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { build_entry(&entry, w.count(), w.data()); }),
-            error_text("Build - Player name too long, truncating.", big));
-  EXPECT_EQ(entry.full_name, "");
-}
-
-TEST_F(RosterAddTest, BuildEntryWithAnUnknownSlotReportsAndStoresMinusOne) {
-  WordList w({"add", "TIG", "SMITH", "J", "UTIL", "15", "a", "John"});
-  RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { build_entry(&entry, w.count(), w.data()); }),
-            error_text("Build - unknown slot: ", "UTIL"));
-  EXPECT_EQ(entry.slot, -1);
-  EXPECT_EQ(entry.full_name, "John");
-  EXPECT_STREQ(entry.key.last, "SMITH");
-}
-
-// ---------------------------------------------------------------------------------------------
-// check_add
-
-TEST_F(RosterAddTest, CheckAddBuildsAGoodLineAndRefusesABadOne) {
-  current_command = command_row("add");
-  ASSERT_GE(current_command, 0);
-  WordList good({"add", "TIG", "smith", "j", "c", "25", "b", "John", "Smith"});
-  RosterEntry entry{};
-  int16_t result = 0;
-  EXPECT_EQ(capture_stderr([&] { result = check_add(&entry, good.count(), good.data()); }), "");
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(entry.full_name, "John Smith");
-  EXPECT_STREQ(entry.key.last, "SMITH");
-  EXPECT_EQ(entry.slot, 0);
-  EXPECT_EQ(entry.salary, 25);
-  EXPECT_EQ(entry.contract, 2);
-
-  WordList bad({"add", "TIG", "smith", "j", "c", "25", "b"});
-  RosterEntry other{};
-  EXPECT_EQ(capture_stderr([&] { result = check_add(&other, bad.count(), bad.data()); }),
-            error_text("Add ", kAddHelp));
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(roster().size(), 6u);
 }
 
 // Every case breaks its own test and all later ones, so only the first failing test may speak.
@@ -254,8 +238,8 @@ TEST_F(RosterAddTest, AddReportsOnlyTheFirstFailingCheck) {
     EXPECT_EQ(run(c.line), c.message) << c.line;
     EXPECT_TRUE(roster().empty()) << c.line;
   }
-  EXPECT_EQ(pdb_status("SMITH", "J", 1), nullptr);
-  EXPECT_EQ(pdb_status("SMITH", "J", 0), nullptr);
+  EXPECT_EQ(pdb_status(db(), "SMITH", "J", 1), nullptr);
+  EXPECT_EQ(pdb_status(db(), "SMITH", "J", 0), nullptr);
 }
 
 TEST_F(RosterAddTest, AddAcceptsKeyPartsUpToTheirLimits) {
@@ -282,16 +266,16 @@ TEST_F(RosterAddTest, AddLooksTheTeamUpBeforeCountingWords) {
 TEST_F(RosterAddTest, AddReachesTheFirstOfTwoTeamsWithOneKeyword) {
   run("team TIG Second");
   run("add TIG SMITH J OF 15 a John");
-  EXPECT_EQ(teams[0].roster.size(), 1u);
-  EXPECT_TRUE(teams[1].roster.empty());
+  EXPECT_EQ(league().teams[0].roster.size(), 1u);
+  EXPECT_TRUE(league().teams[1].roster.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
 // add: the entry and the player database
 
 TEST_F(RosterAddTest, AddAppendsAnActiveEntryFromIntervalOne) {
-  current_interval = 5;
-  std::strcpy(current_date, "5/01");
+  calendar().current_interval = 5;
+  std::strcpy(calendar().current_date, "5/01");
   EXPECT_EQ(run("add TIG smith j OF 015 3 John,,Smith::Jr"), "");
   run("add TIG jones b C 20 o Bob Jones");
   run("add TIG smith j C 30 a John Smith");  // the same player again: a second entry
@@ -321,12 +305,12 @@ TEST_F(RosterAddTest, AddWithAnEmptyContractWordGetsCodeEight) {
 
 TEST_F(RosterAddTest, AddMarksThePlayerAsOnARoster) {
   PlayerKey key = key_of("SMITH", "J", 1);
-  ASSERT_EQ(pdb_addplayer(&key), 1);
-  ASSERT_EQ(pdb_setstatus(&key, "INJ", "4/01", 0, 3), 1);
-  current_interval = 4;
-  std::strcpy(current_date, "4/20");
+  ASSERT_EQ(pdb_addplayer(db(), &key), 1);
+  ASSERT_EQ(pdb_setstatus(db(), &key, "INJ", "4/01", 0, 3), 1);
+  calendar().current_interval = 4;
+  std::strcpy(calendar().current_date, "4/20");
   EXPECT_EQ(run("add TIG smith j OF 15 a John Smith"), "");
-  PlayerStatus* status = pdb_status("SMITH", "J", 1);
+  PlayerStatus* status = pdb_status(db(), "SMITH", "J", 1);
   ASSERT_NE(status, nullptr);
   EXPECT_STREQ(status->status_word, "");
   EXPECT_STREQ(status->status_date, "");
@@ -346,27 +330,29 @@ TEST_F(RosterAddTest, AddMakesAPitcherOnlyForASlotNamedWithACapitalP) {
       {"slot pk P", "PK", false}, {"slot PX C", "px", true}, {"slot OF OF", "OF", false},
   };
   for (const Case& c : cases) {
-    reset_all_state();
-    run("team TIG Tigers");
-    run(c.slot_line);
-    EXPECT_EQ(run(std::string("add TIG Jones b ") + c.slot_word + " 15 a Bob Jones"), "")
+    TestLeague own;
+    own.run("team TIG Tigers");
+    own.run(c.slot_line);
+    EXPECT_EQ(own.run(std::string("add TIG Jones b ") + c.slot_word + " 15 a Bob Jones"), "")
         << c.slot_line;
+    PlayerDb& players = own.season.players;
     const uint8_t kind = c.pitcher ? 0 : 1;
-    PlayerStatus* status = pdb_status("JONES", "B", kind);
+    PlayerStatus* status = pdb_status(players, "JONES", "B", kind);
     ASSERT_NE(status, nullptr) << c.slot_line;
     EXPECT_EQ(status->availability, kOnRoster) << c.slot_line;
-    EXPECT_EQ(pdb_status("JONES", "B", static_cast<uint8_t>(1 - kind)), nullptr) << c.slot_line;
+    EXPECT_EQ(pdb_status(players, "JONES", "B", static_cast<uint8_t>(1 - kind)), nullptr)
+        << c.slot_line;
     PlayerKey key = key_of("JONES", "B", kind);
     uint16_t positions = 0xFFFF;
-    ASSERT_EQ(pdb_getpos(&key, &positions), 1) << c.slot_line;
+    ASSERT_EQ(pdb_getpos(players, &key, &positions), 1) << c.slot_line;
     EXPECT_EQ(positions, c.pitcher ? 0x0001 : 0x0000) << c.slot_line;
   }
 }
 
 TEST_F(RosterAddTest, AddTraceAtVerboseFive) {
-  verbose_level = 5;
+  diag().verbosity = 5;
   EXPECT_EQ(run("add TIG smith j OF 15 a John"), "\tAdding to TIG smith.\n");
-  verbose_level = 4;
+  diag().verbosity = 4;
   EXPECT_EQ(run("add TIG smith j OF 15 a John"), "");
 }
 
@@ -377,10 +363,10 @@ TEST_F(RosterAddTest, CreateMakesABatterWithTheGivenPositions) {
   EXPECT_EQ(run("create jones bj OF 1B"), "");
   PlayerKey key = key_of("JONES", "BJ", 1);
   uint16_t positions = 0;
-  ASSERT_EQ(pdb_getpos(&key, &positions), 1);
+  ASSERT_EQ(pdb_getpos(db(), &key, &positions), 1);
   EXPECT_EQ(positions, 0x0044);
-  EXPECT_EQ(pdb_status("JONES", "BJ", 0), nullptr);
-  EXPECT_EQ(pdb_status("JONES", "BJ", 1)->availability, kFreeAgent);
+  EXPECT_EQ(pdb_status(db(), "JONES", "BJ", 0), nullptr);
+  EXPECT_EQ(pdb_status(db(), "JONES", "BJ", 1)->availability, kFreeAgent);
 }
 
 TEST_F(RosterAddTest, CreateWithThePitcherBitMakesAPitcher) {
@@ -390,12 +376,12 @@ TEST_F(RosterAddTest, CreateWithThePitcherBitMakesAPitcher) {
   };
   const std::vector<Case> cases = {{"create smith z P", 0x0001}, {"create smith z OF p", 0x0041}};
   for (const Case& c : cases) {
-    reset_all_state();
-    EXPECT_EQ(run(c.line), "") << c.line;
-    EXPECT_EQ(pdb_status("SMITH", "Z", 1), nullptr) << c.line;
+    TestLeague own;
+    EXPECT_EQ(own.run(c.line), "") << c.line;
+    EXPECT_EQ(pdb_status(own.season.players, "SMITH", "Z", 1), nullptr) << c.line;
     PlayerKey key = key_of("SMITH", "Z", 0);
     uint16_t positions = 0;
-    ASSERT_EQ(pdb_getpos(&key, &positions), 1) << c.line;
+    ASSERT_EQ(pdb_getpos(own.season.players, &key, &positions), 1) << c.line;
     EXPECT_EQ(positions, c.positions) << c.line;
   }
 }
@@ -405,14 +391,14 @@ TEST_F(RosterAddTest, CreateAddsToThePositionsThePlayerHas) {
   run("create JONES BJ 1b");
   PlayerKey key = key_of("JONES", "BJ", 1);
   uint16_t positions = 0;
-  ASSERT_EQ(pdb_getpos(&key, &positions), 1);
+  ASSERT_EQ(pdb_getpos(db(), &key, &positions), 1);
   EXPECT_EQ(positions, 0x0044);
 
   PlayerKey other = key_of("BROWN", "T", 1);
-  ASSERT_EQ(pdb_addplayer(&other), 1);
-  ASSERT_EQ(pdb_setpos(&other, 0x0002), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &other), 1);
+  ASSERT_EQ(pdb_setpos(db(), &other, 0x0002), 1);
   run("create brown t SS");
-  ASSERT_EQ(pdb_getpos(&other, &positions), 1);
+  ASSERT_EQ(pdb_getpos(db(), &other, &positions), 1);
   EXPECT_EQ(positions, 0x0022);
 }
 
@@ -421,39 +407,39 @@ TEST_F(RosterAddTest, CreateSkipsUnknownPositionWords) {
             error_text("Unknown position: ", "OUTFIELD") + error_text("Unknown position: ", "XX"));
   PlayerKey key = key_of("JONES", "BJ", 1);
   uint16_t positions = 0;
-  ASSERT_EQ(pdb_getpos(&key, &positions), 1);
+  ASSERT_EQ(pdb_getpos(db(), &key, &positions), 1);
   EXPECT_EQ(positions, 0x0040);
 }
 
 TEST_F(RosterAddTest, CreateOfAPlayerOnARosterMakesHimAFreeAgent) {
   run("add TIG smith j OF 15 a John Smith");
-  ASSERT_EQ(pdb_status("SMITH", "J", 1)->availability, kOnRoster);
+  ASSERT_EQ(pdb_status(db(), "SMITH", "J", 1)->availability, kOnRoster);
   EXPECT_EQ(run("create smith j C"), "");
-  EXPECT_EQ(pdb_status("SMITH", "J", 1)->availability, kFreeAgent);
+  EXPECT_EQ(pdb_status(db(), "SMITH", "J", 1)->availability, kFreeAgent);
   ASSERT_EQ(roster().size(), 1u);
 }
 
 TEST_F(RosterAddTest, CreateFreesTheBatterRecordBeforeThePitcherRecord) {
   PlayerKey batter = key_of("SMITH", "Z", 1);
   PlayerKey pitcher = key_of("SMITH", "Z", 0);
-  ASSERT_EQ(pdb_addplayer(&batter), 1);
-  ASSERT_EQ(pdb_addplayer(&pitcher), 1);
-  ASSERT_EQ(pdb_setstatus(&batter, "", "", 1, 1), 1);
-  ASSERT_EQ(pdb_setstatus(&pitcher, "", "", 1, 1), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &batter), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &pitcher), 1);
+  ASSERT_EQ(pdb_setstatus(db(), &batter, "", "", 1, 1), 1);
+  ASSERT_EQ(pdb_setstatus(db(), &pitcher, "", "", 1, 1), 1);
   run("create smith z P");
-  EXPECT_EQ(pdb_status("SMITH", "Z", 1)->availability, kFreeAgent);
-  EXPECT_EQ(pdb_status("SMITH", "Z", 0)->availability, kOnRoster);
+  EXPECT_EQ(pdb_status(db(), "SMITH", "Z", 1)->availability, kFreeAgent);
+  EXPECT_EQ(pdb_status(db(), "SMITH", "Z", 0)->availability, kOnRoster);
 }
 
 TEST_F(RosterAddTest, CreateWithTooFewWordsIsAUsageError) {
   EXPECT_EQ(run("create jones"),
             error_text("Not enough paramters.  Usage:\n", "create") +
                 error_text(" ", "PlayerKey Positions - Create a new player with position list"));
-  EXPECT_EQ(pdb_status("JONES", "", 1), nullptr);
+  EXPECT_EQ(pdb_status(db(), "JONES", "", 1), nullptr);
 }
 
 TEST_F(RosterAddTest, CreateTraceAtVerboseFive) {
-  verbose_level = 5;
+  diag().verbosity = 5;
   EXPECT_EQ(run("create jones bj OF"), "\tCreating player jones bj.\n");
 }
 

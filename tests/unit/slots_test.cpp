@@ -8,20 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "playerdb/positions.h"
 #include "tests/unit/test_support.h"
 
 namespace {
 
-using testing_support::call_command;
-using testing_support::capture_stderr;
 using testing_support::error_text;
-using testing_support::reset_all_state;
-using testing_support::run;
 
-class SlotsTest : public ::testing::Test {
+class SlotsTest : public testing_support::LeagueTest {
  protected:
-  void SetUp() override { reset_all_state(); }
+  const SlotTable& slots() { return league().slots; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -76,88 +72,88 @@ TEST(PositionTable, CodeAndTitleNeedExactlyOneBit) {
 
 TEST_F(SlotsTest, SlotNameIsCutToThreeAndFoundWithoutRegardToCase) {
   EXPECT_EQ(run("slot UTIL C 1B"), "");
-  ASSERT_EQ(slot_count, 1);
-  const SlotDef* def = slot_def(0);
+  ASSERT_EQ(slots().count(), 1);
+  const SlotDef* def = slots().def(0);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->name, "UTI");
   EXPECT_EQ(def->positions, 0x0006);
-  EXPECT_EQ(slot_index("UTI"), 0);
-  EXPECT_EQ(slot_index("uti"), 0);
-  EXPECT_EQ(slot_index("Uti"), 0);
-  EXPECT_EQ(slot_index("UTIL"), -1);  // over 3 characters never matches
-  EXPECT_EQ(slot_index("UT"), -1);
+  EXPECT_EQ(slots().index("UTI"), 0);
+  EXPECT_EQ(slots().index("uti"), 0);
+  EXPECT_EQ(slots().index("Uti"), 0);
+  EXPECT_EQ(slots().index("UTIL"), -1);  // over 3 characters never matches
+  EXPECT_EQ(slots().index("UT"), -1);
 }
 
 TEST_F(SlotsTest, SlotNameIsStoredAsWritten) {
   run("slot of OF");
-  EXPECT_EQ(slot_def(0)->name, "of");
-  EXPECT_EQ(slot_index("OF"), 0);
+  EXPECT_EQ(slots().def(0)->name, "of");
+  EXPECT_EQ(slots().index("OF"), 0);
 }
 
 TEST_F(SlotsTest, PositionsOfASlotAreCollected) {
   run("slot MI 2B,ss");
-  ASSERT_EQ(slot_count, 1);
-  EXPECT_EQ(slot_def(0)->positions, 0x0028);
-  EXPECT_EQ(position_code(slot_def(0)->positions), nullptr);
+  ASSERT_EQ(slots().count(), 1);
+  EXPECT_EQ(slots().def(0)->positions, 0x0028);
+  EXPECT_EQ(position_code(slots().def(0)->positions), nullptr);
 }
 
 TEST_F(SlotsTest, UnknownPositionWordIsReportedAndSkipped) {
   EXPECT_EQ(run("slot OF OUTFIELD OF dh"), error_text("Unknown position: ", "OUTFIELD"));
-  ASSERT_EQ(slot_count, 1);
-  EXPECT_EQ(slot_def(0)->positions, 0x00C0);
+  ASSERT_EQ(slots().count(), 1);
+  EXPECT_EQ(slots().def(0)->positions, 0x00C0);
 }
 
 TEST_F(SlotsTest, SlotWithoutValidPositionsIsNotAdded) {
   EXPECT_EQ(run("slot ABCD Q Z"), error_text("Unknown position: ", "Q") +
                                       error_text("Unknown position: ", "Z") +
                                       error_text("Slot has no valid positions: ", "ABC"));
-  EXPECT_EQ(slot_count, 0);
-  EXPECT_EQ(slot_index("ABC"), -1);
+  EXPECT_EQ(slots().count(), 0);
+  EXPECT_EQ(slots().index("ABC"), -1);
 }
 
 TEST_F(SlotsTest, SlotWithANameAndNoPositionWordsIsNotAdded) {
   EXPECT_EQ(run("slot C"), error_text("Slot has no valid positions: ", "C"));
-  EXPECT_EQ(slot_count, 0);
+  EXPECT_EQ(slots().count(), 0);
 }
 
 TEST_F(SlotsTest, SlotWithoutANameIsAUsageError) {
   EXPECT_EQ(run("slot"), error_text("Not enough paramters.  Usage:\n", "slot") +
                              error_text(" ", "SlotName Positions - Roster slot description."));
-  EXPECT_EQ(slot_count, 0);
+  EXPECT_EQ(slots().count(), 0);
 }
 
 TEST_F(SlotsTest, FirstDefinitionOfANameWinsSilently) {
   run("slot P P");
   EXPECT_EQ(run("slot p OF"), "");
   EXPECT_EQ(run("slot Pxy C"), "");  // cut to "Pxy": a different name
-  ASSERT_EQ(slot_count, 2);
-  EXPECT_EQ(slot_def(0)->name, "P");
-  EXPECT_EQ(slot_def(0)->positions, 0x0001);
+  ASSERT_EQ(slots().count(), 2);
+  EXPECT_EQ(slots().def(0)->name, "P");
+  EXPECT_EQ(slots().def(0)->positions, 0x0001);
   EXPECT_EQ(run("slot PXYZ OF"), "");  // cut to "PXY", the same name as "Pxy"
-  EXPECT_EQ(slot_count, 2);
-  EXPECT_EQ(slot_def(1)->positions, 0x0002);
+  EXPECT_EQ(slots().count(), 2);
+  EXPECT_EQ(slots().def(1)->positions, 0x0002);
 }
 
 TEST_F(SlotsTest, SlotAddIgnoresANameAlreadyThereInAnyCase) {
-  slot_add(SlotDef{"OF", 0x0040});
-  slot_add(SlotDef{"of", 0x0002});
-  EXPECT_EQ(slot_count, 1);
-  EXPECT_EQ(slot_def(0)->positions, 0x0040);
+  league().slots.add(SlotDef{"OF", 0x0040}, diag());
+  league().slots.add(SlotDef{"of", 0x0002}, diag());
+  EXPECT_EQ(slots().count(), 1);
+  EXPECT_EQ(slots().def(0)->positions, 0x0040);
 }
 
 TEST_F(SlotsTest, TableGrowsByTenAndKeepsItsRows) {
-  EXPECT_EQ(slot_capacity, 0);
+  EXPECT_EQ(slots().capacity(), 0);
   const char* names[] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "SA"};
   for (int i = 0; i < 11; ++i) {
-    slot_add(SlotDef{names[i], static_cast<uint16_t>(1u << (i % 8))});
-    EXPECT_EQ(slot_count, i + 1);
-    EXPECT_EQ(slot_capacity, i < 10 ? 10 : 20) << "after slot " << i;
+    league().slots.add(SlotDef{names[i], static_cast<uint16_t>(1u << (i % 8))}, diag());
+    EXPECT_EQ(slots().count(), i + 1);
+    EXPECT_EQ(slots().capacity(), i < 10 ? 10 : 20) << "after slot " << i;
   }
   for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(slot_index(names[i]), i);
-    ASSERT_NE(slot_def(i), nullptr);
-    EXPECT_EQ(slot_def(i)->name, names[i]);
-    EXPECT_EQ(slot_def(i)->positions, 1u << (i % 8));
+    EXPECT_EQ(slots().index(names[i]), i);
+    ASSERT_NE(slots().def(i), nullptr);
+    EXPECT_EQ(slots().def(i)->name, names[i]);
+    EXPECT_EQ(slots().def(i)->positions, 1u << (i % 8));
   }
 }
 
@@ -166,15 +162,17 @@ TEST_F(SlotsTest, TableGrowsByTenAndKeepsItsRows) {
 TEST_F(SlotsTest, TableStopsAtTheSlotsAnEntryCanName) {
   // Names of three characters: S00, S01, ... S3J is the 128th, P3K (a pitcher's slot) the 129th.
   const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  auto name = [&](int i) { return std::string{i == 128 ? 'P' : 'S', digits[i / 36], digits[i % 36]}; };
+  auto name = [&](int i) {
+    return std::string{i == 128 ? 'P' : 'S', digits[i / 36], digits[i % 36]};
+  };
   std::string errors;
   for (int i = 0; i < 130; ++i) errors += run("slot " + name(i) + (i == 128 ? " P" : " OF"));
-  EXPECT_EQ(slot_count, 128);
+  EXPECT_EQ(slots().count(), 128);
   EXPECT_EQ(errors, error_text("Can't allocate slots table.", "") +
                         error_text("Can't allocate slots table.", ""));
-  EXPECT_EQ(slot_index("S3J"), 127);
-  EXPECT_EQ(slot_def(127)->name, "S3J");
-  EXPECT_EQ(slot_index("P3K"), -1);
+  EXPECT_EQ(slots().index("S3J"), 127);
+  EXPECT_EQ(slots().def(127)->name, "S3J");
+  EXPECT_EQ(slots().index("P3K"), -1);
   // A name already there is still ignored without a message.
   EXPECT_EQ(run("slot S00 C"), "");
   // The slot that was refused is unknown to the roster commands.
@@ -186,11 +184,11 @@ TEST_F(SlotsTest, TableStopsAtTheSlotsAnEntryCanName) {
 TEST_F(SlotsTest, SlotDefOutsideTheTableIsNone) {
   run("slot C C");
   run("slot OF OF");
-  EXPECT_NE(slot_def(0), nullptr);
-  EXPECT_NE(slot_def(1), nullptr);
-  EXPECT_EQ(slot_def(-1), nullptr);
-  EXPECT_EQ(slot_def(2), nullptr);
-  EXPECT_EQ(slot_def(100), nullptr);
+  EXPECT_NE(slots().def(0), nullptr);
+  EXPECT_NE(slots().def(1), nullptr);
+  EXPECT_EQ(slots().def(-1), nullptr);
+  EXPECT_EQ(slots().def(2), nullptr);
+  EXPECT_EQ(slots().def(100), nullptr);
 }
 
 TEST_F(SlotsTest, PitcherSlotIsDecidedByACapitalPInTheName) {
@@ -205,15 +203,15 @@ TEST_F(SlotsTest, PitcherSlotIsDecidedByACapitalPInTheName) {
   };
   const std::vector<Case> cases = {{0, true}, {1, false},  {2, false}, {3, true},
                                    {4, true}, {-1, false}, {5, false}, {100, false}};
-  for (const Case& c : cases) EXPECT_EQ(is_pitcher_slot(c.index), c.pitcher) << c.index;
+  for (const Case& c : cases) EXPECT_EQ(slots().is_pitcher_slot(c.index), c.pitcher) << c.index;
 }
 
 TEST_F(SlotsTest, SlotTraceAtVerboseFour) {
-  verbose_level = 4;
+  diag().verbosity = 4;
   EXPECT_EQ(run("slot MI 2B SS"), "Define slot MI; position list: 2B, SS\n");
   EXPECT_EQ(run("slot CF"), "Define slot CF; position list: \n" +
                                 error_text("Slot has no valid positions: ", "CF"));
-  verbose_level = 3;
+  diag().verbosity = 3;
   EXPECT_EQ(run("slot OF OF"), "");
 }
 

@@ -1,6 +1,6 @@
 // The "status" and "hide" commands.
 
-#include "league/status_commands.h"
+#include "app/status_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +8,26 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "playerdb/interval.h"
 #include "playerdb/player_db.h"
 #include "tests/unit/test_support.h"
 
 namespace {
 
-using testing_support::call_command;
-using testing_support::capture_stderr;
 using testing_support::error_text;
-using testing_support::reset_all_state;
-using testing_support::run;
+using testing_support::TestLeague;
 using testing_support::usage_text;
 
-void put_player(const char* last, const char* first, uint8_t is_batter, const char* word,
-                const char* date, uint8_t availability, int16_t week) {
+void put_player(PlayerDb& db, const char* last, const char* first, uint8_t is_batter,
+                const char* word, const char* date, uint8_t availability, int16_t week) {
   PlayerKey key{};
   make_key(&key, "", last, first, is_batter);
-  ASSERT_EQ(pdb_addplayer(&key), 1);
-  ASSERT_EQ(pdb_setstatus(&key, word, date, availability, week), 1);
+  ASSERT_EQ(pdb_addplayer(db, &key), 1);
+  ASSERT_EQ(pdb_setstatus(db, &key, word, date, availability, week), 1);
+}
+
+// The player every test starts from: a batter on a roster, injured since week 3.
+void put_smith(PlayerDb& db) {
+  put_player(db, "SMITH", "J", 1, "INJ", "4/01", kOnRoster, 3);
 }
 
 std::string describe(const PlayerStatus* s) {
@@ -36,12 +36,9 @@ std::string describe(const PlayerStatus* s) {
          "|" + std::to_string(s->availability);
 }
 
-class StatusCommandsTest : public ::testing::Test {
+class StatusCommandsTest : public testing_support::LeagueTest {
  protected:
-  void SetUp() override {
-    reset_all_state();
-    put_player("SMITH", "J", 1, "INJ", "4/01", kOnRoster, 3);
-  }
+  void SetUp() override { put_smith(db()); }
 };
 
 TEST_F(StatusCommandsTest, StatusWordAndDateByWordCount) {
@@ -70,67 +67,68 @@ TEST_F(StatusCommandsTest, StatusWordAndDateByWordCount) {
        "SUSP|2005-|3|1"},
   };
   for (const Case& c : cases) {
-    SetUp();
-    std::strcpy(current_date, c.date);
-    current_interval = 6;
-    EXPECT_EQ(run(c.line), c.message) << c.line;
-    EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), c.expected) << c.line;
+    TestLeague fresh;
+    put_smith(fresh.season.players);
+    std::strcpy(fresh.season.calendar.current_date, c.date);
+    fresh.season.calendar.current_interval = 6;
+    EXPECT_EQ(fresh.run(c.line), c.message) << c.line;
+    EXPECT_EQ(describe(pdb_status(fresh.season.players, "SMITH", "J", 1)), c.expected) << c.line;
   }
 }
 
 TEST_F(StatusCommandsTest, StatusOfAnUnknownPlayerNamesKeyPartOne) {
   EXPECT_EQ(run("status jones j DL"), error_text("Status - Player not found: ", "jones"));
   EXPECT_EQ(run("status smith q DL"), error_text("Status - Player not found: ", "smith"));
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "INJ|4/01|3|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "INJ|4/01|3|1");
 }
 
 TEST_F(StatusCommandsTest, StatusWithOneKeyWordIsAUsageError) {
   EXPECT_EQ(run("status smith"),
             usage_text("status", "PlayerKey [StatWord [date]] - Assign status to player."));
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "INJ|4/01|3|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "INJ|4/01|3|1");
 }
 
 TEST_F(StatusCommandsTest, StatusActsOnTheBatterBeforeThePitcher) {
-  put_player("SMITH", "J", 0, "OLD", "3/01", kOnRoster, 2);
+  put_player(db(), "SMITH", "J", 0, "OLD", "3/01", kOnRoster, 2);
   run("status smith j DL 5/01");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "DL|5/01|3|1");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 0)), "OLD|3/01|2|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "DL|5/01|3|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 0)), "OLD|3/01|2|1");
 
-  put_player("ARM", "K", 0, "OLD", "3/01", kOnRoster, 2);
+  put_player(db(), "ARM", "K", 0, "OLD", "3/01", kOnRoster, 2);
   run("status arm k DL 5/01");
-  EXPECT_EQ(describe(pdb_status("ARM", "K", 0)), "DL|5/01|2|1");
+  EXPECT_EQ(describe(pdb_status(db(), "ARM", "K", 0)), "DL|5/01|2|1");
 }
 
 TEST_F(StatusCommandsTest, StatusTraceAtVerboseFive) {
-  verbose_level = 5;
+  diag().verbosity = 5;
   EXPECT_EQ(run("status smith j DL 5/01"), "Status for smith: DL.\n");
 }
 
 TEST_F(StatusCommandsTest, HideMakesThePlayerHiddenAndNothingElse) {
   EXPECT_EQ(run("hide Smith j"), "");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "INJ|4/01|3|2");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "INJ|4/01|3|2");
 }
 
 TEST_F(StatusCommandsTest, HideActsOnTheBatterBeforeThePitcher) {
-  put_player("SMITH", "J", 0, "OLD", "3/01", kFreeAgent, 2);
+  put_player(db(), "SMITH", "J", 0, "OLD", "3/01", kFreeAgent, 2);
   run("hide smith j");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "INJ|4/01|3|2");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 0)), "OLD|3/01|2|0");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "INJ|4/01|3|2");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 0)), "OLD|3/01|2|0");
 
-  put_player("ARM", "K", 0, "", "", kFreeAgent, 2);
+  put_player(db(), "ARM", "K", 0, "", "", kFreeAgent, 2);
   run("hide arm k");
-  EXPECT_EQ(describe(pdb_status("ARM", "K", 0)), "||2|2");
+  EXPECT_EQ(describe(pdb_status(db(), "ARM", "K", 0)), "||2|2");
 }
 
 TEST_F(StatusCommandsTest, HideOfAnUnknownPlayerNamesKeyPartOne) {
   EXPECT_EQ(run("hide jones j"), error_text("Hide - Player not found: ", "jones"));
   EXPECT_EQ(run("hide smith q"), error_text("Hide - Player not found: ", "smith"));
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "INJ|4/01|3|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "INJ|4/01|3|1");
 }
 
 TEST_F(StatusCommandsTest, HideWithOneKeyWordIsAUsageError) {
   EXPECT_EQ(run("hide smith"), usage_text("hide", "PlayerKey - Hide player on free agent list."));
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "INJ|4/01|3|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "INJ|4/01|3|1");
 }
 
 }  // namespace

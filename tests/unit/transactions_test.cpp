@@ -1,27 +1,20 @@
 // The in-season roster moves: move, release, claim, reserve, activate and trade.
 
-#include "league/transactions.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/roster_commands.h"
 #include "league/league.h"
-#include "league/slots.h"
-#include "playerdb/interval.h"
 #include "playerdb/player_db.h"
 #include "tests/unit/test_support.h"
 
 namespace {
 
-using testing_support::call_command;
-using testing_support::capture_stderr;
 using testing_support::error_text;
-using testing_support::reset_all_state;
-using testing_support::run;
+using testing_support::TestLeague;
 using testing_support::usage_text;
 
 PlayerKey key_of(const char* last, const char* first, uint8_t is_batter) {
@@ -31,10 +24,11 @@ PlayerKey key_of(const char* last, const char* first, uint8_t is_batter) {
 }
 
 // Puts a player into the database with a recognisable status block.
-void put_player(const char* last, const char* first, uint8_t is_batter, uint8_t availability) {
+void put_player(PlayerDb& db, const char* last, const char* first, uint8_t is_batter,
+                uint8_t availability) {
   PlayerKey key = key_of(last, first, is_batter);
-  ASSERT_EQ(pdb_addplayer(&key), 1);
-  ASSERT_EQ(pdb_setstatus(&key, "OLD", "1/01", availability, 9), 1);
+  ASSERT_EQ(pdb_addplayer(db, &key), 1);
+  ASSERT_EQ(pdb_setstatus(db, &key, "OLD", "1/01", availability, 9), 1);
 }
 
 std::string describe(const PlayerStatus* s) {
@@ -50,9 +44,9 @@ std::string describe(const RosterEntry& e) {
          std::to_string(e.start) + "|" + std::to_string(e.end) + "|" + std::to_string(e.state);
 }
 
-std::string describe_league() {
+std::string describe_teams(const League& league) {
   std::string text;
-  for (const RotoTeam& team : teams) {
+  for (const RotoTeam& team : league.teams) {
     text += team.keyword + ":\n";
     for (const RosterEntry& e : team.roster) text += "  " + describe(e) + "\n";
   }
@@ -83,22 +77,36 @@ std::ostream& operator<<(std::ostream& out, const Stint& s) {
   return out << "{" << s.start << "," << s.end << "," << s.state << "}";
 }
 
-class TransactionsTest : public ::testing::Test {
+std::vector<Stint> stints_of(const RotoTeam& team) {
+  std::vector<Stint> out;
+  for (const RosterEntry& e : team.roster) out.push_back({e.start, e.end, e.state});
+  return out;
+}
+
+// Three slots and two teams: TIG first, NYY second.
+void prepare(TestLeague& league) {
+  league.run("slot C C");    // 0
+  league.run("slot OF OF");  // 1
+  league.run("slot P P");    // 2
+  league.run("team TIG Tigers");
+  league.run("team NYY Yankees");
+}
+
+// A league of its own for one case of a table, prepared like the fixture's.
+struct CaseLeague : TestLeague {
+  CaseLeague() { prepare(*this); }
+  PlayerDb& db() { return season.players; }
+  Calendar& calendar() { return season.calendar; }
+  std::deque<RosterEntry>& tig() { return season.league.teams[0].roster; }
+  std::vector<Stint> stints() { return stints_of(season.league.teams[0]); }
+};
+
+class TransactionsTest : public testing_support::LeagueTest {
  protected:
-  void SetUp() override {
-    reset_all_state();
-    run("slot C C");    // 0
-    run("slot OF OF");  // 1
-    run("slot P P");    // 2
-    run("team TIG Tigers");
-    run("team NYY Yankees");
-  }
-  std::deque<RosterEntry>& tig() { return teams[0].roster; }
-  std::vector<Stint> stints() {
-    std::vector<Stint> out;
-    for (const RosterEntry& e : tig()) out.push_back({e.start, e.end, e.state});
-    return out;
-  }
+  void SetUp() override { prepare(league_); }
+  std::deque<RosterEntry>& tig() { return league().teams[0].roster; }
+  std::vector<Stint> stints() { return stints_of(league().teams[0]); }
+  std::string describe_league() { return describe_teams(league()); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -153,14 +161,14 @@ TEST_F(TransactionsTest, EachCommandSetsItsStint) {
        {{1, 3, kReleased}, {6, 6, kActive}}},
   };
   for (const StintCase& c : cases) {
-    SetUp();
-    put_player("FREE", "A", 1, kFreeAgent);
+    CaseLeague own;
+    put_player(own.db(), "FREE", "A", 1, kFreeAgent);
     for (const Step& step : c.steps) {
-      current_interval = step.interval;
-      EXPECT_EQ(run(step.line), "") << c.label << ": " << step.line;
+      own.calendar().current_interval = step.interval;
+      EXPECT_EQ(own.run(step.line), "") << c.label << ": " << step.line;
     }
-    EXPECT_EQ(stints(), c.expected) << c.label;
-    EXPECT_TRUE(teams[1].roster.empty()) << c.label;
+    EXPECT_EQ(own.stints(), c.expected) << c.label;
+    EXPECT_TRUE(own.season.league.teams[1].roster.empty()) << c.label;
   }
 }
 
@@ -189,17 +197,17 @@ TEST_F(TransactionsTest, FailuresReportAndChangeNothing) {
       {"activate TIG smith j", error_text("Activate - Player not on reserved roster: ", "smith")},
   };
   run("add TIG smith j OF 15 a John Smith");
-  put_player("FREE", "A", 1, kFreeAgent);
-  current_interval = 3;
-  std::strcpy(current_date, "4/15");
+  put_player(db(), "FREE", "A", 1, kFreeAgent);
+  calendar().current_interval = 3;
+  std::strcpy(calendar().current_date, "4/15");
   const std::string league_before = describe_league();
-  const std::string smith_before = describe(pdb_status("SMITH", "J", 1));
-  const std::string free_before = describe(pdb_status("FREE", "A", 1));
+  const std::string smith_before = describe(pdb_status(db(), "SMITH", "J", 1));
+  const std::string free_before = describe(pdb_status(db(), "FREE", "A", 1));
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.line), c.message) << c.line;
     EXPECT_EQ(describe_league(), league_before) << c.line;
-    EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), smith_before) << c.line;
-    EXPECT_EQ(describe(pdb_status("FREE", "A", 1)), free_before) << c.line;
+    EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), smith_before) << c.line;
+    EXPECT_EQ(describe(pdb_status(db(), "FREE", "A", 1)), free_before) << c.line;
   }
 }
 
@@ -249,21 +257,21 @@ TEST_F(TransactionsTest, EveryCommandTakesTheFirstEntryItsFilterAccepts) {
        {1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    CaseLeague own;
     const char* add = "add TIG smith j OF 15 a John Smith";
-    current_interval = 1;
-    run(add);
-    run("release TIG smith j");
-    current_interval = 2;
-    run(add);
-    run("reserve TIG smith j");
-    run(add);
-    run(add);
-    current_interval = 5;
-    EXPECT_EQ(run(c.line), "") << c.line;
-    EXPECT_EQ(stints(), c.expected) << c.line;
+    own.calendar().current_interval = 1;
+    own.run(add);
+    own.run("release TIG smith j");
+    own.calendar().current_interval = 2;
+    own.run(add);
+    own.run("reserve TIG smith j");
+    own.run(add);
+    own.run(add);
+    own.calendar().current_interval = 5;
+    EXPECT_EQ(own.run(c.line), "") << c.line;
+    EXPECT_EQ(own.stints(), c.expected) << c.line;
     std::vector<int> slots;
-    for (const RosterEntry& e : tig()) slots.push_back(e.slot);
+    for (const RosterEntry& e : own.tig()) slots.push_back(e.slot);
     EXPECT_EQ(slots, c.slots) << c.line;
   }
 }
@@ -275,7 +283,7 @@ TEST_F(TransactionsTest, MoveChangesOnlyTheSlot) {
   run("add TIG smith j OF 150 3 John Smith");
   RosterEntry before = tig()[0];
   before.slot = 2;
-  current_interval = 4;
+  calendar().current_interval = 4;
   EXPECT_EQ(run("move TIG SMITH j p"), "");
   EXPECT_EQ(describe(tig()[0]), describe(before));
 }
@@ -294,53 +302,54 @@ TEST_F(TransactionsTest, ReleaseMarksWaiversOnlyWithExactlyFiveWords) {
       {"release TIG smith j W X Y", ""},
   };
   for (const Case& c : cases) {
-    SetUp();
-    run("add TIG smith j OF 15 a John Smith");
+    CaseLeague own;
+    own.run("add TIG smith j OF 15 a John Smith");
     PlayerKey key = key_of("SMITH", "J", 1);
-    ASSERT_EQ(pdb_setstatus(&key, "INJ", "3/01", kOnRoster, 1), 1);
-    current_interval = 4;
-    std::strcpy(current_date, "4/22");
-    EXPECT_EQ(run(c.line), "") << c.line;
-    EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), std::string(c.word) + "|4/22|4|0") << c.line;
+    ASSERT_EQ(pdb_setstatus(own.db(), &key, "INJ", "3/01", kOnRoster, 1), 1);
+    own.calendar().current_interval = 4;
+    std::strcpy(own.calendar().current_date, "4/22");
+    EXPECT_EQ(own.run(c.line), "") << c.line;
+    EXPECT_EQ(describe(pdb_status(own.db(), "SMITH", "J", 1)), std::string(c.word) + "|4/22|4|0")
+        << c.line;
   }
 }
 
 TEST_F(TransactionsTest, ReleaseSetsTheBatterRecordBeforeThePitcherRecord) {
   run("add TIG smith j OF 15 a John Smith");
-  put_player("SMITH", "J", 0, kOnRoster);
-  current_interval = 2;
-  std::strcpy(current_date, "4/08");
+  put_player(db(), "SMITH", "J", 0, kOnRoster);
+  calendar().current_interval = 2;
+  std::strcpy(calendar().current_date, "4/08");
   run("release TIG smith j W");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "WAIV|4/08|2|0");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 0)), "OLD|1/01|9|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "WAIV|4/08|2|0");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 0)), "OLD|1/01|9|1");
 }
 
 TEST_F(TransactionsTest, ReleaseOfAPitcherSetsThePitcherRecord) {
   run("add TIG smith j P 15 a John Smith");
-  ASSERT_EQ(pdb_status("SMITH", "J", 1), nullptr);
-  current_interval = 2;
-  std::strcpy(current_date, "4/08");
+  ASSERT_EQ(pdb_status(db(), "SMITH", "J", 1), nullptr);
+  calendar().current_interval = 2;
+  std::strcpy(calendar().current_date, "4/08");
   run("release TIG smith j");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 0)), "|4/08|2|0");
-  EXPECT_EQ(pdb_status("SMITH", "J", 1), nullptr);
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 0)), "|4/08|2|0");
+  EXPECT_EQ(pdb_status(db(), "SMITH", "J", 1), nullptr);
 }
 
 TEST_F(TransactionsTest, ReleaseOfAPlayerMissingFromTheDatabaseStillEndsTheEntry) {
   tig().push_back(manual_entry("GHOST", "X", 1, kActive));
-  current_interval = 3;
+  calendar().current_interval = 3;
   EXPECT_EQ(run("release TIG ghost x W"), "");
   EXPECT_EQ(stints(), (std::vector<Stint>{{1, 3, kReleased}}));
-  EXPECT_EQ(pdb_status("GHOST", "X", 1), nullptr);
-  EXPECT_EQ(pdb_status("GHOST", "X", 0), nullptr);
+  EXPECT_EQ(pdb_status(db(), "GHOST", "X", 1), nullptr);
+  EXPECT_EQ(pdb_status(db(), "GHOST", "X", 0), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // claim
 
 TEST_F(TransactionsTest, ClaimOfAFreeAgent) {
-  put_player("FREE", "A", 1, kFreeAgent);
-  current_interval = 3;
-  std::strcpy(current_date, "5/01");
+  put_player(db(), "FREE", "A", 1, kFreeAgent);
+  calendar().current_interval = 3;
+  std::strcpy(calendar().current_date, "5/01");
   EXPECT_EQ(run("claim TIG free a OF Al,Q::Free"), "");
   ASSERT_EQ(tig().size(), 1u);
   const RosterEntry& e = tig()[0];
@@ -355,11 +364,11 @@ TEST_F(TransactionsTest, ClaimOfAFreeAgent) {
   EXPECT_EQ(e.start, 4);
   EXPECT_EQ(e.end, 4);
   EXPECT_EQ(e.state, kActive);
-  EXPECT_EQ(describe(pdb_status("FREE", "A", 1)), "|5/01|4|1");
+  EXPECT_EQ(describe(pdb_status(db(), "FREE", "A", 1)), "|5/01|4|1");
 }
 
 TEST_F(TransactionsTest, ClaimWithoutAFullNameGivesAnEmptyName) {
-  put_player("FREE", "A", 1, kFreeAgent);
+  put_player(db(), "FREE", "A", 1, kFreeAgent);
   EXPECT_EQ(run("claim TIG free a OF"), "");
   ASSERT_EQ(tig().size(), 1u);
   EXPECT_EQ(tig()[0].full_name, "");
@@ -375,22 +384,24 @@ TEST_F(TransactionsTest, ClaimOfAPlayerNotFreeWarnsAndGoesOn) {
                                    {"carried over", kCarriedOver},
                                    {"unknown", -1}};
   for (const Case& c : cases) {
-    SetUp();
-    if (c.availability >= 0) put_player("BUSY", "B", 1, static_cast<uint8_t>(c.availability));
-    current_interval = 2;
-    std::strcpy(current_date, "4/08");
-    EXPECT_EQ(run("claim TIG busy b C Bo Busy"),
+    CaseLeague own;
+    if (c.availability >= 0) {
+      put_player(own.db(), "BUSY", "B", 1, static_cast<uint8_t>(c.availability));
+    }
+    own.calendar().current_interval = 2;
+    std::strcpy(own.calendar().current_date, "4/08");
+    EXPECT_EQ(own.run("claim TIG busy b C Bo Busy"),
               error_text("Claim - Player not free agent: ", "busy"))
         << c.label;
-    ASSERT_EQ(tig().size(), 1u) << c.label;
-    EXPECT_EQ(tig()[0].start, 3) << c.label;
-    EXPECT_EQ(tig()[0].full_name, "Bo Busy") << c.label;
+    ASSERT_EQ(own.tig().size(), 1u) << c.label;
+    EXPECT_EQ(own.tig()[0].start, 3) << c.label;
+    EXPECT_EQ(own.tig()[0].full_name, "Bo Busy") << c.label;
     if (c.availability >= 0) {
-      EXPECT_EQ(describe(pdb_status("BUSY", "B", 1)), "|4/08|3|1") << c.label;
+      EXPECT_EQ(describe(pdb_status(own.db(), "BUSY", "B", 1)), "|4/08|3|1") << c.label;
     } else {
-      EXPECT_EQ(tig()[0].key.is_batter, 0) << c.label;  // pitcher when neither kind is found
-      EXPECT_EQ(pdb_status("BUSY", "B", 1), nullptr) << c.label;
-      EXPECT_EQ(pdb_status("BUSY", "B", 0), nullptr) << c.label;
+      EXPECT_EQ(own.tig()[0].key.is_batter, 0) << c.label;  // pitcher when neither kind is found
+      EXPECT_EQ(pdb_status(own.db(), "BUSY", "B", 1), nullptr) << c.label;
+      EXPECT_EQ(pdb_status(own.db(), "BUSY", "B", 0), nullptr) << c.label;
     }
   }
 }
@@ -398,20 +409,20 @@ TEST_F(TransactionsTest, ClaimOfAPlayerNotFreeWarnsAndGoesOn) {
 TEST_F(TransactionsTest, ClaimOfAPlayerOnAnotherRosterLeavesHimOnBoth) {
   run("add NYY busy b OF 15 a Bo Busy");
   EXPECT_EQ(run("claim TIG busy b OF"), error_text("Claim - Player not free agent: ", "busy"));
-  EXPECT_EQ(teams[0].roster.size(), 1u);
-  EXPECT_EQ(teams[1].roster.size(), 1u);
-  EXPECT_EQ(teams[1].roster[0].state, kActive);
+  EXPECT_EQ(league().teams[0].roster.size(), 1u);
+  EXPECT_EQ(league().teams[1].roster.size(), 1u);
+  EXPECT_EQ(league().teams[1].roster[0].state, kActive);
 }
 
 TEST_F(TransactionsTest, ClaimWithAnInvalidSlotStopsAfterTheWarning) {
-  put_player("BUSY", "B", 1, kHidden);
-  current_interval = 2;
-  std::strcpy(current_date, "4/08");
+  put_player(db(), "BUSY", "B", 1, kHidden);
+  calendar().current_interval = 2;
+  std::strcpy(calendar().current_date, "4/08");
   EXPECT_EQ(run("claim TIG busy b UTIL Bo Busy"),
             error_text("Claim - Player not free agent: ", "busy") +
                 error_text("Claim - Invalid slot: ", "UTIL"));
   EXPECT_TRUE(tig().empty());
-  EXPECT_EQ(describe(pdb_status("BUSY", "B", 1)), "OLD|1/01|9|2");
+  EXPECT_EQ(describe(pdb_status(db(), "BUSY", "B", 1)), "OLD|1/01|9|2");
 }
 
 TEST_F(TransactionsTest, ClaimTakesTheKindOfThePlayerFoundNotOfTheSlot) {
@@ -428,19 +439,19 @@ TEST_F(TransactionsTest, ClaimTakesTheKindOfThePlayerFoundNotOfTheSlot) {
       {"both kinds: the batter", true, true, "P", 1},
   };
   for (const Case& c : cases) {
-    SetUp();
-    if (c.batter) put_player("TWO", "W", 1, kFreeAgent);
-    if (c.pitcher) put_player("TWO", "W", 0, kFreeAgent);
-    current_interval = 1;
-    std::strcpy(current_date, "4/01");
-    EXPECT_EQ(run(std::string("claim TIG two w ") + c.slot), "") << c.label;
-    ASSERT_EQ(tig().size(), 1u) << c.label;
-    EXPECT_EQ(tig()[0].key.is_batter, c.is_batter) << c.label;
+    CaseLeague own;
+    if (c.batter) put_player(own.db(), "TWO", "W", 1, kFreeAgent);
+    if (c.pitcher) put_player(own.db(), "TWO", "W", 0, kFreeAgent);
+    own.calendar().current_interval = 1;
+    std::strcpy(own.calendar().current_date, "4/01");
+    EXPECT_EQ(own.run(std::string("claim TIG two w ") + c.slot), "") << c.label;
+    ASSERT_EQ(own.tig().size(), 1u) << c.label;
+    EXPECT_EQ(own.tig()[0].key.is_batter, c.is_batter) << c.label;
     const std::string claimed = "|4/01|2|1";
     const std::string untouched = "OLD|1/01|9|0";
-    EXPECT_EQ(describe(pdb_status("TWO", "W", c.is_batter)), claimed) << c.label;
+    EXPECT_EQ(describe(pdb_status(own.db(), "TWO", "W", c.is_batter)), claimed) << c.label;
     if (c.batter && c.pitcher) {
-      EXPECT_EQ(describe(pdb_status("TWO", "W", 0)), untouched) << c.label;
+      EXPECT_EQ(describe(pdb_status(own.db(), "TWO", "W", 0)), untouched) << c.label;
     }
   }
 }
@@ -451,12 +462,12 @@ TEST_F(TransactionsTest, ClaimTakesTheKindOfThePlayerFoundNotOfTheSlot) {
 TEST_F(TransactionsTest, ReserveLeavesThePlayerStatusAlone) {
   run("add TIG smith j OF 15 a John Smith");
   PlayerKey key = key_of("SMITH", "J", 1);
-  ASSERT_EQ(pdb_setstatus(&key, "DL", "4/02", kOnRoster, 1), 1);
-  current_interval = 3;
-  std::strcpy(current_date, "4/20");
+  ASSERT_EQ(pdb_setstatus(db(), &key, "DL", "4/02", kOnRoster, 1), 1);
+  calendar().current_interval = 3;
+  std::strcpy(calendar().current_date, "4/20");
   EXPECT_EQ(run("reserve TIG SMITH J"), "");
   EXPECT_EQ(stints(), (std::vector<Stint>{{1, 3, kReserved}}));
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "DL|4/02|1|1");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "DL|4/02|1|1");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -477,15 +488,15 @@ TEST_F(TransactionsTest, ActivateCopiesTheEntryIntoANewStint) {
       {"add TIG smith j OF 7 9 X", 7, 0x0908, "X"},
   };
   for (const Row& r : rows) {
-    SetUp();
-    run(r.add);
-    current_interval = 3;
-    run("reserve TIG smith j");
-    current_interval = 6;
-    EXPECT_EQ(run("activate TIG Smith j"), "") << r.add;
-    ASSERT_EQ(tig().size(), 2u) << r.add;
-    const RosterEntry& old_entry = tig()[0];
-    const RosterEntry& fresh = tig()[1];
+    CaseLeague own;
+    own.run(r.add);
+    own.calendar().current_interval = 3;
+    own.run("reserve TIG smith j");
+    own.calendar().current_interval = 6;
+    EXPECT_EQ(own.run("activate TIG Smith j"), "") << r.add;
+    ASSERT_EQ(own.tig().size(), 2u) << r.add;
+    const RosterEntry& old_entry = own.tig()[0];
+    const RosterEntry& fresh = own.tig()[1];
     EXPECT_EQ(old_entry.state, kReleased) << r.add;
     EXPECT_EQ(old_entry.end, 3) << r.add;
     EXPECT_EQ(fresh.full_name, r.full_name) << r.add;
@@ -520,15 +531,15 @@ TEST_F(TransactionsTest, ActivateWithAnUnknownSlotWordBuildsTheEntryWithoutASlot
 
 TEST_F(TransactionsTest, ActivateOfAnEntryWithoutASlotUsesQuestionMarks) {
   for (int8_t old_slot : {int8_t{-1}, int8_t{7}}) {
-    SetUp();
-    tig().push_back(manual_entry("GHOST", "X", old_slot, kReserved));
-    current_interval = 4;
-    EXPECT_EQ(run("activate TIG ghost x"), error_text("Build - unknown slot: ", "??"))
+    CaseLeague own;
+    own.tig().push_back(manual_entry("GHOST", "X", old_slot, kReserved));
+    own.calendar().current_interval = 4;
+    EXPECT_EQ(own.run("activate TIG ghost x"), error_text("Build - unknown slot: ", "??"))
         << static_cast<int>(old_slot);
-    ASSERT_EQ(tig().size(), 2u);
-    EXPECT_EQ(tig()[0].state, kReleased);
-    EXPECT_EQ(tig()[0].end, 2);
-    const RosterEntry& fresh = tig()[1];
+    ASSERT_EQ(own.tig().size(), 2u);
+    EXPECT_EQ(own.tig()[0].state, kReleased);
+    EXPECT_EQ(own.tig()[0].end, 2);
+    const RosterEntry& fresh = own.tig()[1];
     EXPECT_EQ(fresh.slot, -1);
     EXPECT_EQ(fresh.full_name, "Manual Entry");
     EXPECT_EQ(fresh.salary, 55);
@@ -536,20 +547,20 @@ TEST_F(TransactionsTest, ActivateOfAnEntryWithoutASlotUsesQuestionMarks) {
     EXPECT_EQ(fresh.start, 5);
     EXPECT_EQ(fresh.state, kActive);
     // The player is not in the database: nothing to update, nothing reported.
-    EXPECT_EQ(pdb_status("GHOST", "X", 1), nullptr);
+    EXPECT_EQ(pdb_status(own.db(), "GHOST", "X", 1), nullptr);
   }
 }
 
 TEST_F(TransactionsTest, ActivateEmptiesTheStatusWordAndDateOnly) {
   run("add TIG smith j OF 15 a John Smith");
-  current_interval = 2;
+  calendar().current_interval = 2;
   run("reserve TIG smith j");
   PlayerKey key = key_of("SMITH", "J", 1);
-  ASSERT_EQ(pdb_setstatus(&key, "DL", "4/10", kHidden, 9), 1);
-  current_interval = 5;
-  std::strcpy(current_date, "5/10");
+  ASSERT_EQ(pdb_setstatus(db(), &key, "DL", "4/10", kHidden, 9), 1);
+  calendar().current_interval = 5;
+  std::strcpy(calendar().current_date, "5/10");
   run("activate TIG smith j");
-  EXPECT_EQ(describe(pdb_status("SMITH", "J", 1)), "||9|2");
+  EXPECT_EQ(describe(pdb_status(db(), "SMITH", "J", 1)), "||9|2");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -565,15 +576,15 @@ TEST_F(TransactionsTest, TradeDoesNothing) {
 
 TEST_F(TransactionsTest, TracesAtVerboseFour) {
   run("add TIG smith j OF 15 a John Smith");
-  put_player("FREE", "A", 1, kFreeAgent);
-  verbose_level = 4;
+  put_player(db(), "FREE", "A", 1, kFreeAgent);
+  diag().verbosity = 4;
   EXPECT_EQ(run("move TIG smith j C"), "Move smith to slot C.\n");
   EXPECT_EQ(run("claim TIG free a OF"), "\tClaim for TIG, free.\n");
   EXPECT_EQ(run("release TIG smith j"), "\tRelease from TIG: smith.\n");
-  verbose_level = 9;
+  diag().verbosity = 9;
   EXPECT_EQ(run("reserve TIG free a"), "");
   EXPECT_EQ(run("activate TIG free a"), "");
-  verbose_level = 3;
+  diag().verbosity = 3;
   EXPECT_EQ(run("move TIG free a C"), "");
   EXPECT_EQ(run("release TIG free a"), "");
 }
