@@ -44,7 +44,8 @@ struct MakeCall {
   AvlNode* existing;
 };
 
-// What the callbacks record and how they answer; one per test.
+// What the callbacks record and how they answer; one per test. The tree's owner is the harness,
+// which is how make and release reach it.
 struct Harness {
   AvlTree* tree = nullptr;
   // Every record handed out; they are freed with the harness, never by release, so that a
@@ -58,14 +59,21 @@ struct Harness {
   bool accept_existing = false;  // make returns non-null for an existing node
   std::vector<MakeCall> make_calls;
   std::vector<const Rec*> released;
-  // Walk: (key, depth) of every visit, key -1 for the final null visit.
+};
+
+// What a walk records and how its visits answer: the walk's own context, apart from the owner.
+struct WalkLog {
+  AvlTree* tree = nullptr;
+  // (key, depth) of every visit, key -1 for the final null visit.
   std::vector<std::pair<int, int>> visits;
   int stop_key = INT_MIN;
   int stop_result = 0;
   int final_result = 0;
 };
 
-Harness* h = nullptr;
+Harness& harness_of(AvlTree* tree) {
+  return *static_cast<Harness*>(tree->owner);
+}
 
 int compare_int(const void* key, const AvlNode* node) {
   const int k = *static_cast<const int*>(key);
@@ -73,48 +81,51 @@ int compare_int(const void* key, const AvlNode* node) {
   return k < n ? -1 : (k > n ? 1 : 0);
 }
 
-Rec* new_record(int key) {
-  h->records.push_back(std::make_unique<Rec>());
-  Rec* r = h->records.back().get();
+Rec* new_record(Harness& h, int key) {
+  h.records.push_back(std::make_unique<Rec>());
+  Rec* r = h.records.back().get();
   // The header of a fresh record holds garbage; the tree must clear it.
-  AvlNode* garbage = h->dirty_links ? &h->poison.node : nullptr;
+  AvlNode* garbage = h.dirty_links ? &h.poison.node : nullptr;
   r->node = {garbage, garbage, 7};
   r->key = key;
   return r;
 }
 
 AvlNode* make_rec(AvlTree* tree, const void* key, int16_t user1, int16_t user2, AvlNode* existing) {
-  EXPECT_EQ(tree, h->tree);
+  Harness& h = harness_of(tree);
+  EXPECT_EQ(tree, h.tree);
   const int k = *static_cast<const int*>(key);
-  h->make_calls.push_back({k, user1, user2, existing});
-  if (existing != nullptr) return h->accept_existing ? existing : nullptr;
-  if (h->fail_new) return nullptr;
-  Rec* r = new_record(k);
+  h.make_calls.push_back({k, user1, user2, existing});
+  if (existing != nullptr) return h.accept_existing ? existing : nullptr;
+  if (h.fail_new) return nullptr;
+  Rec* r = new_record(h, k);
   r->user1 = user1;
   r->user2 = user2;
   return &r->node;
 }
 
 int release_rec(AvlTree* tree, AvlNode* node) {
-  EXPECT_EQ(tree, h->tree);
+  Harness& h = harness_of(tree);
+  EXPECT_EQ(tree, h.tree);
   const Rec* r = rec(node);
-  EXPECT_EQ(std::count(h->released.begin(), h->released.end(), r), 0)
+  EXPECT_EQ(std::count(h.released.begin(), h.released.end(), r), 0)
       << "record " << r->key << " released twice";
-  h->released.push_back(r);
+  h.released.push_back(r);
   node->left = nullptr;
   node->right = nullptr;
   node->balance = 99;
   return 17;  // the tree ignores this
 }
 
-int record_visit(AvlTree* tree, AvlNode* node, int depth) {
-  EXPECT_EQ(tree, h->tree);
+int record_visit(AvlTree* tree, AvlNode* node, int depth, void* context) {
+  WalkLog& log = *static_cast<WalkLog*>(context);
+  EXPECT_EQ(tree, log.tree);
   if (node == nullptr) {
-    h->visits.emplace_back(-1, depth);
-    return h->final_result;
+    log.visits.emplace_back(-1, depth);
+    return log.final_result;
   }
-  h->visits.emplace_back(rec(node)->key, depth);
-  return rec(node)->key == h->stop_key ? h->stop_result : 0;
+  log.visits.emplace_back(rec(node)->key, depth);
+  return rec(node)->key == log.stop_key ? log.stop_result : 0;
 }
 
 std::string shape_of(const AvlNode* n, int depth = 0) {
@@ -146,7 +157,7 @@ std::string shape_of(const AvlNode* n, int depth = 0) {
 }
 
 // Builds records from the shape notation, balances taken as written (they may be +-2).
-AvlNode* parse_shape(const char*& p) {
+AvlNode* parse_shape(Harness& h, const char*& p) {
   if (*p == '.') {
     ++p;
     return nullptr;
@@ -155,23 +166,23 @@ AvlNode* parse_shape(const char*& p) {
   while (std::isdigit(static_cast<unsigned char>(*p))) key = key * 10 + (*p++ - '0');
   int balance = 0;
   while (*p == '+' || *p == '-') balance += (*p++ == '+') ? 1 : -1;
-  Rec* r = new_record(key);
+  Rec* r = new_record(h, key);
   r->node = {nullptr, nullptr, static_cast<int16_t>(balance)};
   if (*p == '(') {
     ++p;
-    r->node.left = parse_shape(p);
+    r->node.left = parse_shape(h, p);
     EXPECT_EQ(*p, ',');
     ++p;
-    r->node.right = parse_shape(p);
+    r->node.right = parse_shape(h, p);
     EXPECT_EQ(*p, ')');
     ++p;
   }
   return &r->node;
 }
 
-AvlNode* build(const char* text) {
+AvlNode* build(Harness& h, const char* text) {
   const char* p = text;
-  AvlNode* n = parse_shape(p);
+  AvlNode* n = parse_shape(h, p);
   EXPECT_EQ(*p, '\0') << "bad shape " << text;
   return n;
 }
@@ -227,18 +238,18 @@ std::vector<int> range(int first, int last) {
 class AvlFixture : public ::testing::Test {
  protected:
   void SetUp() override { fresh(); }
-  void TearDown() override { h = nullptr; }
 
   // Starts over with an empty tree and empty call logs (records of earlier trees stay owned).
   void fresh() {
-    h = &harness_;
     harness_.tree = &tree_;
     harness_.fail_new = false;
     harness_.accept_existing = false;
     harness_.make_calls.clear();
     harness_.released.clear();
-    harness_.visits.clear();
-    ASSERT_EQ(avl_create(&tree_, compare_int, make_rec, release_rec), &tree_);
+    walk_ = WalkLog{};
+    walk_.tree = &tree_;
+    ASSERT_EQ(avl_create(&tree_, compare_int, make_rec, release_rec, &harness_), &tree_);
+    ASSERT_EQ(tree_.owner, &harness_);
   }
 
   int insert(int key, int16_t user1 = 0, int16_t user2 = 0) {
@@ -260,6 +271,7 @@ class AvlFixture : public ::testing::Test {
   }
 
   Harness harness_;
+  WalkLog walk_;
   AvlTree tree_{};
 };
 
@@ -281,17 +293,24 @@ TEST_F(AvlCreate, InitialisesASuppliedHeaderOverGarbage) {
   t.compare = nullptr;
   t.make = nullptr;
   t.release = nullptr;
-  EXPECT_EQ(avl_create(&t, compare_int, make_rec, release_rec), &t);
+  t.owner = &harness_.poison;
+  EXPECT_EQ(avl_create(&t, compare_int, make_rec, release_rec, &harness_), &t);
   EXPECT_EQ(t.root, nullptr);
   EXPECT_EQ(t.count, 0);
   EXPECT_EQ(t.compare, compare_int);
   EXPECT_EQ(t.make, make_rec);
   EXPECT_EQ(t.release, release_rec);
+  EXPECT_EQ(t.owner, &harness_);
   EXPECT_EQ(avl_size(&t), 0);
+
+  // Without an owner the field is cleared too.
+  t.owner = &harness_.poison;
+  EXPECT_EQ(avl_create(&t, compare_int, make_rec, release_rec), &t);
+  EXPECT_EQ(t.owner, nullptr);
 }
 
 TEST_F(AvlCreate, AllocatesAHeaderWhenGivenNull) {
-  allocated_header = avl_create(nullptr, compare_int, make_rec, release_rec);
+  allocated_header = avl_create(nullptr, compare_int, make_rec, release_rec, &harness_);
   ASSERT_NE(allocated_header, nullptr);
   EXPECT_NE(allocated_header, &tree_);
   EXPECT_EQ(allocated_header->root, nullptr);
@@ -299,6 +318,7 @@ TEST_F(AvlCreate, AllocatesAHeaderWhenGivenNull) {
   EXPECT_EQ(allocated_header->compare, compare_int);
   EXPECT_EQ(allocated_header->make, make_rec);
   EXPECT_EQ(allocated_header->release, release_rec);
+  EXPECT_EQ(allocated_header->owner, &harness_);
 
   // The allocated header is a working tree.
   harness_.tree = allocated_header;
@@ -503,7 +523,7 @@ TEST_F(AvlRebalance, RotationTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
-    AvlNode* link = build(c.before);
+    AvlNode* link = build(harness_, c.before);
     EXPECT_EQ(avl_rebalance(&link), c.result);
     EXPECT_EQ(shape_of(link), c.after);
   }
@@ -511,34 +531,34 @@ TEST_F(AvlRebalance, RotationTable) {
 
 TEST_F(AvlRebalance, RepairsALinkInsideATree) {
   // The link is the right field of the root; the root itself is left alone.
-  AvlNode* root = build("10+(5,20++(.,30+(.,40)))");
+  AvlNode* root = build(harness_, "10+(5,20++(.,30+(.,40)))");
   EXPECT_EQ(avl_rebalance(&root->right), 1);
   EXPECT_EQ(shape_of(root), "10+(5,30(20,40))");
 }
 
 TEST_F(AvlWalk, VisitsInOrderWithDepthsThenOnceWithNull) {
   insert_all(range(1, 7));
-  harness_.final_result = 0;
-  EXPECT_EQ(avl_walk(&tree_, record_visit), 0);
+  walk_.final_result = 0;
+  EXPECT_EQ(avl_walk(&tree_, record_visit, &walk_), 0);
   const std::vector<std::pair<int, int>> expected = {{1, 2}, {2, 1}, {3, 2}, {4, 0},
                                                      {5, 2}, {6, 1}, {7, 2}, {-1, 0}};
-  EXPECT_EQ(harness_.visits, expected);
+  EXPECT_EQ(walk_.visits, expected);
 }
 
 TEST_F(AvlWalk, DepthsOfAnUnevenTree) {
   insert_all({50, 25, 75, 10, 30, 27});  // 30(25(10,27),50+(.,75))
-  harness_.final_result = 3;
-  EXPECT_EQ(avl_walk(&tree_, record_visit), 3);
+  walk_.final_result = 3;
+  EXPECT_EQ(avl_walk(&tree_, record_visit, &walk_), 3);
   const std::vector<std::pair<int, int>> expected = {{10, 2}, {25, 1}, {27, 2}, {30, 0},
                                                      {50, 1}, {75, 2}, {-1, 0}};
-  EXPECT_EQ(harness_.visits, expected);
+  EXPECT_EQ(walk_.visits, expected);
 }
 
 TEST_F(AvlWalk, EmptyTreeGetsOnlyTheNullVisit) {
-  harness_.final_result = 4;
-  EXPECT_EQ(avl_walk(&tree_, record_visit), 4);
+  walk_.final_result = 4;
+  EXPECT_EQ(avl_walk(&tree_, record_visit, &walk_), 4);
   const std::vector<std::pair<int, int>> expected = {{-1, 0}};
-  EXPECT_EQ(harness_.visits, expected);
+  EXPECT_EQ(walk_.visits, expected);
 }
 
 TEST_F(AvlWalk, NonZeroVisitStopsTheWalkAndTheNullVisitDecides) {
@@ -557,16 +577,16 @@ TEST_F(AvlWalk, NonZeroVisitStopsTheWalkAndTheNullVisitDecides) {
                  std::to_string(c.stop_result));
     fresh();
     insert_all(range(1, 7));
-    harness_.stop_key = c.stop_key;
-    harness_.stop_result = c.stop_result;
-    harness_.final_result = c.final_result;
-    EXPECT_EQ(avl_walk(&tree_, record_visit), c.final_result);
+    walk_.stop_key = c.stop_key;
+    walk_.stop_result = c.stop_result;
+    walk_.final_result = c.final_result;
+    EXPECT_EQ(avl_walk(&tree_, record_visit, &walk_), c.final_result);
     std::vector<int> keys;
-    for (const auto& v : harness_.visits) keys.push_back(v.first);
+    for (const auto& v : walk_.visits) keys.push_back(v.first);
     std::vector<int> expected = range(1, c.last_visited);
     expected.push_back(-1);
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(harness_.visits.back().second, 0);
+    EXPECT_EQ(walk_.visits.back().second, 0);
   }
 }
 

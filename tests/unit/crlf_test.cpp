@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
 #include "playerdb/player_db.h"
 #include "playerdb/position_reader.h"
 #include "playerdb/stats_reader.h"
@@ -25,27 +25,26 @@ std::string with_crlf(const std::string& text) {
 }
 
 // Every player's names, kind, positions, availability and interval records, in player order.
-std::vector<std::string> snapshot() {
-  static std::vector<std::string>* rows;
-  std::vector<std::string> result;
-  rows = &result;
-  pdb_walk([](const PlayerKey* key) -> int16_t {
-    if (key == nullptr) return 1;
-    PlayerStatNode* node = pdb_find(key);
-    std::string row = std::string(node->last_name) + "|" + node->first_name + "|" +
-                      std::to_string(node->is_batter) + "|" + std::to_string(node->positions) +
-                      "|" + std::to_string(node->player_status.availability) + "|";
-    row.append(reinterpret_cast<const char*>(node->intervals), 2 * sizeof(IntervalRecord));
-    rows->push_back(row);
-    return 1;
+std::vector<std::string> snapshot(const PlayerDb& db) {
+  std::vector<std::string> rows;
+  pdb_walk(db, [&](const PlayerStatNode& node) {
+    std::string row = std::string(node.last_name) + "|" + node.first_name + "|" +
+                      std::to_string(node.is_batter) + "|" + std::to_string(node.positions) + "|" +
+                      std::to_string(node.player_status.availability) + "|";
+    row.append(reinterpret_cast<const char*>(node.intervals), 2 * sizeof(IntervalRecord));
+    rows.push_back(row);
+    return true;
   });
-  return result;
+  return rows;
 }
 
+// One file read into a league of its own, which is kept for the checks that follow.
 struct Outcome {
-  bool result;
+  std::unique_ptr<testing_support::TestLeague> league;
+  bool result = false;
   std::string messages;
   std::vector<std::string> players;
+  PlayerDb& db() const { return league->season.players; }
 };
 
 // A line of exactly `length` characters: `start`, blanks, and `tail` as its last characters.
@@ -89,24 +88,28 @@ std::string position_file() {
 }
 
 Outcome read_stats(const std::string& text) {
-  testing_support::reset_all_state();
+  Outcome outcome;
+  outcome.league = std::make_unique<testing_support::TestLeague>();
+  testing_support::TestLeague& league = *outcome.league;
   std::string path = testing_support::write_temp_file("crlf_stats.txt", text);
-  current_file = "S.TXT";
-  Outcome outcome{};
-  outcome.messages =
-      testing_support::capture_stderr([&] { outcome.result = pdb_read(1, path.c_str()); });
-  outcome.players = snapshot();
+  league.diag.file = "S.TXT";
+  outcome.messages = testing_support::capture_stderr([&] {
+    outcome.result = pdb_read(league.season.players, 1, path.c_str(), league.files, league.diag);
+  });
+  outcome.players = snapshot(league.season.players);
   return outcome;
 }
 
 Outcome read_positions(const std::string& text) {
-  testing_support::reset_all_state();
+  Outcome outcome;
+  outcome.league = std::make_unique<testing_support::TestLeague>();
+  testing_support::TestLeague& league = *outcome.league;
   std::string path = testing_support::write_temp_file("crlf_pos.txt", text);
-  current_file = "P.TXT";
-  Outcome outcome{};
-  outcome.messages =
-      testing_support::capture_stderr([&] { outcome.result = pdb_readpos(path.c_str(), 1); });
-  outcome.players = snapshot();
+  league.diag.file = "P.TXT";
+  outcome.messages = testing_support::capture_stderr([&] {
+    outcome.result = pdb_readpos(league.season.players, path.c_str(), 1, league.files, league.diag);
+  });
+  outcome.players = snapshot(league.season.players);
   return outcome;
 }
 
@@ -120,8 +123,8 @@ TEST(CrLfLineEnds, StatisticsFileReadsAsWithLineFeeds) {
   // The long line's last column is inside the 199 characters; the cut line loses its tail.
   PlayerKey key;
   make_key(&key, "", "Long", "A", 1);
-  ASSERT_NE(pdb_find(&key), nullptr);
-  EXPECT_EQ(pdb_find(&key)->intervals[0].bat.caught_stealing, 7);
+  ASSERT_NE(pdb_find(crlf.db(), &key), nullptr);
+  EXPECT_EQ(pdb_find(crlf.db(), &key)->intervals[0].bat.caught_stealing, 7);
   EXPECT_EQ(lf.messages,
             "!ERROR!File S.TXT, Line 7: statint(): line does not contain field:  cs\n"
             "!ERROR!File S.TXT, Line 15: Missing first name for \"Moe\" -- using \".\" \n");
@@ -136,10 +139,10 @@ TEST(CrLfLineEnds, PositionFileReadsAsWithLineFeeds) {
   uint16_t bits = 0;
   PlayerKey key;
   make_key(&key, "", "Moe", "K", 1);
-  ASSERT_TRUE(pdb_getpos(&key, &bits));
+  ASSERT_TRUE(pdb_getpos(crlf.db(), &key, &bits));
   EXPECT_EQ(bits, 0x0002 | 0x0004 | 0x0080);  // the DH count ends the 199-character line
   make_key(&key, "", "Poe", "A", 1);
-  ASSERT_TRUE(pdb_getpos(&key, &bits));
+  ASSERT_TRUE(pdb_getpos(crlf.db(), &key, &bits));
   EXPECT_EQ(bits, 0x0020);
 }
 
@@ -152,9 +155,9 @@ TEST(CrLfLineEnds, LoneCarriageReturnStaysInTheWord) {
   EXPECT_FALSE(outcome.result);
   PlayerKey key;
   make_key(&key, "", "Do\re", "J", 1);
-  EXPECT_NE(pdb_find(&key), nullptr);
+  EXPECT_NE(pdb_find(outcome.db(), &key), nullptr);
   make_key(&key, "", "Doe", "J", 1);
-  EXPECT_EQ(pdb_find(&key), nullptr);
+  EXPECT_EQ(pdb_find(outcome.db(), &key), nullptr);
   EXPECT_EQ(outcome.messages,
             "!ERROR!File S.TXT, Line 5: statint(): field \"cs\" (10) has non-digit. \n");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "league/season.h"
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -18,50 +19,29 @@ PlayerKey make(const char* last, const char* first, bool batter, const char* tea
   return key;
 }
 
-PlayerStatNode* add(const char* last, const char* first, bool batter, const char* team = "") {
+PlayerStatNode* add_player(PlayerDb& db, const char* last, const char* first, bool batter,
+                           const char* team = "") {
   PlayerKey key = make(last, first, batter, team);
-  EXPECT_EQ(pdb_addplayer(&key), 1);
-  return pdb_find(&key);
+  EXPECT_EQ(pdb_addplayer(db, &key), 1);
+  return pdb_find(db, &key);
 }
 
-struct Visit {
-  bool null_call;
-  std::string last, first, team;
-  int is_batter;
-};
-
-std::vector<Visit> visits;
-int stop_after = -1;       // the visit that returns 0; -1 for none
-int16_t final_result = 0;  // what the null call returns
-
-int16_t record_visit(const PlayerKey* key) {
-  if (key == nullptr) {
-    visits.push_back({true, "", "", "", -1});
-    return final_result;
-  }
-  visits.push_back({false, key->last, key->first, key->team_code, key->is_batter});
-  return static_cast<int>(visits.size()) == stop_after ? 0 : 1;
+std::string describe(const PlayerStatNode& node) {
+  return std::string(node.last_name) + "," + node.first_name + (node.is_batter ? ",B" : ",P");
 }
 
-std::string describe(const Visit& v) {
-  if (v.null_call) return "(null)";
-  return v.last + "," + v.first + (v.is_batter ? ",B" : ",P");
-}
-
-class PlayerDbTest : public ::testing::Test {
+class PlayerDbTest : public testing_support::LeagueTest {
  protected:
-  void SetUp() override {
-    testing_support::reset_all_state();
-    visits.clear();
-    stop_after = -1;
-    final_result = 0;
+  PlayerStatNode* add(const char* last, const char* first, bool batter, const char* team = "") {
+    return add_player(db(), last, first, batter, team);
   }
 
   std::vector<std::string> walk_order() {
-    visits.clear();
-    pdb_walk(record_visit);
     std::vector<std::string> order;
-    for (const Visit& v : visits) order.push_back(describe(v));
+    pdb_walk(db(), [&](const PlayerStatNode& node) {
+      order.push_back(describe(node));
+      return true;
+    });
     return order;
   }
 };
@@ -80,16 +60,22 @@ TEST_F(PlayerDbTest, MakeKeyCutsEachPartToItsField) {
   EXPECT_EQ(pitcher.is_batter, 0);
 }
 
-TEST_F(PlayerDbTest, InitStoresTheIntervalRange) {
-  pdb_init(1, 12);
-  EXPECT_EQ(player_db.first_interval, 1);
-  EXPECT_EQ(player_db.last_interval, 12);
-  EXPECT_EQ(avl_size(&player_db.tree), 0);
+TEST_F(PlayerDbTest, ConstructorStoresTheIntervalRange) {
+  PlayerDb twelve(1, 12);
+  EXPECT_EQ(twelve.first_interval, 1);
+  EXPECT_EQ(twelve.last_interval, 12);
+  EXPECT_EQ(avl_size(&twelve.tree), 0);
+  EXPECT_EQ(twelve.tree.owner, &twelve);
+
+  // A season of n weeks has the intervals 1..n.
+  Season season(12);
+  EXPECT_EQ(season.players.first_interval, 1);
+  EXPECT_EQ(season.players.last_interval, 12);
 }
 
 TEST_F(PlayerDbTest, FreshNodeIsZeroedAndHoldsItsNamesInOneBlock) {
   PlayerKey key = make("Doe", "J", true, "KC");
-  AvlNode* made = pd_mknode(&player_db.tree, &key, 7, 9, nullptr);
+  AvlNode* made = pd_mknode(&db().tree, &key, 7, 9, nullptr);
   ASSERT_NE(made, nullptr);
   auto* node = reinterpret_cast<PlayerStatNode*>(made);
   EXPECT_STREQ(node->base_team, "KC");
@@ -116,24 +102,24 @@ TEST_F(PlayerDbTest, FreshNodeIsZeroedAndHoldsItsNamesInOneBlock) {
   EXPECT_GE(node->last_name, records + 30 * sizeof(IntervalRecord));
   EXPECT_EQ(node->first_name, node->last_name + std::strlen("Doe") + 1);
 
-  EXPECT_EQ(pd_free(&player_db.tree, made), 0);
+  EXPECT_EQ(pd_free(&db().tree, made), 0);
 }
 
 TEST_F(PlayerDbTest, MakeNodeRefusesAnExistingPlayer) {
   PlayerStatNode* existing = add("Doe", "J", true);
   ASSERT_NE(existing, nullptr);
   PlayerKey key = make("Doe", "J", true);
-  EXPECT_EQ(pd_mknode(&player_db.tree, &key, 0, 0, &existing->link), nullptr);
-  EXPECT_EQ(avl_size(&player_db.tree), 1);
+  EXPECT_EQ(pd_mknode(&db().tree, &key, 0, 0, &existing->link), nullptr);
+  EXPECT_EQ(avl_size(&db().tree), 1);
 }
 
 TEST_F(PlayerDbTest, NamesDifferingOnlyInCaseAreOnePlayer) {
   PlayerStatNode* first = add("smith", "J", true, "KC");
   ASSERT_NE(first, nullptr);
   PlayerKey other = make("SMITH", "j", true, "NYY");
-  EXPECT_EQ(pdb_find(&other), first);
-  EXPECT_EQ(pdb_addplayer(&other), 1);
-  EXPECT_EQ(avl_size(&player_db.tree), 1);
+  EXPECT_EQ(pdb_find(db(), &other), first);
+  EXPECT_EQ(pdb_addplayer(db(), &other), 1);
+  EXPECT_EQ(avl_size(&db().tree), 1);
   // The name stays as the creating key wrote it.
   EXPECT_STREQ(first->last_name, "smith");
   EXPECT_STREQ(first->base_team, "KC");
@@ -153,8 +139,8 @@ TEST_F(PlayerDbTest, BatterAndPitcherOfOneNameAreTwoPlayers) {
   }
   PlayerKey batter_key = make("Smith", "J", true);
   PlayerKey pitcher_key = make("smith", "j", false);
-  EXPECT_EQ(pdb_find(&batter_key), batter);
-  EXPECT_EQ(pdb_find(&pitcher_key), pitcher);
+  EXPECT_EQ(pdb_find(db(), &batter_key), batter);
+  EXPECT_EQ(pdb_find(db(), &pitcher_key), pitcher);
   EXPECT_EQ(batter->is_batter, 1);
   EXPECT_EQ(pitcher->is_batter, 0);
 }
@@ -168,7 +154,7 @@ TEST_F(PlayerDbTest, PlayersAreOrderedByNameWithoutCaseThenPitcherBeforeBatter) 
   add("Smith", "Al", true);
   add("Smithe", "A", true);
   std::vector<std::string> expected = {"adams,Z,B", "Baker,B,P", "CARTER,A,B", "Smith,Al,B",
-                                       "Smith,J,P", "Smith,J,B", "Smithe,A,B", "(null)"};
+                                       "Smith,J,P", "Smith,J,B", "Smithe,A,B"};
   EXPECT_EQ(walk_order(), expected);
 }
 
@@ -193,39 +179,39 @@ TEST_F(PlayerDbTest, EmptyFirstNameMatchesAnyFirstNameOfTheSameKind) {
   add("Young", "Y", false);
   PlayerKey any_first = make("jones", "", true);
   EXPECT_EQ(pd_compare(&any_first, &jones->link), 0);
-  EXPECT_EQ(pdb_find(&any_first), jones);
+  EXPECT_EQ(pdb_find(db(), &any_first), jones);
   // The kind still counts.
   PlayerKey pitcher = make("Jones", "", false);
-  EXPECT_EQ(pdb_find(&pitcher), nullptr);
+  EXPECT_EQ(pdb_find(db(), &pitcher), nullptr);
   PlayerKey other_last = make("Jonas", "", true);
-  EXPECT_EQ(pdb_find(&other_last), nullptr);
+  EXPECT_EQ(pdb_find(db(), &other_last), nullptr);
 }
 
 TEST_F(PlayerDbTest, AddPlayerSetsAPitchersPositionsEvenWhenPresent) {
   PlayerKey pitcher = make("Roe", "T", false);
-  ASSERT_EQ(pdb_addplayer(&pitcher), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &pitcher), 1);
   uint16_t bits = 0xFFFF;
-  ASSERT_EQ(pdb_getpos(&pitcher, &bits), 1);
+  ASSERT_EQ(pdb_getpos(db(), &pitcher, &bits), 1);
   EXPECT_EQ(bits, kPitcherBit);
 
-  ASSERT_EQ(pdb_setpos(&pitcher, 0x0042), 1);
-  ASSERT_EQ(pdb_getpos(&pitcher, &bits), 1);
+  ASSERT_EQ(pdb_setpos(db(), &pitcher, 0x0042), 1);
+  ASSERT_EQ(pdb_getpos(db(), &pitcher, &bits), 1);
   EXPECT_EQ(bits, 0x0042);
-  EXPECT_EQ(pdb_addplayer(&pitcher), 1);
-  ASSERT_EQ(pdb_getpos(&pitcher, &bits), 1);
+  EXPECT_EQ(pdb_addplayer(db(), &pitcher), 1);
+  ASSERT_EQ(pdb_getpos(db(), &pitcher, &bits), 1);
   EXPECT_EQ(bits, kPitcherBit);
-  EXPECT_EQ(avl_size(&player_db.tree), 1);
+  EXPECT_EQ(avl_size(&db().tree), 1);
 }
 
 TEST_F(PlayerDbTest, AddPlayerLeavesABattersPositions) {
   PlayerKey batter = make("Doe", "J", true);
-  ASSERT_EQ(pdb_addplayer(&batter), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &batter), 1);
   uint16_t bits = 0xFFFF;
-  ASSERT_EQ(pdb_getpos(&batter, &bits), 1);
+  ASSERT_EQ(pdb_getpos(db(), &batter, &bits), 1);
   EXPECT_EQ(bits, 0);
-  ASSERT_EQ(pdb_setpos(&batter, 0x0042), 1);
-  EXPECT_EQ(pdb_addplayer(&batter), 1);
-  ASSERT_EQ(pdb_getpos(&batter, &bits), 1);
+  ASSERT_EQ(pdb_setpos(db(), &batter, 0x0042), 1);
+  EXPECT_EQ(pdb_addplayer(db(), &batter), 1);
+  ASSERT_EQ(pdb_getpos(db(), &batter, &bits), 1);
   EXPECT_EQ(bits, 0x0042);
 }
 
@@ -234,71 +220,95 @@ TEST_F(PlayerDbTest, OperationsOnAnAbsentPlayerFailQuietly) {
   PlayerKey absent = make("Doe", "J", false);
   uint16_t bits = 0x1234;
   std::string err = testing_support::capture_stderr([&] {
-    EXPECT_EQ(pdb_getpos(&absent, &bits), 0);
-    EXPECT_EQ(pdb_setpos(&absent, 2), 0);
-    EXPECT_EQ(pdb_setstatus(&absent, "WAIV", "4/01", 1, 3), 0);
-    EXPECT_EQ(pdb_status("Doe", "J", 0), nullptr);
-    EXPECT_EQ(pdb_find(&absent), nullptr);
+    EXPECT_EQ(pdb_getpos(db(), &absent, &bits), 0);
+    EXPECT_EQ(pdb_setpos(db(), &absent, 2), 0);
+    EXPECT_EQ(pdb_setstatus(db(), &absent, "WAIV", "4/01", 1, 3), 0);
+    EXPECT_EQ(pdb_status(db(), "Doe", "J", 0), nullptr);
+    EXPECT_EQ(pdb_find(db(), &absent), nullptr);
   });
   EXPECT_EQ(bits, 0x1234);
   EXPECT_EQ(err, "");
-  EXPECT_EQ(avl_size(&player_db.tree), 1);
+  EXPECT_EQ(avl_size(&db().tree), 1);
 }
 
 TEST_F(PlayerDbTest, StatusIsSetAndReadInPlace) {
   PlayerStatNode* node = add("Doe", "J", true, "KC");
   PlayerKey key = make("DOE", "J", true);
-  ASSERT_EQ(pdb_setstatus(&key, "WAIV", "4/01", kOnRoster, 3), 1);
+  ASSERT_EQ(pdb_setstatus(db(), &key, "WAIV", "4/01", kOnRoster, 3), 1);
   EXPECT_STREQ(node->player_status.status_word, "WAIV");
   EXPECT_STREQ(node->player_status.status_date, "4/01");
   EXPECT_EQ(node->player_status.status_week, 3);
   EXPECT_EQ(node->player_status.availability, kOnRoster);
 
-  PlayerStatus* status = pdb_status("doe", "j", 1);
+  PlayerStatus* status = pdb_status(db(), "doe", "j", 1);
   ASSERT_EQ(status, &node->player_status);
   status->availability = kHidden;
   EXPECT_EQ(node->player_status.availability, kHidden);
 }
 
-TEST_F(PlayerDbTest, WalkGivesFreshKeysWithoutTeamAndEndsWithNull) {
-  add("Doe", "J", true, "KC");
-  add("Roe", "T", false, "NYY");
-  final_result = 0;
-  EXPECT_EQ(pdb_walk(record_visit), 1);
-  ASSERT_EQ(visits.size(), 3u);
-  EXPECT_EQ(visits[0].last, "Doe");
-  EXPECT_EQ(visits[0].first, "J");
-  EXPECT_EQ(visits[0].is_batter, 1);
-  EXPECT_EQ(visits[0].team, "");
-  EXPECT_EQ(visits[1].last, "Roe");
-  EXPECT_EQ(visits[1].is_batter, 0);
-  EXPECT_EQ(visits[1].team, "");
-  EXPECT_TRUE(visits[2].null_call);
+// A name without its kind finds the batter first, then the pitcher, and says which it found.
+TEST_F(PlayerDbTest, PlayerStatusPrefersTheBatter) {
+  PlayerStatNode* both_batter = add("Both", "B", true);
+  add("Both", "B", false);
+  PlayerStatNode* pitcher = add("Arm", "A", false);
+  PlayerStatNode* batter = add("Bat", "C", true);
+  struct Case {
+    const char* last;
+    const char* first;
+    const PlayerStatus* expected;
+    uint8_t is_batter;
+  };
+  const Case cases[] = {
+      {"both", "b", &both_batter->player_status, 1},
+      {"ARM", "A", &pitcher->player_status, 0},
+      {"Bat", "C", &batter->player_status, 1},
+      {"Nobody", "N", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    uint8_t is_batter = 7;
+    EXPECT_EQ(pdb_player_status(db(), c.last, c.first, &is_batter), c.expected) << c.last;
+    EXPECT_EQ(is_batter, c.is_batter) << c.last;
+    EXPECT_EQ(pdb_player_status(db(), c.last, c.first), c.expected) << c.last;
+  }
 }
 
-TEST_F(PlayerDbTest, WalkResultComesFromTheNullCall) {
+// The walk hands out the records themselves, the ones a lookup finds.
+TEST_F(PlayerDbTest, WalkGivesEveryRecordInKeyOrder) {
+  PlayerStatNode* roe = add("Roe", "T", false, "NYY");
+  PlayerStatNode* doe = add("Doe", "J", true, "KC");
+  std::vector<const PlayerStatNode*> seen;
+  EXPECT_TRUE(pdb_walk(db(), [&](const PlayerStatNode& node) {
+    seen.push_back(&node);
+    return true;
+  }));
+  const std::vector<const PlayerStatNode*> expected = {doe, roe};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PlayerDbTest, WalkStopsAtTheFirstFalseAndSaysSo) {
   struct Case {
     int players;
-    int stop_after;
-    int16_t final_result;
-    int16_t expected;
+    int stop_after;  // the visit that returns false; -1 for none
+    bool expected;
     std::size_t calls;
   };
   const Case cases[] = {
-      {0, -1, 0, 1, 1},  // empty database: one null call
-      {0, -1, 1, 0, 1}, {3, -1, 0, 1, 4},
-      {3, -1, 7, 0, 4}, {3, 2, 0, 1, 3},  // stopped at the second player, then the null call
-      {3, 1, 5, 0, 2},
+      {0, -1, true, 0},  // empty database: no visit
+      {3, -1, true, 3}, {3, 2, false, 2},
+      {3, 1, false, 1}, {3, 3, false, 3},  // stopped at the last player is still stopped
   };
   for (const Case& c : cases) {
-    testing_support::reset_all_state();
-    for (int i = 0; i < c.players; ++i) add(("P" + std::to_string(i)).c_str(), "A", true);
-    visits.clear();
-    stop_after = c.stop_after;
-    final_result = c.final_result;
-    EXPECT_EQ(pdb_walk(record_visit), c.expected) << c.players << " " << c.stop_after;
+    PlayerDb fresh(1, 30);
+    for (int i = 0; i < c.players; ++i)
+      add_player(fresh, ("P" + std::to_string(i)).c_str(), "A", true);
+    std::vector<std::string> visits;
+    bool result = pdb_walk(fresh, [&](const PlayerStatNode& node) {
+      visits.push_back(node.last_name);
+      return static_cast<int>(visits.size()) != c.stop_after;
+    });
+    EXPECT_EQ(result, c.expected) << c.players << " " << c.stop_after;
     ASSERT_EQ(visits.size(), c.calls) << c.players << " " << c.stop_after;
-    EXPECT_TRUE(visits.back().null_call);
+    for (std::size_t i = 0; i < visits.size(); ++i) EXPECT_EQ(visits[i], "P" + std::to_string(i));
   }
 }
 

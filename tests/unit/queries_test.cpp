@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/errors.h"
 #include "playerdb/player_db.h"
 #include "tests/unit/test_support.h"
 
@@ -19,10 +18,11 @@ PlayerKey make(const char* last, const char* first, bool batter, const char* tea
   return key;
 }
 
-PlayerStatNode* add(const char* last, const char* first, bool batter, const char* team = "") {
+PlayerStatNode* add_player(PlayerDb& db, const char* last, const char* first, bool batter,
+                           const char* team = "") {
   PlayerKey key = make(last, first, batter, team);
-  EXPECT_EQ(pdb_addplayer(&key), 1);
-  return pdb_find(&key);
+  EXPECT_EQ(pdb_addplayer(db, &key), 1);
+  return pdb_find(db, &key);
 }
 
 // Fills the batting record of interval k (counted from 1) as a statistics line would.
@@ -40,12 +40,11 @@ void set_pitch(PlayerStatNode* node, int k, const char* team, PitchRecord pitch)
   record.pitch = pitch;
 }
 
-const char* const kPrefix = "!ERROR!File TEST.DAT, Line 1: ";
+using testing_support::kPrefix;
 
-class QueriesTest : public ::testing::Test {
+class QueriesTest : public testing_support::LeagueTest {
  protected:
   void SetUp() override {
-    testing_support::reset_all_state();
     batter_ = add("Doe", "J", true, "KC");
     // at_bats, hits, singles, doubles, triples, home_runs, walks, hbp, rbi, sb, cs
     set_bat(batter_, 1, "KC", {10, 3, 99, 1, 0, 0, 2, 0, 1, 1, 0});
@@ -58,6 +57,20 @@ class QueriesTest : public ::testing::Test {
     set_pitch(pitcher_, 3, "KC", {60, 10, 8, 20, 250, 1, 4});
   }
 
+  PlayerStatNode* add(const char* last, const char* first, bool batter, const char* team = "") {
+    return add_player(db(), last, first, batter, team);
+  }
+  // The queries with this test's database and diagnostics.
+  int16_t batstat(PlayerKey* key, int16_t from, int16_t to, BatStats* out) {
+    return pdb_batstat(db(), key, from, to, out, &diag());
+  }
+  int16_t pitchstat(PlayerKey* key, int16_t from, int16_t to, PitchStats* out) {
+    return pdb_pitchstat(db(), key, from, to, out, &diag());
+  }
+  int16_t name(const PlayerKey* key, int16_t interval, PlayerKey* out) {
+    return pdb_name(db(), key, interval, out, &diag());
+  }
+
   PlayerStatNode* batter_ = nullptr;
   PlayerStatNode* pitcher_ = nullptr;
 };
@@ -65,7 +78,7 @@ class QueriesTest : public ::testing::Test {
 TEST_F(QueriesTest, BattingFromZeroIsTheRecordItself) {
   PlayerKey key = make("Doe", "J", true);
   BatStats out{};
-  ASSERT_EQ(pdb_batstat(&key, 0, 3, &out), 1);
+  ASSERT_EQ(batstat(&key, 0, 3, &out), 1);
   EXPECT_EQ(out.at_bats, 62);
   EXPECT_EQ(out.hits, 20);
   EXPECT_EQ(out.singles, 12);  // computed: 20 - 4 - 1 - 3; the stored value is not used
@@ -82,7 +95,7 @@ TEST_F(QueriesTest, BattingFromZeroIsTheRecordItself) {
 TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
   PlayerKey key = make("Doe", "J", true);
   BatStats out{};
-  ASSERT_EQ(pdb_batstat(&key, 2, 3, &out), 1);
+  ASSERT_EQ(batstat(&key, 2, 3, &out), 1);
   EXPECT_EQ(out.at_bats, 32);
   EXPECT_EQ(out.hits, 11);
   EXPECT_EQ(out.doubles, 2);
@@ -94,7 +107,7 @@ TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
   EXPECT_EQ(out.stolen_bases, 198);
   EXPECT_EQ(out.caught_stealing, 1);
 
-  ASSERT_EQ(pdb_batstat(&key, 1, 1, &out), 1);
+  ASSERT_EQ(batstat(&key, 1, 1, &out), 1);
   EXPECT_EQ(out.at_bats, 0);
   EXPECT_EQ(out.singles, 0);
 }
@@ -102,7 +115,7 @@ TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
 TEST_F(QueriesTest, MissingLaterRecordGivesNegativeCounts) {
   PlayerKey key = make("Doe", "J", true);
   BatStats out{};
-  ASSERT_EQ(pdb_batstat(&key, 3, 4, &out), 1);
+  ASSERT_EQ(batstat(&key, 3, 4, &out), 1);
   EXPECT_EQ(out.at_bats, -62);
   EXPECT_EQ(out.hits, -20);
   EXPECT_EQ(out.home_runs, -3);
@@ -111,7 +124,7 @@ TEST_F(QueriesTest, MissingLaterRecordGivesNegativeCounts) {
 
   PlayerKey pitcher = make("Roe", "T", false);
   PitchStats pitch{};
-  ASSERT_EQ(pdb_pitchstat(&pitcher, 3, 5, &pitch), 1);
+  ASSERT_EQ(pitchstat(&pitcher, 3, 5, &pitch), 1);
   EXPECT_EQ(pitch.outs, -60);
   EXPECT_EQ(pitch.wins, -250);
 }
@@ -122,9 +135,9 @@ TEST_F(QueriesTest, CountsAreSixteenBitValues) {
   set_bat(big, 2, "KC", {100, 65535, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   PlayerKey key = make("Big", "B", true);
   BatStats out{};
-  ASSERT_EQ(pdb_batstat(&key, 0, 1, &out), 1);
+  ASSERT_EQ(batstat(&key, 0, 1, &out), 1);
   EXPECT_EQ(static_cast<uint16_t>(out.at_bats), 40000);
-  ASSERT_EQ(pdb_batstat(&key, 1, 2, &out), 1);
+  ASSERT_EQ(batstat(&key, 1, 2, &out), 1);
   EXPECT_EQ(out.at_bats, static_cast<int16_t>(100 - 40000 + 65536));
   EXPECT_EQ(out.hits, static_cast<int16_t>(65534));
 }
@@ -132,7 +145,7 @@ TEST_F(QueriesTest, CountsAreSixteenBitValues) {
 TEST_F(QueriesTest, PitchingOverARange) {
   PlayerKey key = make("Roe", "T", false);
   PitchStats out{};
-  ASSERT_EQ(pdb_pitchstat(&key, 0, 2, &out), 1);
+  ASSERT_EQ(pitchstat(&key, 0, 2, &out), 1);
   EXPECT_EQ(out.outs, 45);
   EXPECT_EQ(out.earned_runs, 9);
   EXPECT_EQ(out.walks, 7);
@@ -140,7 +153,7 @@ TEST_F(QueriesTest, PitchingOverARange) {
   EXPECT_EQ(out.wins, 2);
   EXPECT_EQ(out.losses, 1);
   EXPECT_EQ(out.saves, 3);
-  ASSERT_EQ(pdb_pitchstat(&key, 1, 3, &out), 1);
+  ASSERT_EQ(pitchstat(&key, 1, 3, &out), 1);
   EXPECT_EQ(out.outs, 42);
   EXPECT_EQ(out.earned_runs, 8);
   EXPECT_EQ(out.walks, 5);
@@ -155,11 +168,11 @@ TEST_F(QueriesTest, QueriesSetTheKindOfTheKey) {
   set_pitch(both, 1, "KC", {9, 1, 0, 0, 0, 0, 0});
   PlayerKey key = make("doe", "j", false);
   BatStats bat{};
-  ASSERT_EQ(pdb_batstat(&key, 0, 2, &bat), 1);
+  ASSERT_EQ(batstat(&key, 0, 2, &bat), 1);
   EXPECT_EQ(key.is_batter, 1);
   EXPECT_EQ(bat.at_bats, 30);
   PitchStats pitch{};
-  ASSERT_EQ(pdb_pitchstat(&key, 0, 1, &pitch), 1);
+  ASSERT_EQ(pitchstat(&key, 0, 1, &pitch), 1);
   EXPECT_EQ(key.is_batter, 0);
   EXPECT_EQ(pitch.outs, 9);
 }
@@ -171,9 +184,9 @@ TEST_F(QueriesTest, NothingDeclaredYetGivesZeroQuietly) {
   PitchStats pitch;
   std::memset(&pitch, 0x5A, sizeof pitch);
   std::string err = testing_support::capture_stderr([&] {
-    EXPECT_EQ(pdb_batstat(&key, 0, 0, &bat), 0);
+    EXPECT_EQ(batstat(&key, 0, 0, &bat), 0);
     PlayerKey pitcher = make("Roe", "T", false);
-    EXPECT_EQ(pdb_pitchstat(&pitcher, 0, 0, &pitch), 0);
+    EXPECT_EQ(pitchstat(&pitcher, 0, 0, &pitch), 0);
   });
   EXPECT_EQ(err, "");
   const auto* bat_bytes = reinterpret_cast<const unsigned char*>(&bat);
@@ -195,8 +208,8 @@ TEST_F(QueriesTest, RangeOutsideTheDatabaseIsReported) {
     PitchStats pitch{};
     int16_t bat_result = -1, pitch_result = -1;
     std::string err = testing_support::capture_stderr([&] {
-      bat_result = pdb_batstat(&batter, c.from, c.to, &bat);
-      pitch_result = pdb_pitchstat(&pitcher, c.from, c.to, &pitch);
+      bat_result = batstat(&batter, c.from, c.to, &bat);
+      pitch_result = pitchstat(&pitcher, c.from, c.to, &pitch);
     });
     EXPECT_EQ(bat_result, c.ok ? 1 : 0) << c.from << ".." << c.to;
     EXPECT_EQ(pitch_result, c.ok ? 1 : 0) << c.from << ".." << c.to;
@@ -213,8 +226,8 @@ TEST_F(QueriesTest, AbsentPlayerIsReportedWithItsKey) {
   BatStats bat{};
   PitchStats pitch{};
   std::string err = testing_support::capture_stderr([&] {
-    EXPECT_EQ(pdb_batstat(&batter, 0, 3, &bat), 0);
-    EXPECT_EQ(pdb_pitchstat(&pitcher, 0, 3, &pitch), 0);
+    EXPECT_EQ(batstat(&batter, 0, 3, &bat), 0);
+    EXPECT_EQ(pitchstat(&pitcher, 0, 3, &pitch), 0);
   });
   EXPECT_EQ(err, std::string(kPrefix) + "No such batter:   Smith, Al (TOR)\n" + kPrefix +
                      "No such pitcher:  Doe, J (KC)\n");
@@ -225,22 +238,22 @@ TEST_F(QueriesTest, NameGivesTheCreatingTeamOrTheIntervalsTeam) {
   PlayerKey out;
   std::memset(&out, 0x5A, sizeof out);
   out.is_batter = 7;
-  ASSERT_EQ(pdb_name(&key, 0, &out), 1);
+  ASSERT_EQ(name(&key, 0, &out), 1);
   EXPECT_STREQ(out.last, "Doe");
   EXPECT_STREQ(out.first, "J");
   EXPECT_STREQ(out.team_code, "KC");
   EXPECT_EQ(out.is_batter, 7);
 
-  ASSERT_EQ(pdb_name(&key, 3, &out), 1);
+  ASSERT_EQ(name(&key, 3, &out), 1);
   EXPECT_STREQ(out.team_code, "NYY");
-  ASSERT_EQ(pdb_name(&key, 4, &out), 1);
+  ASSERT_EQ(name(&key, 4, &out), 1);
   EXPECT_STREQ(out.team_code, "");
-  ASSERT_EQ(pdb_name(&key, 30, &out), 1);
+  ASSERT_EQ(name(&key, 30, &out), 1);
   EXPECT_STREQ(out.team_code, "");
 
   add("Moe", "K", true);  // made by a roster command: no team
   PlayerKey moe = make("Moe", "K", true, "BOS");
-  ASSERT_EQ(pdb_name(&moe, 0, &out), 1);
+  ASSERT_EQ(name(&moe, 0, &out), 1);
   EXPECT_STREQ(out.team_code, "");
 }
 
@@ -248,13 +261,33 @@ TEST_F(QueriesTest, NameUsesTheKeyAsGiven) {
   PlayerKey wrong_kind = make("Doe", "J", false);
   PlayerKey out{};
   std::string err = testing_support::capture_stderr([&] {
-    EXPECT_EQ(pdb_name(&wrong_kind, 1, &out), 0);
-    EXPECT_EQ(pdb_name(&wrong_kind, -1, &out), 0);
-    EXPECT_EQ(pdb_name(&wrong_kind, 31, &out), 0);
+    EXPECT_EQ(name(&wrong_kind, 1, &out), 0);
+    EXPECT_EQ(name(&wrong_kind, -1, &out), 0);
+    EXPECT_EQ(name(&wrong_kind, 31, &out), 0);
   });
   EXPECT_EQ(err, std::string(kPrefix) + "pdb_name(): invalid interval. \n" + kPrefix +
                      "pdb_name(): invalid interval. \n");
   EXPECT_EQ(wrong_kind.is_batter, 0);
+}
+
+// Without diagnostics the queries fail the same way and write nothing.
+TEST_F(QueriesTest, NullDiagnosticsFailSilently) {
+  PlayerKey batter = make("Doe", "J", true);
+  PlayerKey absent = make("Smith", "Al", true);
+  PlayerKey out{};
+  BatStats bat{};
+  PitchStats pitch{};
+  std::string err = testing_support::capture_stderr([&] {
+    EXPECT_EQ(pdb_batstat(db(), &batter, -1, 3, &bat, nullptr), 0);
+    EXPECT_EQ(pdb_pitchstat(db(), &batter, 0, 31, &pitch, nullptr), 0);
+    EXPECT_EQ(pdb_batstat(db(), &absent, 0, 3, &bat, nullptr), 0);
+    EXPECT_EQ(pdb_pitchstat(db(), &absent, 0, 3, &pitch, nullptr), 0);
+    EXPECT_EQ(pdb_name(db(), &batter, 31, &out, nullptr), 0);
+  });
+  EXPECT_EQ(err, "");
+  // The same database answers once the query is valid.
+  ASSERT_EQ(pdb_batstat(db(), &batter, 0, 3, &bat, nullptr), 1);
+  EXPECT_EQ(bat.at_bats, 62);
 }
 
 TEST(RatesTest, Rates) {

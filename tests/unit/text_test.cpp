@@ -1,5 +1,5 @@
 // Case-blind comparison and the atol-style 16-bit number reader.
-#include "app/text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

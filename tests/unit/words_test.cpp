@@ -1,5 +1,5 @@
 // Line reading and word splitting: the shared readers of data, statistics and position files.
-#include "app/words.h"
+#include "base/words.h"
 
 #include <gtest/gtest.h>
 
