@@ -72,8 +72,7 @@ int16_t Interpreter::parse_data(const char* file_name) {
   diag.file = file_name;
   char buffer[100];
   LineReader reader(file);
-  while (read_words(reader, buffer, sizeof buffer, &word_count_, words_, kMaxWords, " \t,:") >=
-         0) {
+  while (read_words(reader, buffer, sizeof buffer, &word_count_, words_, kMaxWords, " \t,:") >= 0) {
     ++diag.line;
     if (word_count_ == 0) continue;
     if (diag.traces(6)) std::fprintf(diag.err, "\tCommand: %s.\n", words_[0]);

@@ -55,7 +55,7 @@ int run(int argc, char** argv) {
         std::printf("Version: %s.\n", kVersion);
         break;
       case 'v':
-        settings.verbose_level = options.value() != nullptr ? atol16(options.value()) : 1;
+        settings.verbose_level = options.value() != nullptr ? atol16(options.value()) : int16_t{1};
         break;
       case 'w':
         settings.weeks = atol16(options.value());

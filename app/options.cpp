@@ -40,8 +40,8 @@ int OptionScanner::next(std::FILE* err) {
         index_ += 2;
         return letter;
       }
-      std::fprintf(err, "%s: option requires an argument -- %c\n",
-                   program_name(argv, "<progname>"), letter);
+      std::fprintf(err, "%s: option requires an argument -- %c\n", program_name(argv, "<progname>"),
+                   letter);
       return '?';
     default:
       std::fprintf(err, "%s: illegal option -- %c\n", program_name(argv, "WRAP"), letter);

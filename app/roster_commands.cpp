@@ -63,8 +63,13 @@ int16_t add(CommandContext& context, int16_t count, char** argv) {
     return 1;
   }
   if (!add_words_ok(context, count, argv)) return 1;
-  EntryWords words{argv[2], argv[3], argv[4], atol16(argv[5]), contract_code(argv[6]),
-                   static_cast<int16_t>(count - 7), argv + 7};
+  EntryWords words{argv[2],
+                   argv[3],
+                   argv[4],
+                   atol16(argv[5]),
+                   contract_code(argv[6]),
+                   static_cast<int16_t>(count - 7),
+                   argv + 7};
   RosterEntry entry = build_entry(season.league.slots, words, diag);
   entry.start = 1;
   entry.end = 1;
@@ -252,8 +257,8 @@ int16_t activate(CommandContext& context, int16_t count, char** argv) {
   }
   std::string full_name = old_entry->full_name;
   char* name_words[] = {full_name.data()};
-  EntryWords words{argv[2], argv[3], slot_word.c_str(), old_entry->salary, old_entry->contract,
-                   1, name_words};
+  EntryWords words{argv[2], argv[3],   slot_word.c_str(), old_entry->salary, old_entry->contract,
+                   1,       name_words};
   RosterEntry built = build_entry(season.league.slots, words, diag);
   built.start = static_cast<int16_t>(season.calendar.current_interval + 1);
   built.end = built.start;

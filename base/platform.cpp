@@ -1,9 +1,8 @@
 #include "base/platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -225,9 +225,8 @@ long read_text_line(std::FILE* file, char* buffer, int size) {
 
 const char* next_word(const char* text, char* out, const char* separators) {
   char* end;
-  return with_separator_set(separators, [&](const SeparatorSet& set) {
-    return take_word(text, out, set, &end);
-  });
+  return with_separator_set(
+      separators, [&](const SeparatorSet& set) { return take_word(text, out, set, &end); });
 }
 
 namespace {

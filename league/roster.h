@@ -24,7 +24,7 @@ struct EntryWords {
   const char* slot;  // slot name
   int16_t salary;
   uint16_t contract;
-  int16_t name_count;     // words of the full name
+  int16_t name_count;  // words of the full name
   char* const* name;
 };
 

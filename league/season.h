@@ -10,8 +10,8 @@
 
 /// The weeks declared so far.
 struct Calendar {
-  int16_t current_interval = 0;   // weeks declared so far; the current week of every command
-  char current_date[6] = "";      // date of the last declared week
+  int16_t current_interval = 0;    // weeks declared so far; the current week of every command
+  char current_date[6] = "";       // date of the last declared week
   std::vector<std::string> dates;  // the date of each declared week, week 1 first
 };
 

@@ -57,7 +57,7 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   if (existing != nullptr) return nullptr;
   const auto* key = static_cast<const PlayerKey*>(key_ptr);
   auto* db = static_cast<PlayerDb*>(tree->owner);
-  std::size_t intervals = static_cast<std::size_t>(db->last_interval - db->first_interval + 1);
+  std::size_t intervals = interval_count(*db);
   std::size_t last_size = std::strlen(key->last) + 1;
   std::size_t first_size = std::strlen(key->first) + 1;
   std::size_t size =
@@ -119,7 +119,7 @@ namespace {
 void prefetch_next(const PlayerDb& db, const PlayerStatNode* guess, int16_t interval) {
   if (guess == nullptr || !db.file_order_valid) return;
   const char* block = reinterpret_cast<const char*>(guess);
-  auto intervals = static_cast<std::size_t>(db.last_interval - db.first_interval + 1);
+  std::size_t intervals = interval_count(db);
   __builtin_prefetch(block);
   __builtin_prefetch(block + sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord));
   if (interval >= db.first_interval && interval <= db.last_interval) {

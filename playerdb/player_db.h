@@ -2,6 +2,7 @@
 // statistics record per interval.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "playerdb/player_index.h"
@@ -108,6 +109,12 @@ class PlayerDb {
   FileOrder stats_order{&PlayerStatNode::next_in_stats, nullptr};
   FileOrder positions_order{&PlayerStatNode::next_in_positions, nullptr};
 };
+
+/// The number of intervals a record holds.
+inline std::size_t interval_count(const PlayerDb& db) {
+  int count = db.last_interval - db.first_interval + 1;
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
 
 int pd_compare(const void* key, const AvlNode* node);
 AvlNode* pd_mknode(AvlTree* tree, const void* key, int16_t user1, int16_t user2, AvlNode* existing);

@@ -85,8 +85,8 @@ void PlayerIndex::add(PlayerStatNode* node) {
 
 PlayerStatNode* PlayerIndex::find(const PlayerKey* key) const {
   std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash_of(key->last, key->first, key->is_batter) & mask;
-       slots_[i] != nullptr; i = (i + 1) & mask) {
+  for (std::size_t i = hash_of(key->last, key->first, key->is_batter) & mask; slots_[i] != nullptr;
+       i = (i + 1) & mask) {
     PlayerStatNode* node = slots_[i];
     if (node->is_batter == key->is_batter && same_name(key->last, node->last_name) &&
         same_name(key->first, node->first_name)) {

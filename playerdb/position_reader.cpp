@@ -13,8 +13,9 @@ struct PositionColumn {
 };
 
 constexpr PositionColumn pos_columns[] = {
-    {"C", kCatcherBit},    {"1B", kFirstBaseBit}, {"2B", kSecondBaseBit},       {"3B", kThirdBaseBit},
-    {"SS", kShortstopBit}, {"OF", kOutfieldBit},  {"DH", kDesignatedHitterBit},
+    {"C", kCatcherBit},           {"1B", kFirstBaseBit}, {"2B", kSecondBaseBit},
+    {"3B", kThirdBaseBit},        {"SS", kShortstopBit}, {"OF", kOutfieldBit},
+    {"DH", kDesignatedHitterBit},
 };
 constexpr int kPositionColumns = sizeof pos_columns / sizeof pos_columns[0];
 
@@ -57,7 +58,7 @@ bool PositionReader::player_line(int16_t n, char** tokens) {
   int16_t games[kPositionColumns];
   int16_t most = 0;
   for (int i = 0; i < kPositionColumns; ++i) {
-    games[i] = (column_[i] == 0 || column_[i] >= n) ? 0 : atol16(tokens[column_[i]]);
+    games[i] = (column_[i] == 0 || column_[i] >= n) ? int16_t{0} : atol16(tokens[column_[i]]);
     if (games[i] > most) most = games[i];
   }
   if (most == 0) return true;

@@ -21,14 +21,10 @@ struct PositionDef {
 
 /// The positions in the order of their bits.
 inline constexpr PositionDef position_table[8] = {
-    {"P", kPitcherBit, "Pitcher"},
-    {"C", kCatcherBit, "Catcher"},
-    {"1B", kFirstBaseBit, "First Base"},
-    {"2B", kSecondBaseBit, "Second Base"},
-    {"3B", kThirdBaseBit, "Third Base"},
-    {"SS", kShortstopBit, "Shortstop"},
-    {"OF", kOutfieldBit, "Outfield"},
-    {"DH", kDesignatedHitterBit, "Designated Hitter"},
+    {"P", kPitcherBit, "Pitcher"},       {"C", kCatcherBit, "Catcher"},
+    {"1B", kFirstBaseBit, "First Base"}, {"2B", kSecondBaseBit, "Second Base"},
+    {"3B", kThirdBaseBit, "Third Base"}, {"SS", kShortstopBit, "Shortstop"},
+    {"OF", kOutfieldBit, "Outfield"},    {"DH", kDesignatedHitterBit, "Designated Hitter"},
 };
 
 /// The bit of a position code, letters compared without regard to case; 0 when none.

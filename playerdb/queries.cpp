@@ -4,8 +4,7 @@
 
 namespace {
 
-const IntervalRecord& record_of(const PlayerDb& db, const PlayerStatNode* node,
-                                int16_t interval) {
+const IntervalRecord& record_of(const PlayerDb& db, const PlayerStatNode* node, int16_t interval) {
   return node->intervals[interval - db.first_interval];
 }
 
@@ -106,8 +105,8 @@ int16_t pdb_batstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to
   return stat_query(db, key, from, to, out, diag);
 }
 
-int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to,
-                      PitchStats* out, const Diagnostics* diag) {
+int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, PitchStats* out,
+                      const Diagnostics* diag) {
   return stat_query(db, key, from, to, out, diag);
 }
 

@@ -11,8 +11,8 @@
 int16_t pdb_batstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, BatStats* out,
                     const Diagnostics* diag);
 /// Pitching statistics of intervals from+1 .. to; sets key->is_batter to 0. 1 / 0 likewise.
-int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to,
-                      PitchStats* out, const Diagnostics* diag);
+int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, PitchStats* out,
+                      const Diagnostics* diag);
 /// Names and the team code of the interval (the creating team for interval 0). 1 / 0.
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
                  const Diagnostics* diag);

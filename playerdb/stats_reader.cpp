@@ -99,8 +99,8 @@ bool is_blurb(int16_t n, char** tokens) {
 
 }  // namespace
 
-int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t column,
-                const char* name, bool& ok) {
+int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t column, const char* name,
+                bool& ok) {
   if (column < 1) return 0;
   if (column >= n) {
     diag.error_line("statint(): line does not contain field: ", name);
@@ -110,8 +110,8 @@ int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t colum
   uint16_t value = 0;
   for (const char* p = tokens[column]; *p != '\0'; ++p) {
     if (*p < '0' || *p > '9') {
-      diag.error_line(format_text("statint(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
-                 "");
+      diag.error_line(
+          format_text("statint(): field \"%s\" (%d) has non-digit.", name, column).c_str(), "");
       ok = false;
       return 0;
     }
@@ -120,8 +120,8 @@ int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t colum
   return static_cast<int16_t>(value);
 }
 
-int16_t statfixp(const Diagnostics& diag, int16_t scale, int16_t n, char** tokens,
-                 int16_t column, const char* name, bool& ok) {
+int16_t statfixp(const Diagnostics& diag, int16_t scale, int16_t n, char** tokens, int16_t column,
+                 const char* name, bool& ok) {
   if (column < 1) return 0;
   if (column >= n) {
     diag.error_line("statfixp(): line does not contain field: ", name);
@@ -138,8 +138,8 @@ int16_t statfixp(const Diagnostics& diag, int16_t scale, int16_t n, char** token
     }
   }
   if (*p != '\0') {
-    diag.error_line(format_text("statfixp(): field \"%s\" (%d) has non-digit.", name, column).c_str(),
-               "");
+    diag.error_line(
+        format_text("statfixp(): field \"%s\" (%d) has non-digit.", name, column).c_str(), "");
     ok = false;
     return 0;
   }
@@ -181,8 +181,8 @@ class StatsReader {
 // name is missing and "." takes its place.
 PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_batter) {
   if (n == 1 || (tokens[1][0] >= '0' && tokens[1][0] <= '9') || tokens[1][0] == '.') {
-    diag_.error_line(
-        format_text("Missing first name for \"%s\" -- using \".\"", tokens[0]).c_str(), "");
+    diag_.error_line(format_text("Missing first name for \"%s\" -- using \".\"", tokens[0]).c_str(),
+                     "");
     for (int16_t i = n; i > 1; --i) tokens[i] = tokens[i - 1];
     tokens[1] = dot_;
     ++n;

@@ -113,7 +113,8 @@ void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups
       print_statistics(out, group, row);
       if (!row.status_word.empty()) {
         if (group.bit == kPitcherBit) std::fputs("\n  ", out);
-        std::fprintf(out, "   **** %s on %s ****", row.status_word.c_str(), row.status_date.c_str());
+        std::fprintf(out, "   **** %s on %s ****", row.status_word.c_str(),
+                     row.status_date.c_str());
       }
       std::fputs("\n", out);
     }

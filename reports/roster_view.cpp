@@ -16,9 +16,8 @@ std::vector<EntryView> roster_as_of(const RotoTeam& team, int16_t week) {
 
 std::vector<EntryView> roster_by_slot(const RotoTeam& team, int16_t week) {
   std::vector<EntryView> views = roster_as_of(team, week);
-  std::stable_sort(views.begin(), views.end(), [](const EntryView& a, const EntryView& b) {
-    return a.now.slot < b.now.slot;
-  });
+  std::stable_sort(views.begin(), views.end(),
+                   [](const EntryView& a, const EntryView& b) { return a.now.slot < b.now.slot; });
   return views;
 }
 

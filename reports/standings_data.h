@@ -27,7 +27,7 @@ struct RankEntry {
 struct Ranking {
   std::array<std::vector<RankEntry>, kCategories> tables;
   std::vector<std::array<float, kCategories>> points;  // by team
-  std::vector<float> total;                             // by team
+  std::vector<float> total;                            // by team
 };
 
 struct Standings {

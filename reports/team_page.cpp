@@ -145,8 +145,8 @@ class PartBuilder {
       line.has_status = true;
     }
     // A status other than a waiver mark takes the place of the week's figures.
-    line.shows_week = reserve || status == nullptr || line.status_word.empty() ||
-                      line.status_word == "WAIV";
+    line.shows_week =
+        reserve || status == nullptr || line.status_word.empty() || line.status_word == "WAIV";
     lines.push_back(std::move(line));
   }
 
@@ -219,8 +219,8 @@ void print_pitching(std::FILE* out, const Frame& frame, const TeamPage& page,
                     const TeamTotals& totals) {
   print_pitching_header(out, frame);
   for (const PageLine& line : page.pitchers) {
-    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(),
-                        line.salary.c_str(), line.contract.c_str(), line.pitch_year,
+    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(), line.salary.c_str(),
+                        line.contract.c_str(), line.pitch_year,
                         line.shows_week ? &line.pitch_week : nullptr);
     if (!line.shows_week) {
       std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
@@ -230,8 +230,8 @@ void print_pitching(std::FILE* out, const Frame& frame, const TeamPage& page,
   for (std::size_t i = 0; i < page.pitching_reserve.size(); ++i) {
     const PageLine& line = page.pitching_reserve[i];
     if (i == 0) print_reserve_heading(out, frame);
-    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(),
-                        line.salary.c_str(), line.contract.c_str(), line.pitch_year, nullptr);
+    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(), line.salary.c_str(),
+                        line.contract.c_str(), line.pitch_year, nullptr);
     print_reserve_status(out, line);
   }
   print_pitching_line(out, frame, "All others", "", "", "", totals.pitch_others, nullptr);
@@ -243,8 +243,8 @@ void print_pitching(std::FILE* out, const Frame& frame, const TeamPage& page,
 
 }  // namespace
 
-void print_team_page(std::FILE* out, const Frame& frame, const Season& season,
-                     const TeamPage& page, const TeamTotals& totals) {
+void print_team_page(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
+                     const TeamTotals& totals) {
   int width = 50 - static_cast<int>(season.league.name.size()) / 2;
   std::fprintf(out, "%*s%s\n", width, " ", season.league.name.c_str());
   print_batting(out, frame, season, page, totals);

@@ -40,5 +40,5 @@ TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t w
                            WaiverMarks marks, const Diagnostics* diag);
 
 /// The league name centred, the batting and the pitching part, and a form feed.
-void print_team_page(std::FILE* out, const Frame& frame, const Season& season,
-                     const TeamPage& page, const TeamTotals& totals);
+void print_team_page(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
+                     const TeamTotals& totals);

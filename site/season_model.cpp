@@ -17,8 +17,8 @@ SiteBatting batting_of(const BatStats& bat) {
 }
 
 SitePitching pitching_of(const PitchStats& pitch) {
-  return {pitch.outs, pitch.wins,  pitch.saves,         pitch.earned_runs,
-          pitch.walks, pitch.hits, pdb_era(pitch),      pdb_ratio(pitch)};
+  return {pitch.outs,  pitch.wins, pitch.saves,    pitch.earned_runs,
+          pitch.walks, pitch.hits, pdb_era(pitch), pdb_ratio(pitch)};
 }
 
 std::string slot_name(const Season& season, int slot) {
@@ -36,10 +36,14 @@ std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& 
     const BatStats& bat = single_week ? totals.bat_week : totals.bat_year;
     const PitchStats& pitch = single_week ? totals.pitch_week : totals.pitch_year;
     SiteStandingRow& row = rows[index_of_team[i]];
-    row.values = {pdb_avg(bat),  static_cast<double>(bat.home_runs),
-                  static_cast<double>(bat.rbi), static_cast<double>(bat.stolen_bases),
-                  static_cast<double>(pitch.wins), static_cast<double>(pitch.saves),
-                  pdb_era(pitch), pdb_ratio(pitch)};
+    row.values = {pdb_avg(bat),
+                  static_cast<double>(bat.home_runs),
+                  static_cast<double>(bat.rbi),
+                  static_cast<double>(bat.stolen_bases),
+                  static_cast<double>(pitch.wins),
+                  static_cast<double>(pitch.saves),
+                  pdb_era(pitch),
+                  pdb_ratio(pitch)};
     for (int c = 0; c < kSiteCategories; ++c) {
       row.points[static_cast<std::size_t>(c)] =
           static_cast<double>(ranking.points[i][static_cast<std::size_t>(c)]);
@@ -49,8 +53,7 @@ std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& 
   return rows;
 }
 
-SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitcher,
-                           bool reserve) {
+SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitcher, bool reserve) {
   SiteRosterLine out;
   out.player = line.name;
   out.mlb_team = line.team_code;
@@ -60,7 +63,8 @@ SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitc
   out.contract = line.contract;
   if ((reserve && line.has_status) || !line.shows_week) {
     out.status = line.status_word;
-    if (!line.status_date.empty()) out.status += (out.status.empty() ? "on " : " on ") + line.status_date;
+    if (!line.status_date.empty())
+      out.status += (out.status.empty() ? "on " : " on ") + line.status_date;
   }
   out.pitcher = pitcher;
   out.bat_year = batting_of(line.bat_year);
@@ -71,8 +75,7 @@ SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitc
 }
 
 // The players who have left the team: released stints with no later stint of the same player.
-std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& team,
-                                        int16_t week) {
+std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& team, int16_t week) {
   std::vector<SiteRosterLine> lines;
   std::vector<EntryView> views = roster_as_of(team, week);
   for (std::size_t i = 0; i < views.size(); ++i) {
@@ -91,8 +94,8 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
     line.pitcher = season.league.slots.is_pitcher_slot(view.now.slot);
     int16_t to = last_counted(view, week);
     if (line.pitcher) {
-      line.pitch_year = pitching_of(
-          pitch_or_zeros(season.players, view.entry->key, view.start - 1, to, nullptr));
+      line.pitch_year =
+          pitching_of(pitch_or_zeros(season.players, view.entry->key, view.start - 1, to, nullptr));
     } else {
       line.bat_year =
           batting_of(bat_or_zeros(season.players, view.entry->key, view.start - 1, to, nullptr));
@@ -102,7 +105,8 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
   return lines;
 }
 
-void add_moves(const Season& season, const RotoTeam& team, int index, std::vector<SiteMove>& moves) {
+void add_moves(const Season& season, const RotoTeam& team, int index,
+               std::vector<SiteMove>& moves) {
   for (const RosterEntry& entry : team.roster) {
     // The slot the entry was made in: before its first change, if any.
     int slot = entry.changes.empty() ? entry.slot : entry.changes.front().before.slot;

@@ -70,7 +70,7 @@ int scan(int argc, char** argv, Settings& settings, bool& done) {
     if (arg.size() < 2 || arg[0] != '-') break;
     char letter = arg[1];
     if (letter == 'v') {
-      settings.verbosity = arg.size() > 2 ? atol16(arg.c_str() + 2) : 1;
+      settings.verbosity = arg.size() > 2 ? atol16(arg.c_str() + 2) : int16_t{1};
       continue;
     }
     if (letter == 'o' || letter == 'w') {

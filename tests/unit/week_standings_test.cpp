@@ -87,8 +87,7 @@ TEST(WeekStandings, SampleSeasonEveryWeekAsIfCut) {
   fs::path copy = fs::temp_directory_path() / ("diamax-weeks-" + std::to_string(getpid()));
   fs::create_directories(copy);
   for (const auto& file : fs::directory_iterator(fs::path(DIAMAX_SOURCE_DIR) / "examples")) {
-    fs::copy_file(file.path(), copy / file.path().filename(),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(file.path(), copy / file.path().filename(), fs::copy_options::overwrite_existing);
   }
   expect_every_week_as_if_cut(copy, "league.dat");
   fs::remove_all(copy);
