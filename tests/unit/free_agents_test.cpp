@@ -7,20 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "playerdb/interval.h"
+#include "league/league.h"
+#include "league/slots.h"
 #include "playerdb/player_db.h"
+#include "reports/team_page.h"
 #include "tests/unit/test_support.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing_support::capture_stderr;
-using testing_support::reset_all_state;
-using testing_support::write_temp_file;
+using testing_support::capture_stream;
+using testing_support::LeagueTest;
 
 const std::string kHyphens = "-----------------------------------\n";
 
@@ -31,71 +31,84 @@ std::string group(const std::string& title, const std::string& lines) {
   return title + "\n" + kHyphens + lines + "\n\n\n\n";
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string write_list(const std::string& name) {
-  std::string path = write_temp_file(name, "old contents that must go\n");
-  freelist(path.c_str());
-  return read_file(path);
-}
-
-PlayerKey player(const char* last, const char* first, uint8_t is_batter, uint16_t positions,
-                 uint8_t availability) {
-  PlayerKey key;
-  make_key(&key, "BOS", last, first, is_batter);
-  pdb_addplayer(&key);
-  pdb_setpos(&key, positions);
-  pdb_setstatus(&key, "", "", availability, 0);
-  return key;
-}
-
-IntervalRecord& record(const PlayerKey& key, int week) {
-  IntervalRecord& r = pdb_find(&key)->intervals[week - player_db.first_interval];
-  std::strcpy(r.team_code, "KC");
-  r.is_batter = key.is_batter;
-  return r;
-}
-
-void batter(const char* last, const char* first, uint16_t positions, uint8_t availability,
-            uint16_t at_bats, uint16_t hits, uint8_t hr, uint8_t rbi, uint8_t sb) {
-  PlayerKey key = player(last, first, 1, positions, availability);
-  record(key, 1).bat = BatRecord{at_bats, hits, 0, 0, 0, hr, 0, 0, rbi, sb, 0};
-}
-
-void pitcher(const char* last, const char* first, uint16_t outs, uint16_t er, uint16_t bb,
-             uint16_t hits, uint8_t wins, uint8_t saves, int week = 1) {
-  PlayerKey key = player(last, first, 0, 0x0001, 0);
-  record(key, week).pitch = PitchRecord{outs, er, bb, hits, wins, 0, saves};
-}
-
-void set_status(const char* last, const char* first, uint8_t is_batter, const char* word,
-                const char* date, int16_t week) {
-  PlayerStatus* status = pdb_status(last, first, is_batter);
-  ASSERT_NE(status, nullptr);
-  std::strcpy(status->status_word, word);
-  std::strcpy(status->status_date, date);
-  status->status_week = week;
-}
-
-class FreeAgentsTest : public testing::Test {
+class FreeAgentsTest : public LeagueTest {
  protected:
-  void SetUp() override { reset_all_state(); }
+  std::string write_list() {
+    return capture_stream(
+        [&](std::FILE* out) { print_free_agents(out, compute_free_agents(season(), &diag())); });
+  }
+
+  void set_week(int16_t week) { calendar().current_interval = week; }
+
+  PlayerKey player(const char* last, const char* first, uint8_t is_batter, uint16_t positions,
+                   uint8_t availability) {
+    PlayerKey key;
+    make_key(&key, "BOS", last, first, is_batter);
+    pdb_addplayer(db(), &key);
+    pdb_setpos(db(), &key, positions);
+    pdb_setstatus(db(), &key, "", "", availability, 0);
+    return key;
+  }
+
+  IntervalRecord& record(const PlayerKey& key, int week) {
+    IntervalRecord& r = pdb_find(db(), &key)->intervals[week - db().first_interval];
+    std::strcpy(r.team_code, "KC");
+    r.is_batter = key.is_batter;
+    return r;
+  }
+
+  void batter(const char* last, const char* first, uint16_t positions, uint8_t availability,
+              uint16_t at_bats, uint16_t hits, uint8_t hr, uint8_t rbi, uint8_t sb) {
+    PlayerKey key = player(last, first, 1, positions, availability);
+    record(key, 1).bat = BatRecord{at_bats, hits, 0, 0, 0, hr, 0, 0, rbi, sb, 0};
+  }
+
+  void pitcher(const char* last, const char* first, uint16_t outs, uint16_t er, uint16_t bb,
+               uint16_t hits, uint8_t wins, uint8_t saves, int week = 1) {
+    PlayerKey key = player(last, first, 0, 0x0001, 0);
+    record(key, week).pitch = PitchRecord{outs, er, bb, hits, wins, 0, saves};
+  }
+
+  void set_status(const char* last, const char* first, uint8_t is_batter, const char* word,
+                  const char* date, int16_t week) {
+    PlayerStatus* status = pdb_status(db(), last, first, is_batter);
+    ASSERT_NE(status, nullptr);
+    std::strcpy(status->status_word, word);
+    std::strcpy(status->status_date, date);
+    status->status_week = week;
+  }
+
+  // The line of a team page of the current week for the player, put on a roster of his own in
+  // a batter's or a pitcher's slot. With kOnlyInTheirWeek the page is computed as the worksheet
+  // is once the free-agent list has been written.
+  PageLine page_line(const char* last, const char* first, bool pitcher, WaiverMarks marks) {
+    season().league.slots.add(SlotDef{"OF", 0x0040}, diag());
+    season().league.slots.add(SlotDef{"P", 0x0001}, diag());
+    league().teams.push_back(RotoTeam{});
+    RotoTeam& team = league().teams.back();
+    RosterEntry entry{};
+    entry.full_name = std::string(first) + " " + last;
+    make_key(&entry.key, "", last, first, pitcher ? 0 : 1);
+    entry.slot = static_cast<int8_t>(season().league.slots.index(pitcher ? "P" : "OF"));
+    entry.start = 1;
+    entry.end = 1;
+    entry.state = kActive;
+    team.roster.push_back(entry);
+    TeamPage page = compute_team_page(season(), team, calendar().current_interval, marks, nullptr);
+    const std::vector<PageLine>& lines = pitcher ? page.pitchers : page.batters;
+    EXPECT_EQ(lines.size(), 1u) << last;
+    return lines.empty() ? PageLine{} : lines.front();
+  }
 };
 
 TEST_F(FreeAgentsTest, EmptyDatabaseHasNoneEligibleInAllNineGroups) {
-  EXPECT_EQ(write_list("EMPTY.TXT"), none("Pitcher") + none("Catcher") + none("First Base") +
-                                         none("Second Base") + none("Third Base") +
-                                         none("Shortstop") + none("Outfield") +
-                                         none("Designated Hitter") + none("Unknown"));
+  EXPECT_EQ(write_list(), none("Pitcher") + none("Catcher") + none("First Base") +
+                              none("Second Base") + none("Third Base") + none("Shortstop") +
+                              none("Outfield") + none("Designated Hitter") + none("Unknown"));
 }
 
 TEST_F(FreeAgentsTest, ListsEveryFreeAgentOfEachGroupWithStatsAndStatus) {
-  current_interval = 1;
+  set_week(1);
   batter("Cobb", "C", 0x02, 0, 31, 9, 2, 8, 0);
   batter("Dual", "D", 0x44, 0, 20, 7, 3, 6, 2);  // 1B and OF: listed twice
   batter("Gone", "G", 0x40, 0, 0, 0, 0, 0, 0);
@@ -118,7 +131,7 @@ TEST_F(FreeAgentsTest, ListsEveryFreeAgentOfEachGroupWithStatsAndStatus) {
 
   std::string errors;
   std::string list;
-  errors = capture_stderr([&] { list = write_list("FREE.TXT"); });
+  errors = capture_stderr([&] { list = write_list(); });
   EXPECT_EQ(list,
             group("Pitcher",
                   "Nil, N           KC  0W  0S  0.00ERA  0.00Ratio   0.0IP   0ER   0H   0BB\n"
@@ -141,21 +154,24 @@ TEST_F(FreeAgentsTest, ListsEveryFreeAgentOfEachGroupWithStatsAndStatus) {
                 none("Designated Hitter") +
                 group("Unknown", "Nopos, N         KC    **** inj on 5/1 ****\n"));
   EXPECT_EQ(errors, "");
-  // The expired waiver mark is gone from the record; the current one stays.
-  EXPECT_STREQ(pdb_status("Gone", "G", 1)->status_word, "");
-  EXPECT_STREQ(pdb_status("Waiv", "W", 1)->status_word, "WAIV");
-  EXPECT_STREQ(pdb_status("Lower", "L", 1)->status_word, "waiv");
+  // Pages computed once the list is written no longer carry the expired waiver mark; the
+  // current one stays, and so does a word that only looks like the mark.
+  EXPECT_EQ(page_line("Gone", "G", false, WaiverMarks::kOnlyInTheirWeek).status_word, "");
+  EXPECT_EQ(page_line("Gone", "G", false, WaiverMarks::kAsRecorded).status_word, "WAIV");
+  EXPECT_EQ(page_line("Waiv", "W", false, WaiverMarks::kOnlyInTheirWeek).status_word, "WAIV");
+  EXPECT_EQ(page_line("Lower", "L", false, WaiverMarks::kOnlyInTheirWeek).status_word, "waiv");
 }
 
 TEST_F(FreeAgentsTest, ExpiredWaiverMarkIsDroppedInThePitcherGroupToo) {
-  current_interval = 3;
+  set_week(3);
   pitcher("Arm", "A", 9, 1, 0, 3, 0, 0, 3);
   set_status("Arm", "A", 0, "WAIV", "4/07", 2);
-  std::string list = write_list("WAIVED.TXT");
+  std::string list = write_list();
   EXPECT_THAT(list, HasSubstr("Arm, A           KC  0W  0S  3.00ERA  1.00Ratio   3.0IP   1ER   3H"
                               "   0BB\n\n\n\n\nCatcher"));
-  EXPECT_STREQ(pdb_status("Arm", "A", 0)->status_word, "");
-  EXPECT_STREQ(pdb_status("Arm", "A", 0)->status_date, "4/07");
+  PageLine line = page_line("Arm", "A", true, WaiverMarks::kOnlyInTheirWeek);
+  EXPECT_EQ(line.status_word, "");
+  EXPECT_EQ(line.status_date, "4/07");
 }
 
 TEST_F(FreeAgentsTest, BeforeTheFirstIntervalStatsAreUnavailableWithoutMessages) {
@@ -163,7 +179,7 @@ TEST_F(FreeAgentsTest, BeforeTheFirstIntervalStatsAreUnavailableWithoutMessages)
   player("Early", "E", 1, 0x02, 0);
   player("Arm", "A", 0, 0x01, 0);
   std::string list;
-  std::string errors = capture_stderr([&] { list = write_list("EARLY.TXT"); });
+  std::string errors = capture_stderr([&] { list = write_list(); });
   EXPECT_EQ(list, group("Pitcher", "Arm, A          BOS <stats unavailable>\n") +
                       group("Catcher", "Early, E        BOS <stats unavailable>\n") +
                       none("First Base") + none("Second Base") + none("Third Base") +
@@ -174,25 +190,16 @@ TEST_F(FreeAgentsTest, BeforeTheFirstIntervalStatsAreUnavailableWithoutMessages)
 
 TEST_F(FreeAgentsTest, TheGroupDecidesWhetherBattingOrPitchingIsAskedFor) {
   // A batter holding the pitcher bit has no pitching record: the Pitcher group cannot show him.
-  current_interval = 1;
+  set_week(1);
   batter("Twoway", "T", 0x41, 0, 4, 2, 1, 1, 0);
   std::string list;
-  std::string errors = capture_stderr([&] { list = write_list("TWOWAY.TXT"); });
+  std::string errors = capture_stderr([&] { list = write_list(); });
   EXPECT_EQ(list,
             group("Pitcher", "Twoway, T        KC <stats unavailable>\n") + none("Catcher") +
                 none("First Base") + none("Second Base") + none("Third Base") + none("Shortstop") +
                 group("Outfield", "Twoway, T        KC 0.500Avg (  2/4  )  1HR   1BI   0SB\n") +
                 none("Designated Hitter") + none("Unknown"));
   EXPECT_THAT(errors, HasSubstr("No such pitcher: "));
-}
-
-TEST_F(FreeAgentsTest, FileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
-  std::string folder = write_temp_file("PROBE.TXT", "");
-  folder.resize(folder.size() - std::strlen("/PROBE.TXT"));
-  std::string path = folder + "/no-such-folder/FREE.TXT";
-  std::string errors = capture_stderr([&] { freelist(path.c_str()); });
-  EXPECT_EQ(errors, "freelist: can't open file \"" + path + "\"\n");
-  EXPECT_FALSE(std::ifstream(path).good());
 }
 
 }  // namespace

@@ -89,12 +89,17 @@ RosterEntry& add_entry(RotoTeam& team, const std::string& last, const std::strin
 }
 
 BatRecord record_of(const BatStats& b) {
-  return BatRecord{static_cast<uint16_t>(b.at_bats),     static_cast<uint16_t>(b.hits),
+  return BatRecord{static_cast<uint16_t>(b.at_bats),
+                   static_cast<uint16_t>(b.hits),
                    0,
-                   static_cast<uint8_t>(b.doubles),      static_cast<uint8_t>(b.triples),
-                   static_cast<uint8_t>(b.home_runs),    static_cast<uint8_t>(b.walks),
-                   static_cast<uint8_t>(b.hit_by_pitch), static_cast<uint8_t>(b.rbi),
-                   static_cast<uint8_t>(b.stolen_bases), static_cast<uint8_t>(b.caught_stealing)};
+                   static_cast<uint8_t>(b.doubles),
+                   static_cast<uint8_t>(b.triples),
+                   static_cast<uint8_t>(b.home_runs),
+                   static_cast<uint8_t>(b.walks),
+                   static_cast<uint8_t>(b.hit_by_pitch),
+                   static_cast<uint8_t>(b.rbi),
+                   static_cast<uint8_t>(b.stolen_bases),
+                   static_cast<uint8_t>(b.caught_stealing)};
 }
 
 PitchRecord record_of(const PitchStats& p) {

@@ -59,8 +59,8 @@ void add_player(PlayerDb& db, const std::string& last, uint8_t is_batter, int we
   }
 }
 
-void add_entry(RotoTeam& team, const std::string& last, int8_t slot, int16_t state,
-               int16_t start, int16_t end) {
+void add_entry(RotoTeam& team, const std::string& last, int8_t slot, int16_t state, int16_t start,
+               int16_t end) {
   RosterEntry entry{};
   entry.full_name = last;
   make_key(&entry.key, "", last.c_str(), "X", 1);
