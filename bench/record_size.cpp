@@ -23,25 +23,10 @@
 #include <cstring>
 
 #include "app/interpreter.h"
+#include "base/diagnostics.h"
+#include "base/file_identity.h"
+#include "league/season.h"
 #include "playerdb/player_db.h"
-#include "tree/avl.h"
-
-namespace {
-
-long long players = 0;
-long long total_bytes = 0;
-std::size_t block_fixed = 0;  // the record and its interval records
-
-int add_block(AvlTree*, AvlNode* node_ptr, int) {
-  if (node_ptr == nullptr) return 0;
-  const auto* node = reinterpret_cast<const PlayerStatNode*>(node_ptr);
-  std::size_t names = std::strlen(node->last_name) + 1 + std::strlen(node->first_name) + 1;
-  total_bytes += static_cast<long long>(block_fixed + names);
-  ++players;
-  return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
@@ -58,15 +43,25 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  pdb_init(1, static_cast<int16_t>(weeks));
-  if (parse_data(data_file) == 0) {
+  Season season(static_cast<int16_t>(weeks));
+  Diagnostics diag(stderr);
+  FileRegistry files;
+  if (Interpreter(season, diag, files).parse_data(data_file) == 0) {
     std::fprintf(stderr, "record_size: %s did not read to the end\n", data_file);
     return 1;
   }
-  std::size_t intervals =
-      static_cast<std::size_t>(player_db.last_interval - player_db.first_interval + 1);
-  block_fixed = sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord);
-  avl_walk(&player_db.tree, add_block);
+  const PlayerDb& db = season.players;
+  std::size_t intervals = static_cast<std::size_t>(db.last_interval - db.first_interval + 1);
+  // The record and its interval records, then the names with their NULs.
+  const std::size_t block_fixed = sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord);
+  long long players = 0;
+  long long total_bytes = 0;
+  pdb_walk(db, [&](const PlayerStatNode& node) {
+    std::size_t names = std::strlen(node.last_name) + 1 + std::strlen(node.first_name) + 1;
+    total_bytes += static_cast<long long>(block_fixed + names);
+    ++players;
+    return true;
+  });
 
   std::printf("players %lld\n", players);
   std::printf("record_bytes %zu\n", sizeof(PlayerStatNode));

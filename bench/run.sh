@@ -59,7 +59,9 @@ build_step() {
 }
 : >"$log"
 build_step cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIAMAX_TESTS=OFF
-build_step cmake --build "$build" -j4 --target diamax season_generator diamax_core
+# record_size (bench/CMakeLists.txt) links the layer libraries of the interpreter and below.
+build_step cmake --build "$build" -j4 --target diamax season_generator diamax_app diamax_league \
+  diamax_playerdb diamax_tree diamax_base
 build_step cmake -S "$here" -B "$build/bench-tools" -DCMAKE_BUILD_TYPE=Release \
   -DDIAMAX_BUILD_DIR="$build"
 build_step cmake --build "$build/bench-tools" -j4

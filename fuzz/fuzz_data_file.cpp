@@ -6,16 +6,21 @@
 
 #include "fuzz/harness.h"
 
+namespace {
+
+std::FILE* sink = nullptr;  // the reports and the messages; the fuzzer keeps descriptor 2
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The main report goes to standard output; the product's messages go to its stderr stream,
-  // while the fuzzer and the sanitizers keep writing to descriptor 2.
+  // Standard output must not be a file an input could name: the run would stop at once.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  if (sink != nullptr) stderr = sink;
+  sink = std::fopen("/dev/null", "w");
+  if (sink == nullptr) return 1;
   diamax_fuzz::scratch_folder();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return diamax_fuzz::run_data_file(data, size) < 0 ? -1 : 0;
+  return diamax_fuzz::run_data_file(data, size, sink, sink) < 0 ? -1 : 0;
 }

@@ -5,15 +5,18 @@
 
 #include "fuzz/harness.h"
 
+namespace {
+
+std::FILE* sink = nullptr;  // the reader's messages; the fuzzer keeps descriptor 2
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The reader's messages go to its stderr stream; the fuzzer and the sanitizers keep writing to
-  // descriptor 2.
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  if (sink != nullptr) stderr = sink;
-  return 0;
+  sink = std::fopen("/dev/null", "w");
+  return sink == nullptr ? 1 : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  diamax_fuzz::run_stats_reader(data, size);
+  diamax_fuzz::run_stats_reader(data, size, sink);
   return 0;
 }

@@ -1,5 +1,5 @@
 // Entry points shared by the fuzz targets and the regression test: each runs one input through one
-// reader of diamax, starting from a clean process state.
+// reader of diamax, with a season, diagnostics and file registry of its own.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,19 +14,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/errors.h"
 #include "app/interpreter.h"
-#include "app/settings.h"
-#include "league/league.h"
-#include "league/slots.h"
-#include "playerdb/interval.h"
-#include "playerdb/player_db.h"
+#include "base/diagnostics.h"
+#include "base/file_identity.h"
+#include "base/output_file.h"
+#include "league/season.h"
 #include "playerdb/position_reader.h"
 #include "playerdb/stats_reader.h"
+#include "reports/frame.h"
 #include "reports/free_agents.h"
 #include "reports/main_report.h"
-#include "reports/worksheet.h"
-#include "tests/support/process_state.h"
 #include "tree/avl.h"
 
 namespace diamax_fuzz {
@@ -72,16 +69,15 @@ constexpr const char* kFixedPositions =
     "Axton C 0 0 0 0 0 5 1\n"
     "Cole N 0 0 6 0 0 0 0\n";
 
-/// Puts every process-wide value of diamax back to its start, as the program has it before it
-/// reads its first data file: an empty player database for intervals 1..weeks and no league.
-inline void reset_state(int16_t weeks = 30) {
-  reset_process_state(weeks);
-  // The readers keep the columns of the last header line they read; a header of no words leaves
-  // none (and writes its complaints to standard error).
-  pdb_btrhdr(0, nullptr);
-  pdb_pchhdr(0, nullptr);
-  pdb_poshdr(0, nullptr);
-}
+/// The weeks of a season when the input does not set them, as in the program.
+constexpr int16_t kDefaultWeeks = 30;
+
+/// What a reader input left behind: the reader's result (the position reader has none, so true
+/// whenever the input was read) and the players in the season's database afterwards.
+struct ReaderRun {
+  bool ok = false;
+  int16_t players = 0;
+};
 
 /// A read-only stream over a copy of `data`; the copy must outlive the stream.
 inline std::FILE* open_memory(std::vector<char>& copy, const uint8_t* data, std::size_t size) {
@@ -89,27 +85,32 @@ inline std::FILE* open_memory(std::vector<char>& copy, const uint8_t* data, std:
   return fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "r");
 }
 
-/// The statistics reader over the input as the statistics file of interval 1.
-inline bool run_stats_reader(const uint8_t* data, std::size_t size) {
-  reset_state();
-  current_file = kStatsFile;
+/// The statistics reader over the input as the statistics file of interval 1 of a new season;
+/// its messages go to `messages`.
+inline ReaderRun run_stats_reader(const uint8_t* data, std::size_t size, std::FILE* messages) {
+  Season season(kDefaultWeeks);
+  Diagnostics diag(messages);
+  diag.file = kStatsFile;
   std::vector<char> copy;
   std::FILE* stream = open_memory(copy, data, size);
-  if (stream == nullptr) return false;
-  bool ok = pdb_read_stream(1, stream);
+  if (stream == nullptr) return {};
+  bool ok = pdb_read_stream(season.players, 1, stream, diag);
   std::fclose(stream);
-  return ok;
+  return {ok, avl_size(&season.players.tree)};
 }
 
-/// The position reader over the input, one game making a position.
-inline void run_position_reader(const uint8_t* data, std::size_t size) {
-  reset_state();
-  current_file = kPositionFile;
+/// The position reader over the input into a new season, one game making a position; its
+/// messages go to `messages`.
+inline ReaderRun run_position_reader(const uint8_t* data, std::size_t size, std::FILE* messages) {
+  Season season(kDefaultWeeks);
+  Diagnostics diag(messages);
+  diag.file = kPositionFile;
   std::vector<char> copy;
   std::FILE* stream = open_memory(copy, data, size);
-  if (stream == nullptr) return;
-  pdb_readpos_stream(stream, 1);
+  if (stream == nullptr) return {};
+  pdb_readpos_stream(season.players, stream, 1, diag);
   std::fclose(stream);
+  return {true, avl_size(&season.players.tree)};
 }
 
 inline bool write_file(const std::string& path, std::string_view content) {
@@ -182,9 +183,9 @@ inline bool names_system_files(std::string_view text) {
 }
 
 struct DataRunSettings {
-  int16_t weeks = 30;
+  int16_t weeks = kDefaultWeeks;
   int16_t verbose = 0;
-  int16_t ibm = 0;
+  bool ibm = false;
 };
 
 /// A first line "#-" of the data file (a comment to the interpreter) sets what the command line
@@ -202,18 +203,44 @@ inline DataRunSettings settings_of(std::string_view data) {
       value = value * 10 + (line[++i] - '0');
       ++digits;
     }
-    if (letter == 'i') settings.ibm = 1;
+    if (letter == 'i') settings.ibm = true;
     if (letter == 'v') settings.verbose = static_cast<int16_t>(digits > 0 ? value % 10 : 1);
     if (letter == 'w' && value > 0) settings.weeks = static_cast<int16_t>(value > 60 ? 60 : value);
   }
   return settings;
 }
 
-/// Runs the input as a league data file the way the program runs its one data file: the
-/// interpreter, then (when the whole file was read) the main report to standard output, the
-/// free-agent list and the worksheet. Returns parse_data's result, or -1 when the input was not
-/// run. The input's parts after marker lines are the files 1.TXT to 4.TXT beside it.
-inline int run_data_file(const uint8_t* data, std::size_t size) {
+/// The reports of a season read through, as the program writes them: the main report to `out`,
+/// then the free-agent list and the worksheet into their files; messages go to the diagnostics'
+/// stream.
+inline void write_reports(const Season& season, Diagnostics& diag, FileRegistry& files,
+                          const DataRunSettings& settings, std::FILE* out) {
+  const Frame& frame = frame_for(settings.ibm);
+  const int16_t week = season.calendar.current_interval;
+  print_main_report(out, frame, season,
+                    compute_week_report(season, week, WaiverMarks::kAsRecorded, &diag));
+  std::fflush(out);
+  WaiverMarks marks = WaiverMarks::kAsRecorded;
+  write_output_file(files, diag.err, kFreeListFile, "freelist",
+                    "freelist: can't open file \"%s\"\n", "freelist: can't write file \"%s\"\n",
+                    [&](std::FILE* list) {
+                      print_free_agents(list, compute_free_agents(season, &diag));
+                      marks = WaiverMarks::kOnlyInTheirWeek;
+                    });
+  write_output_file(
+      files, diag.err, kWorksheetFile, "worksheet", "worksheet: can not open file \"%s\"\n",
+      "worksheet: can not write file \"%s\"\n", [&](std::FILE* sheet) {
+        print_worksheet(sheet, frame, season, compute_week_report(season, week, marks, &diag));
+      });
+}
+
+/// Runs the input as a league data file the way the program runs its one data file, in a new
+/// season: the interpreter, then (when the whole file was read) the main report to `out`, the
+/// free-agent list and the worksheet; messages go to `messages`. Returns parse_data's result,
+/// or -1 when the input was not run. The input's parts after marker lines are the files 1.TXT to
+/// 4.TXT beside it.
+inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
+                         std::FILE* messages) {
   const std::string& folder = scratch_folder();
   if (folder.empty()) return -1;
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -226,20 +253,18 @@ inline int run_data_file(const uint8_t* data, std::size_t size) {
     write_file(folder + "/" + kPartFiles[i - 1], parts[i]);
   }
 
-  DataRunSettings settings = settings_of(parts[0]);
-  reset_state(settings.weeks);
-  verbose_level = settings.verbose;
-  ibm_chars = settings.ibm;
-
   char saved_dir[4096];
   if (getcwd(saved_dir, sizeof saved_dir) == nullptr) saved_dir[0] = '\0';
   if (chdir(folder.c_str()) != 0) return -1;
-  int16_t result = parse_data(kDataFile);
-  if (result != 0) {
-    main_report();
-    std::fflush(stdout);
-    freelist(kFreeListFile);
-    worksheet(kWorksheetFile);
+  DataRunSettings settings = settings_of(parts[0]);
+  int16_t result;
+  {
+    Season season(settings.weeks);
+    Diagnostics diag(messages);
+    diag.verbosity = settings.verbose;
+    FileRegistry files;
+    result = Interpreter(season, diag, files).parse_data(kDataFile);
+    if (result != 0) write_reports(season, diag, files, settings, out);
   }
   remove_run_files(folder);
   if (saved_dir[0] != '\0' && chdir(saved_dir) != 0) return -1;

@@ -40,49 +40,38 @@ fs::path seed(const std::string& target, const std::string& name) {
   return kFuzzDir / "corpus" / target / name;
 }
 
-// Points the standard output and error streams at /dev/null while it lives: the replays write the
-// main report and many error lines. Descriptor 2 stays as it was, so that a sanitizer's report of a
-// finding that came back is still seen.
-class Quiet {
+// /dev/null, for the main report and the many error lines of the replays. Descriptor 2 is left
+// alone, so that a sanitizer's report of a finding that came back is still seen.
+class Sink {
  public:
-  Quiet() : sink_(std::fopen("/dev/null", "w")), saved_out_(stdout), saved_err_(stderr) {
-    if (sink_ == nullptr) return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    stdout = sink_;
-    stderr = sink_;
+  Sink() : file_(std::fopen("/dev/null", "w")) { EXPECT_NE(file_, nullptr); }
+  ~Sink() {
+    if (file_ != nullptr) std::fclose(file_);
   }
-  ~Quiet() {
-    if (sink_ == nullptr) return;
-    stdout = saved_out_;
-    stderr = saved_err_;
-    std::fclose(sink_);
-  }
-  Quiet(const Quiet&) = delete;
-  Quiet& operator=(const Quiet&) = delete;
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  std::FILE* get() const { return file_ != nullptr ? file_ : stderr; }
 
  private:
-  std::FILE* sink_;
-  std::FILE* saved_out_;
-  std::FILE* saved_err_;
+  std::FILE* file_;
 };
 
 int replay_data_file(const fs::path& file) {
   std::vector<uint8_t> bytes = read_bytes(file);
-  Quiet quiet;
-  return diamax_fuzz::run_data_file(bytes.data(), bytes.size());
+  Sink sink;
+  return diamax_fuzz::run_data_file(bytes.data(), bytes.size(), sink.get(), sink.get());
 }
 
-bool replay_stats(const fs::path& file) {
+diamax_fuzz::ReaderRun replay_stats(const fs::path& file) {
   std::vector<uint8_t> bytes = read_bytes(file);
-  Quiet quiet;
-  return diamax_fuzz::run_stats_reader(bytes.data(), bytes.size());
+  Sink sink;
+  return diamax_fuzz::run_stats_reader(bytes.data(), bytes.size(), sink.get());
 }
 
-void replay_positions(const fs::path& file) {
+diamax_fuzz::ReaderRun replay_positions(const fs::path& file) {
   std::vector<uint8_t> bytes = read_bytes(file);
-  Quiet quiet;
-  diamax_fuzz::run_position_reader(bytes.data(), bytes.size());
+  Sink sink;
+  return diamax_fuzz::run_position_reader(bytes.data(), bytes.size(), sink.get());
 }
 
 TEST(FuzzRegressions, DataFileInputsReplay) {
@@ -105,9 +94,10 @@ TEST(FuzzRegressions, DataFileInputsReplay) {
 
 TEST(FuzzRegressions, DataFileInputsNamingDevicesAreNotRun) {
   const std::string endless = "= 04/12 /de\\v/zero\n";
-  EXPECT_EQ(
-      diamax_fuzz::run_data_file(reinterpret_cast<const uint8_t*>(endless.data()), endless.size()),
-      -1);
+  Sink sink;
+  EXPECT_EQ(diamax_fuzz::run_data_file(reinterpret_cast<const uint8_t*>(endless.data()),
+                                       endless.size(), sink.get(), sink.get()),
+            -1);
 }
 
 TEST(FuzzRegressions, StatisticsInputsReplay) {
@@ -115,12 +105,14 @@ TEST(FuzzRegressions, StatisticsInputsReplay) {
     SCOPED_TRACE(file.string());
     replay_stats(file);
   }
-  EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "e2e-full_season-WEEK1.STA.sta")));
-  EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "sample_week01.sta")));
+  EXPECT_TRUE(replay_stats(seed("fuzz_stats_reader", "e2e-full_season-WEEK1.STA.sta")).ok);
+  diamax_fuzz::ReaderRun sample = replay_stats(seed("fuzz_stats_reader", "sample_week01.sta"));
+  EXPECT_TRUE(sample.ok);
   // Each input starts from an empty database.
-  EXPECT_GT(avl_size(&player_db.tree), 0);
-  EXPECT_FALSE(replay_stats(seed("fuzz_stats_reader", "empty.sta")));
-  EXPECT_EQ(avl_size(&player_db.tree), 0);
+  EXPECT_GT(sample.players, 0);
+  diamax_fuzz::ReaderRun empty = replay_stats(seed("fuzz_stats_reader", "empty.sta"));
+  EXPECT_FALSE(empty.ok);
+  EXPECT_EQ(empty.players, 0);
 }
 
 TEST(FuzzRegressions, PositionInputsReplay) {
@@ -128,11 +120,10 @@ TEST(FuzzRegressions, PositionInputsReplay) {
     SCOPED_TRACE(file.string());
     replay_positions(file);
   }
-  replay_positions(seed("fuzz_position_reader", "e2e-full_season-POS1.POS.pos"));
   // Every batter of the file with games somewhere is in the database afterwards.
-  EXPECT_EQ(avl_size(&player_db.tree), 14);
-  replay_positions(seed("fuzz_position_reader", "empty.pos"));
-  EXPECT_EQ(avl_size(&player_db.tree), 0);
+  EXPECT_EQ(replay_positions(seed("fuzz_position_reader", "e2e-full_season-POS1.POS.pos")).players,
+            14);
+  EXPECT_EQ(replay_positions(seed("fuzz_position_reader", "empty.pos")).players, 0);
 }
 
 }  // namespace

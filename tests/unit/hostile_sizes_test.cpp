@@ -9,27 +9,27 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
 #include "app/interpreter.h"
 #include "league/league.h"
-#include "playerdb/interval.h"
+#include "league/season.h"
 #include "playerdb/player_db.h"
 #include "playerdb/queries.h"
 #include "playerdb/stats_reader.h"
+#include "reports/frame.h"
 #include "reports/free_agents.h"
+#include "reports/main_report.h"
 #include "reports/team_page.h"
 #include "tests/unit/test_support.h"
+#include "tree/avl.h"
 
 namespace {
 
-using testing_support::call_command;
 using testing_support::capture_stderr;
 using testing_support::capture_stream;
-using testing_support::reset_all_state;
+using testing_support::TestLeague;
 using testing_support::write_temp_file;
 
 // The scratch folder of write_temp_file, made the working folder for the test, so that data files
@@ -52,13 +52,6 @@ class InScratchFolder {
   std::string saved_;
 };
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 long peak_kib() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -74,19 +67,30 @@ std::string stats_file(const std::vector<std::string>& batting_lines) {
   return text + "\nPITCHERS INN ER BB H W L SV\n\n";
 }
 
-IntervalRecord& record_of(const char* last, const char* first, int interval) {
+IntervalRecord& record_of(PlayerDb& db, const char* last, const char* first, int interval) {
   PlayerKey key;
   make_key(&key, "", last, first, 1);
-  PlayerStatNode* node = pdb_find(&key);
+  PlayerStatNode* node = pdb_find(db, &key);
   EXPECT_NE(node, nullptr) << last;
-  return node->intervals[interval - player_db.first_interval];
+  return node->intervals[interval - db.first_interval];
+}
+
+// Runs a data file through the interpreter into the league, as the program runs it.
+int16_t parse_data(TestLeague& league, const char* file) {
+  return Interpreter(league.season, league.diag, league.files).parse_data(file);
+}
+
+// Reads a statistics file as `interval` of the league, with the file as the error location.
+bool read_stats(TestLeague& league, const char* file, int16_t interval) {
+  LocationScope location(league.diag, file);
+  return pdb_read(league.season.players, interval, file, league.files, league.diag);
 }
 
 // The line counter holds 16 bits: after line 32767 the line numbers in messages wrap to -32768,
 // and line 65536 is named line 0. Reading goes on to the end of the file all the same, with
 // memory that does not grow with the file.
 TEST(HostileDataFile, MillionLinesNumberedInSixteenBits) {
-  reset_all_state();
+  TestLeague league;
   InScratchFolder here;
   {
     std::ofstream out("MILLION.DAT", std::ios::binary);
@@ -108,7 +112,7 @@ TEST(HostileDataFile, MillionLinesNumberedInSixteenBits) {
   }
   long before = peak_kib();
   int16_t result = 0;
-  std::string errors = capture_stderr([&] { result = parse_data("MILLION.DAT"); });
+  std::string errors = capture_stderr([&] { result = parse_data(league, "MILLION.DAT"); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(errors,
             "File MILLION.DAT, Line 32767: Unknown command - bogus1.\n"
@@ -116,7 +120,7 @@ TEST(HostileDataFile, MillionLinesNumberedInSixteenBits) {
             "!ERROR!File MILLION.DAT, Line -32768:   RotoTeam FullName - Name a rotisserie team.\n"
             "File MILLION.DAT, Line 0: Unknown command - bogus2.\n"
             "File MILLION.DAT, Line 16960: Unknown command - bogus3.\n");
-  EXPECT_EQ(team_count, 0);
+  EXPECT_TRUE(league.season.league.teams.empty());
   // The file is about 36 MB; reading it must not keep it.
   EXPECT_LT(peak_kib() - before, 8 * 1024);
 }
@@ -124,12 +128,12 @@ TEST(HostileDataFile, MillionLinesNumberedInSixteenBits) {
 // A command line of a megabyte keeps its first 98 characters; the rest of it is dropped and the
 // next line is read as the next line.
 TEST(HostileDataFile, MegabyteLineCutAfter98Characters) {
-  reset_all_state();
+  TestLeague league;
   InScratchFolder here;
   std::string huge = "zz" + std::string(1 << 20, 'y');
   write_temp_file("HUGE.DAT", "# " + huge + "\n" + huge + "\nnext\n" + huge);
   int16_t result = 0;
-  std::string errors = capture_stderr([&] { result = parse_data("HUGE.DAT"); });
+  std::string errors = capture_stderr([&] { result = parse_data(league, "HUGE.DAT"); });
   EXPECT_EQ(result, 1);
   std::string cut = "zz" + std::string(96, 'y');
   EXPECT_EQ(errors, "File HUGE.DAT, Line 2: Unknown command - " + cut +
@@ -143,7 +147,7 @@ TEST(HostileDataFile, MegabyteLineCutAfter98Characters) {
 // character is read whole and clean, whatever follows it on the line; the next line is the next
 // line of the file.
 TEST(HostileStatisticsFile, TenThousandCharacterLineCutAfter199) {
-  reset_all_state();
+  TestLeague league;
   InScratchFolder here;
   std::string front = "LONG J 120 31 6 1 4 12 15 2";
   std::string line =
@@ -152,17 +156,17 @@ TEST(HostileStatisticsFile, TenThousandCharacterLineCutAfter199) {
   ASSERT_EQ(line[198], '7');  // the 199th character
   write_temp_file("LONG.TXT",
                   stats_file({line, "NEXT K 45 10 2 0 1 3 4 0 z9", "LAST L 1 1 0 0 0 0 0 0 0"}));
-  current_file = "LONG.TXT";
   bool ok = false;
-  std::string errors = capture_stderr([&] { ok = pdb_read(1, "LONG.TXT"); });
+  std::string errors = capture_stderr([&] { ok = read_stats(league, "LONG.TXT", 1); });
   EXPECT_TRUE(ok);
   EXPECT_EQ(errors, "!ERROR!File LONG.TXT, Line 5: statint(): field \"cs\" (10) has non-digit. \n");
-  IntervalRecord& rec = record_of("LONG", "J", 1);
+  PlayerDb& db = league.season.players;
+  IntervalRecord& rec = record_of(db, "LONG", "J", 1);
   EXPECT_EQ(rec.bat.at_bats, 120);
   EXPECT_EQ(rec.bat.stolen_bases, 2);
   EXPECT_EQ(rec.bat.caught_stealing, 7);
-  EXPECT_EQ(record_of("NEXT", "K", 1).bat.at_bats, 45);
-  EXPECT_EQ(record_of("LAST", "L", 1).bat.at_bats, 1);
+  EXPECT_EQ(record_of(db, "NEXT", "K", 1).bat.at_bats, 45);
+  EXPECT_EQ(record_of(db, "LAST", "L", 1).bat.at_bats, 1);
 }
 
 std::string player_name(int i) {
@@ -178,7 +182,8 @@ class HostileSeason : public testing::TestWithParam<int> {};
 // found by his key, and listed on the free-agent list.
 TEST_P(HostileSeason, PlayersBeyondTheCountAreKeptFoundAndListed) {
   const int players = GetParam();
-  reset_all_state(1);
+  TestLeague league(1);
+  PlayerDb& db = league.season.players;
   InScratchFolder here;
   {
     std::ofstream out("MANY.TXT", std::ios::binary);
@@ -188,18 +193,17 @@ TEST_P(HostileSeason, PlayersBeyondTheCountAreKeptFoundAndListed) {
     }
     out << "\n";
   }
-  current_file = "MANY.TXT";
   bool ok = false;
-  std::string errors = capture_stderr([&] { ok = pdb_read(1, "MANY.TXT"); });
+  std::string errors = capture_stderr([&] { ok = read_stats(league, "MANY.TXT", 1); });
   EXPECT_TRUE(ok);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(avl_size(&player_db.tree), static_cast<int16_t>(players));
+  EXPECT_EQ(avl_size(&db.tree), static_cast<int16_t>(players));
 
   for (int i = 0; i < players; ++i) {
     PlayerKey key;
     make_key(&key, "", player_name(i).c_str(), "A", 1);
     BatStats bat{};
-    ASSERT_EQ(pdb_batstat(&key, 0, 1, &bat), 1) << player_name(i);
+    ASSERT_EQ(pdb_batstat(db, &key, 0, 1, &bat, &league.diag), 1) << player_name(i);
     ASSERT_EQ(bat.at_bats, i % 1000) << player_name(i);
   }
 
@@ -213,10 +217,13 @@ TEST_P(HostileSeason, PlayersBeyondTheCountAreKeptFoundAndListed) {
   expected += "Unknown\n-----------------------------------\n";
   for (int i = 0; i < players; ++i) expected += player_name(i) + ", A        KC \n";
   expected += "\n\n\n\n";
-  std::string path = write_temp_file("MANY.FRE", "");
-  std::string list_errors = capture_stderr([&] { freelist(path.c_str()); });
+  std::string list;
+  std::string list_errors = capture_stderr([&] {
+    list = capture_stream([&](std::FILE* out) {
+      print_free_agents(out, compute_free_agents(league.season, &league.diag));
+    });
+  });
   EXPECT_EQ(list_errors, "");
-  std::string list = read_file(path);
   EXPECT_EQ(list.size(), expected.size());
   EXPECT_TRUE(list == expected) << "the free-agent list differs from the expected one";
 }
@@ -241,7 +248,7 @@ class HostileWeeks : public testing::TestWithParam<WeeksCase> {};
 // 32,767 weeks the next interval number wraps to -32768, which is refused as well.
 TEST_P(HostileWeeks, EqualsLineBeyondTheLastIntervalStopsTheRun) {
   const WeeksCase& c = GetParam();
-  reset_all_state(c.weeks);
+  TestLeague league(c.weeks);
   InScratchFolder here;
   write_temp_file("WEEK.TXT", stats_file({"DOE J 120 31 6 1 4 12 15 2 1"}));
   {
@@ -250,14 +257,14 @@ TEST_P(HostileWeeks, EqualsLineBeyondTheLastIntervalStopsTheRun) {
     out << "bogus never read\n";
   }
   int16_t result = 1;
-  std::string errors = capture_stderr([&] { result = parse_data("WEEKS.DAT"); });
+  std::string errors = capture_stderr([&] { result = parse_data(league, "WEEKS.DAT"); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(errors, std::string("!ERROR!File WEEK.TXT, Line 0: pdb_read: interval ") +
                         c.refused_week + " out of range (1 thru " + std::to_string(c.weeks) +
                         "). \n" + "!ERROR!File WEEKS.DAT, Line " + c.refused_line +
                         ": Interval - Problems parsing data in  WEEK.TXT\n");
-  EXPECT_EQ(current_interval, c.equals_lines - 1);
-  EXPECT_EQ(record_of("DOE", "J", c.weeks).bat.at_bats, 120);
+  EXPECT_EQ(league.season.calendar.current_interval, c.equals_lines - 1);
+  EXPECT_EQ(record_of(league.season.players, "DOE", "J", c.weeks).bat.at_bats, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, HostileWeeks,
@@ -267,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, HostileWeeks,
 // A salary is kept in a signed 16-bit field: 32767 units show as $3276.70, 32768 wraps to -32768
 // and shows as $-3276.80; 65536 keeps no bit and is refused.
 TEST(HostileValues, SalariesAtTheSixteenBitEdge) {
-  reset_all_state();
+  TestLeague league;
   InScratchFolder here;
   write_temp_file("SAL.TXT", stats_file({"MAXS A 1 1 0 0 0 0 0 0 0", "WRAP B 1 1 0 0 0 0 0 0 0",
                                          "ALLB C 1 1 0 0 0 0 0 0 0", "ONEB D 1 1 0 0 0 0 0 0 0"}));
@@ -275,18 +282,25 @@ TEST(HostileValues, SalariesAtTheSixteenBitEdge) {
        {"team TIG Tigers", "slot C C", "add TIG MAXS A C 32767 a Max Salary",
         "add TIG WRAP B C 32768 a Wrapped Salary", "add TIG ALLB C C 65535 a All Bits",
         "add TIG ONEB D C 65537 a One Bit", "= 4/12 SAL.TXT"}) {
-    ASSERT_EQ(call_command(line), 1) << line;
+    ASSERT_EQ(league.call_command(line), 1) << line;
   }
-  std::string refused = capture_stderr([] { call_command("add TIG ZERO E C 65536 a Zero Bits"); });
+  std::string refused =
+      capture_stderr([&] { league.call_command("add TIG ZERO E C 65536 a Zero Bits"); });
   EXPECT_EQ(refused, "!ERROR!File TEST.DAT, Line 1: Add - Incomprehensible salary:  65536\n");
 
-  RotoTeam& team = teams.front();
+  const Season& season = league.season;
+  const RotoTeam& team = season.league.teams.front();
   ASSERT_EQ(team.roster.size(), 4u);
   EXPECT_EQ(team.roster[0].salary, 32767);
   EXPECT_EQ(team.roster[1].salary, -32768);
   EXPECT_EQ(team.roster[2].salary, -1);
   EXPECT_EQ(team.roster[3].salary, 1);
-  std::string page = capture_stream([&](std::FILE* out) { print_roster_batting(out, team); });
+  WeekReport report = compute_week_report(season, season.calendar.current_interval,
+                                          WaiverMarks::kAsRecorded, &league.diag);
+  ASSERT_EQ(report.pages.size(), 1u);
+  std::string page = capture_stream([&](std::FILE* out) {
+    print_team_page(out, frame_for(false), season, report.pages[0], report.standings.totals[0]);
+  });
   for (const char* shown : {"KC  $3276.70A", "KC  $-3276.80A", "KC  $-0.10A", "KC  $0.10A"}) {
     EXPECT_NE(page.find(shown), std::string::npos) << shown << " in\n" << page;
   }
@@ -311,25 +325,25 @@ TEST(HostileValues, CountsAtTheirFieldEdges) {
       {"HRMAX", "600 300 0 0 255 0 0 0 0", 600, 255, 600},
       {"HRWRAP", "600 300 0 0 256 0 0 0 0", 600, 0, 600},
   };
-  reset_all_state();
+  TestLeague league;
+  PlayerDb& db = league.season.players;
   InScratchFolder here;
   std::vector<std::string> lines;
   for (const CountCase& c : cases) lines.push_back(std::string(c.last) + " J " + c.line_values);
   write_temp_file("EDGE.TXT", stats_file(lines));
-  current_file = "EDGE.TXT";
   bool ok = false;
-  std::string errors = capture_stderr([&] { ok = pdb_read(1, "EDGE.TXT"); });
+  std::string errors = capture_stderr([&] { ok = read_stats(league, "EDGE.TXT", 1); });
   EXPECT_TRUE(ok);
   EXPECT_EQ(errors, "");
   for (const CountCase& c : cases) {
     SCOPED_TRACE(c.last);
-    IntervalRecord& rec = record_of(c.last, "J", 1);
+    IntervalRecord& rec = record_of(db, c.last, "J", 1);
     EXPECT_EQ(rec.bat.at_bats, c.stored_at_bats);
     EXPECT_EQ(rec.bat.home_runs, c.stored_home_runs);
     PlayerKey key;
     make_key(&key, "", c.last, "J", 1);
     BatStats bat{};
-    ASSERT_EQ(pdb_batstat(&key, 0, 1, &bat), 1);
+    ASSERT_EQ(pdb_batstat(db, &key, 0, 1, &bat, &league.diag), 1);
     EXPECT_EQ(bat.at_bats, c.queried_at_bats);
     EXPECT_EQ(bat.home_runs, c.stored_home_runs);
   }

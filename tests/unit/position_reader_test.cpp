@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "base/diagnostics.h"
 #include "playerdb/player_db.h"
 #include "playerdb/stats_reader.h"
 #include "tests/unit/test_support.h"
+#include "tree/avl.h"
 
 namespace {
 
@@ -27,30 +28,43 @@ std::string join(const std::vector<std::string>& lines) {
   return text;
 }
 
-PlayerStatNode* player(const char* last, const char* first, bool batter = true) {
+using testing_support::TestLeague;
+
+PlayerStatNode* player(PlayerDb& db, const char* last, const char* first, bool batter = true) {
   PlayerKey key;
   make_key(&key, "", last, first, batter ? 1 : 0);
-  return pdb_find(&key);
+  return pdb_find(db, &key);
 }
 
 // Position bits of a batter; 0xFFFF when there is no such batter.
-uint16_t bits_of(const char* last, const char* first) {
-  PlayerStatNode* node = player(last, first);
+uint16_t bits_of(PlayerDb& db, const char* last, const char* first) {
+  PlayerStatNode* node = player(db, last, first);
   return node == nullptr ? 0xFFFF : node->positions;
 }
 
-class PositionReaderTest : public ::testing::Test {
+class PositionReaderTest : public testing_support::LeagueTest {
  protected:
-  void SetUp() override { testing_support::reset_all_state(); }
-
   bool read(const std::vector<std::string>& lines, int16_t min_games,
             const std::string& name = "positions.txt") {
+    return read_into(league_, lines, min_games, name);
+  }
+  // The same into another league: a case that needs a fresh one.
+  bool read_into(TestLeague& league, const std::vector<std::string>& lines, int16_t min_games,
+                 const std::string& name = "positions.txt") {
     path_ = testing_support::write_temp_file(name, join(lines));
-    current_file = path_.c_str();
+    league.diag.file = path_.c_str();
     bool result = false;
-    err_ = testing_support::capture_stderr([&] { result = pdb_readpos(path_.c_str(), min_games); });
+    err_ = testing_support::capture_stderr([&] {
+      result =
+          pdb_readpos(league.season.players, path_.c_str(), min_games, league.files, league.diag);
+    });
     return result;
   }
+
+  PlayerStatNode* player(const char* last, const char* first, bool batter = true) {
+    return ::player(db(), last, first, batter);
+  }
+  uint16_t bits_of(const char* last, const char* first) { return ::bits_of(db(), last, first); }
 
   std::string at(int line, const std::string& message, const std::string& argument = "") const {
     return "!ERROR!File " + path_ + ", Line " + std::to_string(line) + ": " + message + " " +
@@ -68,10 +82,10 @@ TEST_F(PositionReaderTest, GrantsPositionsReachingTheMinimum) {
   EXPECT_EQ(bits_of("Doe", "J"), kOF | kDH);
   EXPECT_EQ(bits_of("Moe", "K"), kC | k1B);
 
-  testing_support::reset_all_state();
-  EXPECT_TRUE(read(file, 20));
-  EXPECT_EQ(bits_of("Doe", "J"), kOF);
-  EXPECT_EQ(bits_of("Moe", "K"), kC);
+  TestLeague fresh;
+  EXPECT_TRUE(read_into(fresh, file, 20));
+  EXPECT_EQ(::bits_of(fresh.season.players, "Doe", "J"), kOF);
+  EXPECT_EQ(::bits_of(fresh.season.players, "Moe", "K"), kC);
 }
 
 TEST_F(PositionReaderTest, BelowTheMinimumEverywhereGetsTheMostPlayed) {
@@ -86,9 +100,10 @@ TEST_F(PositionReaderTest, BelowTheMinimumEverywhereGetsTheMostPlayed) {
       {"Doe J 0 0 14 0 25 21 0", 20, kSS | kOF}, {"Doe J 3 0 0 0 0 0 0", 1, kC},
   };
   for (const Case& c : cases) {
-    testing_support::reset_all_state();
-    EXPECT_TRUE(read({kHeader, c.line}, c.min_games)) << c.line;
-    EXPECT_EQ(bits_of("Doe", "J"), c.bits) << c.line << " min " << c.min_games;
+    TestLeague fresh;
+    EXPECT_TRUE(read_into(fresh, {kHeader, c.line}, c.min_games)) << c.line;
+    EXPECT_EQ(::bits_of(fresh.season.players, "Doe", "J"), c.bits)
+        << c.line << " min " << c.min_games;
   }
 }
 
@@ -104,7 +119,7 @@ TEST_F(PositionReaderTest, LineWithoutGamesMakesNoPlayer) {
   EXPECT_EQ(player("Nil", "N"), nullptr);
   EXPECT_EQ(player("Few", "F"), nullptr);
   EXPECT_EQ(player("Neg", "G"), nullptr);
-  EXPECT_EQ(avl_size(&player_db.tree), 0);
+  EXPECT_EQ(avl_size(&db().tree), 0);
 }
 
 TEST_F(PositionReaderTest, GamesAreReadLikeAtol) {
@@ -120,9 +135,9 @@ TEST_F(PositionReaderTest, GamesAreReadLikeAtol) {
       {"Doe J 0 0 0 0 4", kSS},       // columns beyond the line count 0 games
   };
   for (const Case& c : cases) {
-    testing_support::reset_all_state();
-    EXPECT_TRUE(read({kHeader, c.line}, 2)) << c.line;
-    EXPECT_EQ(bits_of("Doe", "J"), c.bits) << c.line;
+    TestLeague fresh;
+    EXPECT_TRUE(read_into(fresh, {kHeader, c.line}, 2)) << c.line;
+    EXPECT_EQ(::bits_of(fresh.season.players, "Doe", "J"), c.bits) << c.line;
   }
 }
 
@@ -140,8 +155,8 @@ TEST_F(PositionReaderTest, MissingHeaderFieldCountsNoGames) {
   EXPECT_EQ(err_, at(1, "pdb_poshdr(): missing field ", "DH"));
   EXPECT_EQ(bits_of("Doe", "J"), kOF);
 
-  testing_support::reset_all_state();
-  EXPECT_TRUE(read({"", "PLAYER 1B C 2B SS OF", "Doe J 0 0 0 0 0 120 10"}, 1));
+  TestLeague fresh;
+  EXPECT_TRUE(read_into(fresh, {"", "PLAYER 1B C 2B SS OF", "Doe J 0 0 0 0 0 120 10"}, 1));
   EXPECT_EQ(err_, at(2, "pdb_poshdr(): missing field ", "3B") +
                       at(2, "pdb_poshdr(): missing field ", "DH"));
 }
@@ -164,16 +179,16 @@ TEST_F(PositionReaderTest, FilesOnlyAddBits) {
   EXPECT_EQ(bits_of("Doe", "J"), kC | k1B);
   PlayerKey key;
   make_key(&key, "", "Doe", "J", 1);
-  ASSERT_EQ(pdb_setpos(&key, kOF), 1);
+  ASSERT_EQ(pdb_setpos(db(), &key, kOF), 1);
   EXPECT_TRUE(read({kHeader, "doe j 0 0 0 0 0 0 4"}, 1, "third.txt"));
   EXPECT_EQ(bits_of("Doe", "J"), kOF | kDH);
-  EXPECT_EQ(avl_size(&player_db.tree), 1);
+  EXPECT_EQ(avl_size(&db().tree), 1);
 }
 
 TEST_F(PositionReaderTest, MakesBattersOnly) {
   PlayerKey pitcher;
   make_key(&pitcher, "KC", "Roe", "T", 0);
-  ASSERT_EQ(pdb_addplayer(&pitcher), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &pitcher), 1);
   EXPECT_TRUE(read({kHeader, "Roe T 0 0 0 0 0 7 0"}, 1));
   PlayerStatNode* batter = player("Roe", "T");
   ASSERT_NE(batter, nullptr);
@@ -186,25 +201,28 @@ TEST_F(PositionReaderTest, MakesBattersOnly) {
 
 TEST_F(PositionReaderTest, UnreadableFileIsReported) {
   std::string missing = testing_support::write_temp_file("placeholder", "") + ".absent";
-  current_file = missing.c_str();
-  current_line = 5;
+  diag().file = missing.c_str();
+  diag().line = 5;
   bool result = true;
-  std::string err =
-      testing_support::capture_stderr([&] { result = pdb_readpos(missing.c_str(), 1); });
+  std::string err = testing_support::capture_stderr(
+      [&] { result = pdb_readpos(db(), missing.c_str(), 1, league_.files, diag()); });
   EXPECT_FALSE(result);
   EXPECT_EQ(err, "!ERROR!File " + missing +
                      ", Line 0: pdb_readpos: Can't access file:  " + missing + "\n");
 }
 
-class OposfTest : public ::testing::Test {
+class OposfTest : public testing_support::LeagueTest {
  protected:
-  void SetUp() override { testing_support::reset_all_state(); }
-
   int run(const std::string& line) {
     int result = -2;
-    err_ = testing_support::capture_stderr([&] { result = testing_support::call_command(line); });
+    err_ = testing_support::capture_stderr([&] { result = call_command(line); });
     return result;
   }
+
+  PlayerStatNode* player(const char* last, const char* first, bool batter = true) {
+    return ::player(db(), last, first, batter);
+  }
+  uint16_t bits_of(const char* last, const char* first) { return ::bits_of(db(), last, first); }
 
   std::string err_;
 };
@@ -212,22 +230,22 @@ class OposfTest : public ::testing::Test {
 TEST_F(OposfTest, WithoutTheMinimumIsAUsageError) {
   std::string file =
       testing_support::write_temp_file("last.pos", join({kHeader, "Doe J 9 0 0 0 0 0 0"}));
-  current_line = 4;
+  diag().line = 4;
   EXPECT_EQ(run("opos " + file), 1);
   EXPECT_EQ(err_,
             "!ERROR!File TEST.DAT, Line 4: Not enough paramters.  Usage:\n oposf\n"
             "!ERROR!File TEST.DAT, Line 4:   Filename - name of last year's position file.\n");
-  EXPECT_EQ(avl_size(&player_db.tree), 0);
+  EXPECT_EQ(avl_size(&db().tree), 0);
 }
 
 TEST_F(OposfTest, MarksEveryPlayerPresentAsCarriedOver) {
   PlayerKey rostered;
   make_key(&rostered, "", "Early", "E", 1);
-  ASSERT_EQ(pdb_addplayer(&rostered), 1);
-  ASSERT_EQ(pdb_setstatus(&rostered, "", "", kOnRoster, 1), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &rostered), 1);
+  ASSERT_EQ(pdb_setstatus(db(), &rostered, "", "", kOnRoster, 1), 1);
   PlayerKey pitcher;
   make_key(&pitcher, "", "Roe", "T", 0);
-  ASSERT_EQ(pdb_addplayer(&pitcher), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &pitcher), 1);
 
   std::string file = testing_support::write_temp_file(
       "last.pos", join({kHeader, "Doe J 0 0 15 0 25 0 0", "Moe K 3 4 0 0 0 0 0"}));
@@ -247,15 +265,17 @@ TEST_F(OposfTest, BattingLineClearsTheMarkButPitchingLineKeepsIt) {
       "last.pos", join({kHeader, "Doe J 0 0 0 0 0 120 10", "Moe K 60 0 0 0 0 0 0"}));
   PlayerKey pitcher;
   make_key(&pitcher, "", "Roe", "T", 0);
-  ASSERT_EQ(pdb_addplayer(&pitcher), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &pitcher), 1);
   ASSERT_EQ(run("oposf " + file + " 1"), 1);
 
   std::string stats = testing_support::write_temp_file(
       "week1.txt",
       join({"From the Elias", "Texas Rangers", "BATTERS AB H 2B 3B HR BB RBI SB CS",
             "Doe J 10 3 1 0 1 2 4 1 5", "", "PITCHERS INN ER BB H W L SV", "Roe T 9 1 2 3 1 0 0"}));
-  current_file = stats.c_str();
-  EXPECT_TRUE(pdb_read(1, stats.c_str()));
+  {
+    LocationScope location(diag(), stats.c_str());
+    EXPECT_TRUE(pdb_read(db(), 1, stats.c_str(), league_.files, diag()));
+  }
   EXPECT_EQ(player("Doe", "J")->player_status.availability, kFreeAgent);
   EXPECT_EQ(player("Moe", "K")->player_status.availability, kCarriedOver);
   EXPECT_EQ(player("Roe", "T", false)->player_status.availability, kCarriedOver);
@@ -264,35 +284,55 @@ TEST_F(OposfTest, BattingLineClearsTheMarkButPitchingLineKeepsIt) {
 TEST_F(OposfTest, MessagesNameThePositionFileAndTheDataFileAfterwards) {
   std::string file = testing_support::write_temp_file(
       "last.pos", join({"", "PLAYER C 1B 2B 3B SS OF", "Doe J 1"}));
-  current_line = 12;
+  diag().line = 12;
   EXPECT_EQ(run("oposf " + file + " 1"), 1);
   EXPECT_EQ(err_, "!ERROR!File " + file + ", Line 2: pdb_poshdr(): missing field  DH\n");
-  EXPECT_STREQ(current_file, "TEST.DAT");
-  EXPECT_EQ(current_line, 12);
+  EXPECT_STREQ(diag().file, "TEST.DAT");
+  EXPECT_EQ(diag().line, 12);
   EXPECT_EQ(bits_of("Doe", "J"), kC);
 }
 
 TEST_F(OposfTest, UnreadableFileStillMarksAndGoesOn) {
   PlayerKey key;
   make_key(&key, "", "Doe", "J", 1);
-  ASSERT_EQ(pdb_addplayer(&key), 1);
+  ASSERT_EQ(pdb_addplayer(db(), &key), 1);
   std::string missing = testing_support::write_temp_file("placeholder", "") + ".absent";
-  current_line = 3;
+  diag().line = 3;
   EXPECT_EQ(run("oposf " + missing + " 1"), 1);
   EXPECT_EQ(err_, "!ERROR!File " + missing +
                       ", Line 0: pdb_readpos: Can't access file:  " + missing + "\n");
   EXPECT_EQ(player("Doe", "J")->player_status.availability, kCarriedOver);
-  EXPECT_STREQ(current_file, "TEST.DAT");
-  EXPECT_EQ(current_line, 3);
+  EXPECT_STREQ(diag().file, "TEST.DAT");
+  EXPECT_EQ(diag().line, 3);
 }
 
-TEST_F(OposfTest, MarkVisitorGoesOnForEveryCall) {
-  PlayerKey key;
-  make_key(&key, "", "Doe", "J", 1);
-  ASSERT_EQ(pdb_addplayer(&key), 1);
-  EXPECT_EQ(oposf_mark(&key), 1);
-  EXPECT_EQ(player("Doe", "J")->player_status.availability, kCarriedOver);
-  EXPECT_EQ(oposf_mark(nullptr), 1);
+// The mark goes on past every player, whichever comes first in key order, and an empty database
+// is left as it is.
+TEST_F(OposfTest, MarkingGoesOnForEveryPlayer) {
+  pdb_mark_carried_over(db());
+  EXPECT_EQ(avl_size(&db().tree), 0);
+
+  const struct {
+    const char* last;
+    const char* first;
+    bool batter;
+  } players[] = {{"Moe", "K", true},
+                 {"Abe", "A", false},
+                 {"Zed", "Z", true},
+                 {"Doe", "J", false},
+                 {"Doe", "J", true}};
+  for (const auto& p : players) {
+    PlayerKey key;
+    make_key(&key, "", p.last, p.first, p.batter ? 1 : 0);
+    ASSERT_EQ(pdb_addplayer(db(), &key), 1);
+  }
+  pdb_mark_carried_over(db());
+  for (const auto& p : players) {
+    PlayerStatNode* node = player(p.last, p.first, p.batter);
+    ASSERT_NE(node, nullptr) << p.last;
+    EXPECT_EQ(node->player_status.availability, kCarriedOver) << p.last << " " << p.batter;
+  }
+  EXPECT_EQ(avl_size(&db().tree), 5);
 }
 
 }  // namespace

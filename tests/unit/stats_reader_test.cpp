@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "base/diagnostics.h"
 #include "playerdb/player_db.h"
 #include "tests/unit/test_support.h"
+#include "tree/avl.h"
 
 namespace {
 
@@ -24,17 +25,23 @@ std::string join(const std::vector<std::string>& lines) {
   return text;
 }
 
-class StatsReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override { testing_support::reset_all_state(); }
+using testing_support::TestLeague;
 
+class StatsReaderTest : public testing_support::LeagueTest {
+ protected:
   // Reads `lines` as the statistics file of `interval`, named in messages as the interval command
   // names it.
   bool read(const std::vector<std::string>& lines, int16_t interval = 1) {
+    return read_into(league_, lines, interval);
+  }
+  // The same into another league: a table of cases gives each case a fresh one.
+  bool read_into(TestLeague& league, const std::vector<std::string>& lines, int16_t interval = 1) {
     path_ = testing_support::write_temp_file("stats.txt", join(lines));
-    current_file = path_.c_str();
+    league.diag.file = path_.c_str();
     bool result = false;
-    err_ = testing_support::capture_stderr([&] { result = pdb_read(interval, path_.c_str()); });
+    err_ = testing_support::capture_stderr([&] {
+      result = pdb_read(league.season.players, interval, path_.c_str(), league.files, league.diag);
+    });
     return result;
   }
 
@@ -44,19 +51,22 @@ class StatsReaderTest : public ::testing::Test {
            argument + "\n";
   }
 
-  static PlayerStatNode* player(const char* last, const char* first, bool batter) {
+  static PlayerStatNode* player(PlayerDb& db, const char* last, const char* first, bool batter) {
     PlayerKey key;
     make_key(&key, "", last, first, batter ? 1 : 0);
-    return pdb_find(&key);
+    return pdb_find(db, &key);
+  }
+  PlayerStatNode* player(const char* last, const char* first, bool batter) {
+    return player(db(), last, first, batter);
   }
 
-  static const BatRecord& bat(const char* last, const char* first, int16_t interval = 1) {
+  const BatRecord& bat(const char* last, const char* first, int16_t interval = 1) {
     PlayerStatNode* node = player(last, first, true);
     EXPECT_NE(node, nullptr) << last;
     return node->intervals[interval - 1].bat;
   }
 
-  static const PitchRecord& pitch(const char* last, const char* first, int16_t interval = 1) {
+  const PitchRecord& pitch(const char* last, const char* first, int16_t interval = 1) {
     PlayerStatNode* node = player(last, first, false);
     EXPECT_NE(node, nullptr) << last;
     return node->intervals[interval - 1].pitch;
@@ -151,10 +161,11 @@ TEST_F(StatsReaderTest, MatchesTeamLinesWithoutCaseAndAcrossCommas) {
       {"Seattle Mariners", "SEA"},  {"Texas Rangers", "TEX"},      {"\tToronto  Blue Jays ", "TOR"},
   };
   for (const Case& c : cases) {
-    testing_support::reset_all_state();
-    EXPECT_TRUE(read({"From the Elias", c.line, kBatHeader, "Doe J 1 1 0 0 0 0 0 0 0"})) << c.line;
+    TestLeague fresh;
+    EXPECT_TRUE(read_into(fresh, {"From the Elias", c.line, kBatHeader, "Doe J 1 1 0 0 0 0 0 0 0"}))
+        << c.line;
     EXPECT_EQ(err_, "") << c.line;
-    PlayerStatNode* doe = player("Doe", "J", true);
+    PlayerStatNode* doe = player(fresh.season.players, "Doe", "J", true);
     ASSERT_NE(doe, nullptr) << c.line;
     EXPECT_STREQ(doe->intervals[0].team_code, c.code) << c.line;
   }
@@ -293,10 +304,10 @@ TEST_F(StatsReaderTest, ResultFollowsTheLastDataLine) {
       {{"Doe J 1 1 0 0 0 0 0 0 0", "", kPitchHeader}, true},
   };
   for (const Case& c : cases) {
-    testing_support::reset_all_state();
+    TestLeague fresh;
     std::vector<std::string> lines = block;
     lines.insert(lines.end(), c.tail.begin(), c.tail.end());
-    EXPECT_EQ(read(lines), c.expected) << c.tail.back();
+    EXPECT_EQ(read_into(fresh, lines), c.expected) << c.tail.back();
   }
 }
 
@@ -431,36 +442,40 @@ TEST_F(StatsReaderTest, BattingLineClearsOnlyTheCarriedOverMark) {
       {false, kCarriedOver, kCarriedOver}, {false, kOnRoster, kOnRoster},
   };
   for (const Case& c : cases) {
-    testing_support::reset_all_state();
+    TestLeague fresh;
+    PlayerDb& players = fresh.season.players;
     PlayerKey key;
     make_key(&key, "", "Doe", "J", c.batter ? 1 : 0);
-    ASSERT_EQ(pdb_addplayer(&key), 1);
-    pdb_status("Doe", "J", key.is_batter)->availability = c.before;
-    EXPECT_TRUE(read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5", "",
-                      kPitchHeader, "Doe J 9 1 2 3 1 0 0"}));
-    EXPECT_EQ(pdb_status("Doe", "J", key.is_batter)->availability, c.after)
+    ASSERT_EQ(pdb_addplayer(players, &key), 1);
+    pdb_status(players, "Doe", "J", key.is_batter)->availability = c.before;
+    EXPECT_TRUE(
+        read_into(fresh, {"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5",
+                          "", kPitchHeader, "Doe J 9 1 2 3 1 0 0"}));
+    EXPECT_EQ(pdb_status(players, "Doe", "J", key.is_batter)->availability, c.after)
         << c.batter << " " << int{c.before};
   }
 }
 
 TEST_F(StatsReaderTest, IntervalOutOfRangeReadsNothing) {
   for (int16_t interval : {int16_t{0}, int16_t{31}}) {
-    testing_support::reset_all_state();
-    current_line = 9;
+    TestLeague fresh;
+    fresh.diag.line = 9;
     EXPECT_FALSE(
-        read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 1 1 0 0 0 0 0 0 0"}, interval));
+        read_into(fresh, {"From the Elias", "Texas Rangers", kBatHeader, "Doe J 1 1 0 0 0 0 0 0 0"},
+                  interval));
     EXPECT_EQ(err_, at(0, "pdb_read: interval " + std::to_string(interval) +
                               " out of range (1 thru 30)."));
-    EXPECT_EQ(avl_size(&player_db.tree), 0);
+    EXPECT_EQ(avl_size(&fresh.season.players.tree), 0);
   }
 }
 
 TEST_F(StatsReaderTest, UnreadableFileIsReported) {
   std::string missing = testing_support::write_temp_file("placeholder", "") + ".absent";
-  current_file = missing.c_str();
-  current_line = 9;
+  diag().file = missing.c_str();
+  diag().line = 9;
   bool result = true;
-  std::string err = testing_support::capture_stderr([&] { result = pdb_read(1, missing.c_str()); });
+  std::string err = testing_support::capture_stderr(
+      [&] { result = pdb_read(db(), 1, missing.c_str(), league_.files, diag()); });
   EXPECT_FALSE(result);
   EXPECT_EQ(err,
             "!ERROR!File " + missing + ", Line 0: pdb_read: Can't access file:  " + missing + "\n");
@@ -469,10 +484,11 @@ TEST_F(StatsReaderTest, UnreadableFileIsReported) {
 class FieldReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::reset_all_state();
-    current_file = "STATS.TXT";
-    current_line = 7;
+    diag_.file = "STATS.TXT";
+    diag_.line = 7;
   }
+
+  Diagnostics diag_{stderr};
 };
 
 TEST_F(FieldReaderTest, InningsAreWholeTimesScalePlusFraction) {
@@ -494,8 +510,8 @@ TEST_F(FieldReaderTest, InningsAreWholeTimesScalePlusFraction) {
     char* tokens[] = {name, first, token};
     bool ok = true;
     int16_t value = 0;
-    std::string err =
-        testing_support::capture_stderr([&] { value = statfixp(3, 3, tokens, 2, "outs", ok); });
+    std::string err = testing_support::capture_stderr(
+        [&] { value = statfixp(diag_, 3, 3, tokens, 2, "outs", ok); });
     EXPECT_EQ(value, c.value) << c.token;
     EXPECT_EQ(ok, c.ok) << c.token;
     EXPECT_EQ(err, c.ok ? ""
@@ -525,7 +541,7 @@ TEST_F(FieldReaderTest, IntegersAreDigitsOnly) {
     bool ok = true;
     int16_t value = -1;
     std::string err =
-        testing_support::capture_stderr([&] { value = statint(4, tokens, 3, "hits", ok); });
+        testing_support::capture_stderr([&] { value = statint(diag_, 4, tokens, 3, "hits", ok); });
     EXPECT_EQ(value, c.value) << c.token;
     EXPECT_EQ(ok, c.ok) << c.token;
     EXPECT_EQ(err, c.ok ? ""
@@ -543,20 +559,20 @@ TEST_F(FieldReaderTest, ColumnsOutsideTheLine) {
   bool ok = false;
   std::string err = testing_support::capture_stderr([&] {
     // Column 0 is no column: 0 and ok left as it was, even when it is false.
-    EXPECT_EQ(statint(3, tokens, 0, "hits", ok), 0);
+    EXPECT_EQ(statint(diag_, 3, tokens, 0, "hits", ok), 0);
     EXPECT_FALSE(ok);
     ok = true;
-    EXPECT_EQ(statfixp(3, 3, tokens, 0, "outs", ok), 0);
+    EXPECT_EQ(statfixp(diag_, 3, 3, tokens, 0, "outs", ok), 0);
     EXPECT_TRUE(ok);
     // A good field does not set ok again.
     ok = false;
-    EXPECT_EQ(statint(3, tokens, 2, "hits", ok), 12);
+    EXPECT_EQ(statint(diag_, 3, tokens, 2, "hits", ok), 12);
     EXPECT_FALSE(ok);
     ok = true;
-    EXPECT_EQ(statint(3, tokens, 3, "hits", ok), 0);
+    EXPECT_EQ(statint(diag_, 3, tokens, 3, "hits", ok), 0);
     EXPECT_FALSE(ok);
     ok = true;
-    EXPECT_EQ(statfixp(3, 3, tokens, 3, "outs", ok), 0);
+    EXPECT_EQ(statfixp(diag_, 3, 3, tokens, 3, "outs", ok), 0);
     EXPECT_FALSE(ok);
   });
   EXPECT_EQ(err,
