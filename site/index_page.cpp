@@ -15,9 +15,12 @@ std::string week_text(const SiteModel& model, size_t week) {
   return "week " + std::to_string(week) + " (" + escaped(model.weeks[week - 1].date) + ")";
 }
 
-// The change of place since the week before, as an arrow and a number.
+// The change of place since the week before, as an arrow and a number; none in a team's first
+// week, which has nothing to compare with.
 void append_change(std::string& out, int before, int now) {
-  if (before == now) {
+  if (before == kNoPlace) {
+    out += "<td class=\"change new\" title=\"first week in the standings\"></td>";
+  } else if (before == now) {
     out += "<td class=\"change same\" title=\"same place as the week before\">\xE2\x80\x93</td>";
   } else if (now < before) {
     const std::string by = std::to_string(before - now);
@@ -30,11 +33,13 @@ void append_change(std::string& out, int before, int now) {
   }
 }
 
-// One standings table. `previous` holds last week's places for the change column; none if null.
+// One standings table of the `teams` that take part. `previous` holds last week's places for the
+// change column; none if null.
 void append_standings(std::string& out, const SiteModel& model,
-                      const std::vector<SiteStandingRow>& rows, const std::vector<int>* previous,
-                      const std::vector<std::string>& urls, std::string_view caption) {
-  const std::vector<int> place = places(rows);
+                      const std::vector<SiteStandingRow>& rows, const std::vector<int>& teams,
+                      const std::vector<int>* previous, const std::vector<std::string>& urls,
+                      std::string_view caption) {
+  const std::vector<int> place = places(rows, teams);
   out += "<div class=\"scroll\"><table class=\"standings\">\n";
   append_element(out, "caption", caption);
   out += "\n<thead><tr><th>Place</th>";
@@ -46,7 +51,7 @@ void append_standings(std::string& out, const SiteModel& model,
     out += "</th><th class=\"pts\">Pts</th>";
   }
   out += "<th>Total</th></tr></thead>\n<tbody>\n";
-  for (int t : standing_order(rows)) {
+  for (int t : standing_order(rows, teams)) {
     const SiteTeam& team = model.teams[t];
     const SiteStandingRow& row = rows[t];
     out += "<tr><td>" + std::to_string(place[t]) + "</td>";
@@ -66,22 +71,34 @@ void append_standings(std::string& out, const SiteModel& model,
   out += "</tbody></table></div>\n";
 }
 
+// Each team's place week by week, in the current standing order; a team that has not yet joined
+// follows the others, and the weeks before its first are empty.
 void append_places_by_week(std::string& out, const SiteModel& model,
                            const std::vector<std::string>& urls) {
   const size_t weeks = model.standings.size();
   std::vector<std::vector<int>> place;
-  for (const SiteWeekStandings& standings : model.standings)
-    place.push_back(places(standings.year));
+  for (size_t w = 0; w < weeks; ++w) {
+    place.push_back(places(model.standings[w].year, entrants(model, static_cast<int>(w + 1))));
+  }
   out += "<div class=\"scroll\"><table class=\"places\">\n<thead><tr><th class=\"text\">Team</th>";
   for (size_t w = 1; w <= weeks; ++w) {
     out += "<th title=\"" + week_text(model, w) + "\">" + std::to_string(w) + "</th>";
   }
   out += "</tr></thead>\n<tbody>\n";
-  for (int t : standing_order(model.standings[weeks - 1].year)) {
+  std::vector<int> order =
+      standing_order(model.standings[weeks - 1].year, entrants(model, static_cast<int>(weeks)));
+  for (size_t t = 0; t < model.teams.size(); ++t) {
+    if (!takes_part(model.teams[t], static_cast<int>(weeks))) order.push_back(static_cast<int>(t));
+  }
+  for (int t : order) {
     out += "<tr><td class=\"text\"><a href=\"" + urls[t] + "\">";
     append_escaped(out, model.teams[t].name);
     out += "</a></td>";
     for (size_t w = 0; w < weeks; ++w) {
+      if (place[w][t] == kNoPlace) {
+        out += "<td></td>";
+        continue;
+      }
       out += place[w][t] == 1 ? "<td class=\"first\">" : "<td>";
       out += std::to_string(place[w][t]) + "</td>";
     }
@@ -104,13 +121,16 @@ std::string index_page(const SiteModel& model, const std::vector<std::string>& t
     out += "\n<p class=\"as-of\">Before the first week: no standings yet.</p>\n";
   } else {
     out += "\n<p class=\"as-of\">As of " + week_text(model, weeks) + "</p>\n";
+    const int current = static_cast<int>(weeks);
+    const std::vector<int> teams = entrants(model, current);
     std::vector<int> before;
-    if (weeks > 1) before = places(model.standings[weeks - 2].year);
+    if (weeks > 1) before = places(model.standings[weeks - 2].year, entrants(model, current - 1));
     out += "<section id=\"year\">\n<h2>Standings, year to date</h2>\n";
-    append_standings(out, model, model.standings[weeks - 1].year, weeks > 1 ? &before : nullptr,
-                     urls, "Year to date as of week " + std::to_string(weeks));
+    append_standings(out, model, model.standings[weeks - 1].year, teams,
+                     weeks > 1 ? &before : nullptr, urls,
+                     "Year to date as of week " + std::to_string(weeks));
     out += "</section>\n<section id=\"week\">\n<h2>Week " + std::to_string(weeks) + " alone</h2>\n";
-    append_standings(out, model, model.standings[weeks - 1].week, nullptr, urls,
+    append_standings(out, model, model.standings[weeks - 1].week, teams, nullptr, urls,
                      "Single-week standings of week " + std::to_string(weeks));
     out += "</section>\n";
   }

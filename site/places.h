@@ -1,4 +1,4 @@
-// Order and places of the teams in one week's standings.
+// Order and places of the teams in one week's standings, among the teams that take part in it.
 #pragma once
 
 #include <vector>
@@ -7,12 +7,23 @@
 
 namespace site {
 
-/// Team indices by falling total points; equal totals keep the team order.
-std::vector<int> standing_order(const std::vector<SiteStandingRow>& rows);
-/// Each team's place: 1 + the number of teams with more total points.
-std::vector<int> places(const std::vector<SiteStandingRow>& rows);
-/// Each team's place in one category: 1 + the number of teams with more points in it.
-std::vector<int> category_places(const std::vector<SiteStandingRow>& rows, int category);
+/// The place of a team that does not take part in the week.
+inline constexpr int kNoPlace = 0;
+
+/// Whether `team` is part of the standings of week `week` (1 for the first).
+bool takes_part(const SiteTeam& team, int week);
+/// The indices of the teams that take part in week `week`, in team order.
+std::vector<int> entrants(const SiteModel& model, int week);
+
+/// `teams` (indices into `rows`) by falling total points; equal totals keep their order.
+std::vector<int> standing_order(const std::vector<SiteStandingRow>& rows,
+                                const std::vector<int>& teams);
+/// Each team's place among `teams`: 1 + the number of them with more total points. Indexed like
+/// `rows`; kNoPlace for a team not among `teams`.
+std::vector<int> places(const std::vector<SiteStandingRow>& rows, const std::vector<int>& teams);
+/// The same for one category: 1 + the number of `teams` with more points in it.
+std::vector<int> category_places(const std::vector<SiteStandingRow>& rows,
+                                 const std::vector<int>& teams, int category);
 
 /// One row of the standings files.
 struct StandingRecord {
@@ -24,7 +35,8 @@ struct StandingRecord {
 };
 
 /// Every row of the standings files: week by week, the year to date then the week alone, each in
-/// standing order. REQUIRES: a model that validate_model accepted.
+/// standing order, of the teams that take part in that week. REQUIRES: a model that
+/// validate_model accepted.
 std::vector<StandingRecord> standing_records(const SiteModel& model);
 
 }  // namespace site

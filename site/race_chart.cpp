@@ -161,18 +161,22 @@ std::string team_colour(size_t index) {
 void append_race_chart(std::string& out, const SiteModel& model,
                        const std::vector<std::string>& team_urls) {
   const int weeks = static_cast<int>(model.standings.size());
+  // Each team's line starts at its first week: the rows before it are not standings.
+  std::vector<int> first(model.teams.size());
+  for (size_t t = 0; t < model.teams.size(); ++t) first[t] = model.teams[t].first_week - 1;
   double least = HUGE_VAL, most = -HUGE_VAL;
-  for (const SiteWeekStandings& standings : model.standings) {
-    for (const SiteStandingRow& row : standings.year) {
-      if (!std::isfinite(row.total)) continue;
-      least = std::min(least, row.total);
-      most = std::max(most, row.total);
+  for (int w = 0; w < weeks; ++w) {
+    for (size_t t = 0; t < model.teams.size(); ++t) {
+      const double total = model.standings[w].year[t].total;
+      if (w < first[t] || !std::isfinite(total)) continue;
+      least = std::min(least, total);
+      most = std::max(most, total);
     }
   }
   const Plot plot{std::max({weeks, model.season_weeks, 1}), value_scale(least, most)};
   std::vector<std::vector<int>> places_by_week;
-  for (const SiteWeekStandings& standings : model.standings) {
-    places_by_week.push_back(places(standings.year));
+  for (int w = 0; w < weeks; ++w) {
+    places_by_week.push_back(places(model.standings[w].year, entrants(model, w + 1)));
   }
 
   out += "<figure class=\"race\">\n<div class=\"chart\"><svg class=\"race\" viewBox=\"0 0 " +
@@ -180,6 +184,7 @@ void append_race_chart(std::string& out, const SiteModel& model,
          "\" role=\"img\" aria-label=\"Total points of every team, week by week\">\n";
   append_axes(out, plot);
 
+  std::vector<size_t> labelled;  // the teams with a line to label: those with a week in it
   std::vector<double> ends;
   for (size_t t = 0; t < model.teams.size(); ++t) {
     const SiteTeam& team = model.teams[t];
@@ -191,8 +196,8 @@ void append_race_chart(std::string& out, const SiteModel& model,
     out += "<g class=\"team\">\n<polyline data-team=\"";
     append_escaped(out, team.code);
     out += "\" stroke=\"" + colour + "\" points=\"";
-    for (int w = 0; w < weeks; ++w) {
-      if (w > 0) out += ' ';
+    for (int w = first[t]; w < weeks; ++w) {
+      if (w > first[t]) out += ' ';
       out += coordinate(plot.x(w + 1)) + "," + coordinate(y_of(w));
     }
     out += "\"><title>";
@@ -200,12 +205,14 @@ void append_race_chart(std::string& out, const SiteModel& model,
     out += " (";
     append_escaped(out, team.code);
     out += ")";
-    if (weeks > 0) {
+    if (first[t] < weeks) {
       out += ": " + points(model.standings[weeks - 1].year[t].total) + " points in week " +
              std::to_string(weeks) + ", place " + std::to_string(places_by_week[weeks - 1][t]);
+    } else {
+      out += ": joins in week " + std::to_string(team.first_week);
     }
     out += "</title></polyline>\n";
-    for (int w = 0; w < weeks; ++w) {
+    for (int w = first[t]; w < weeks; ++w) {
       out += "<circle cx=\"" + coordinate(plot.x(w + 1)) + "\" cy=\"" + coordinate(y_of(w)) +
              "\" r=\"3.5\" fill=\"" + colour + "\"><title>";
       append_escaped(out, team.code);
@@ -215,12 +222,16 @@ void append_race_chart(std::string& out, const SiteModel& model,
              std::to_string(places_by_week[w][t]) + "</title></circle>\n";
     }
     out += "</g>\n";
-    ends.push_back(weeks > 0 ? y_of(weeks - 1) : plot.y(plot.scale.low));
+    if (first[t] < weeks) {
+      labelled.push_back(t);
+      ends.push_back(y_of(weeks - 1));
+    }
   }
   const std::vector<double> heights = label_heights(ends);
   const double label_x = (weeks > 0 ? plot.x(weeks) : kLeft) + 8;
-  for (size_t t = 0; t < model.teams.size(); ++t) {
-    out += "<text class=\"end\" x=\"" + coordinate(label_x) + "\" y=\"" + coordinate(heights[t]) +
+  for (size_t k = 0; k < labelled.size(); ++k) {
+    const size_t t = labelled[k];
+    out += "<text class=\"end\" x=\"" + coordinate(label_x) + "\" y=\"" + coordinate(heights[k]) +
            "\" dominant-baseline=\"middle\" fill=\"" + team_colour(t) + "\">";
     append_escaped(out, model.teams[t].code);
     out += "</text>\n";

@@ -46,6 +46,12 @@ std::string validate_model(const SiteModel& model) {
       return "the standings of week " + std::to_string(w + 1) + " do not hold one row per team";
     }
   }
+  for (const SiteTeam& team : model.teams) {
+    if (team.first_week < 1) {
+      return "team " + team.code + " takes part from week " + std::to_string(team.first_week) +
+             ", before the first";
+    }
+  }
   for (const SiteMove& move : model.moves) {
     if (move.team < 0 || static_cast<size_t>(move.team) >= model.teams.size()) {
       return "a move of " + move.player + " names team " + std::to_string(move.team) +

@@ -6,7 +6,8 @@
 #include "site/site_model.h"
 
 /// Why `model` cannot be written, or "" when it can: every week needs its standings, with one row
-/// per team in each scope, and every move a team that exists.
+/// per team in each scope, every team a first week of 1 or later, and every move a team that
+/// exists.
 std::string validate_model(const SiteModel& model);
 
 /// Writes the site into `folder`, which must exist: index.html, teams/CODE.html for each team,

@@ -15,6 +15,8 @@ const char* const kStandingsCsvHeader =
 
 namespace {
 
+constexpr const char* kLineEnd = "\r\n";  // CSV records end in CR LF, as spreadsheets expect
+
 void append_csv_field(std::string& out, std::string_view text) {
   const std::string field = utf8_text(text);
   if (field.find_first_of(",\"\r\n") == std::string::npos) {
@@ -44,7 +46,7 @@ nlohmann::json json_figure(double value, int decimals) {
 
 std::string standings_csv(const SiteModel& model) {
   std::string out = kStandingsCsvHeader;
-  out += '\n';
+  out += kLineEnd;
   for (const StandingRecord& record : standing_records(model)) {
     const SiteTeam& team = model.teams[record.team];
     out += record.scope;
@@ -68,7 +70,7 @@ std::string standings_csv(const SiteModel& model) {
     out += points(record.row->total);
     out += ',';
     out += std::to_string(record.place);
-    out += '\n';
+    out += kLineEnd;
   }
   return out;
 }
@@ -87,7 +89,8 @@ std::string standings_json(const SiteModel& model) {
   for (const SiteTeam& team : model.teams) {
     teams.push_back({{"team", utf8_text(team.code)},
                      {"team_name", utf8_text(team.name)},
-                     {"owner", utf8_text(team.owner)}});
+                     {"owner", utf8_text(team.owner)},
+                     {"first_week", team.first_week}});
   }
   ordered_json& rows = document["rows"] = ordered_json::array();
   for (const StandingRecord& record : standing_records(model)) {

@@ -10,11 +10,12 @@ namespace site {
 /// The header line of standings.csv, without its line end.
 extern const char* const kStandingsCsvHeader;
 
-/// standings.csv: the header line, then one line per week, scope and team (RFC 4180 quoting,
-/// lines ending in "\n"). REQUIRES: a model that validate_model accepted.
+/// standings.csv: the header line, then one line per week, scope and team taking part in that
+/// week (RFC 4180: quoting, lines ending in "\r\n"). REQUIRES: a model that validate_model
+/// accepted.
 std::string standings_csv(const SiteModel& model);
-/// standings.json: the league name, the weeks with their dates, the teams and the same rows as
-/// standings.csv, as objects with the same keys and the same rounded figures.
+/// standings.json: the league name, the weeks with their dates, the teams with their first weeks
+/// and the same rows as standings.csv, as objects with the same keys and the same rounded figures.
 std::string standings_json(const SiteModel& model);
 
 }  // namespace site

@@ -118,7 +118,8 @@ void append_list(std::string& out, const std::vector<SiteRosterLine>& lines, std
   out += "</section>\n";
 }
 
-// The team's place in each category and overall, week by week.
+// The team's place in each category and overall, week by week, among the teams of that week;
+// the weeks before it joined are empty.
 void append_places(std::string& out, const SiteModel& model, size_t team) {
   out += "<section id=\"places\">\n<h2>Places by week</h2>\n";
   if (model.standings.empty()) {
@@ -134,13 +135,23 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
     out += "\">" + std::to_string(w) + "</th>";
   }
   out += "</tr></thead>\n<tbody>\n";
+  std::vector<std::vector<int>> teams_by_week;
+  for (size_t w = 1; w <= model.standings.size(); ++w) {
+    teams_by_week.push_back(entrants(model, static_cast<int>(w)));
+  }
   for (int c = 0; c <= kSiteCategories; ++c) {
     out += c == kSiteCategories
                ? "<tr class=\"total\"><th class=\"text\">Total</th>"
                : std::string("<tr><th class=\"text\">") + kSiteCategoryNames[c] + "</th>";
-    for (const SiteWeekStandings& standings : model.standings) {
-      const int place = c == kSiteCategories ? places(standings.year)[team]
-                                             : category_places(standings.year, c)[team];
+    for (size_t w = 0; w < model.standings.size(); ++w) {
+      const std::vector<SiteStandingRow>& rows = model.standings[w].year;
+      const std::vector<int>& teams = teams_by_week[w];
+      const int place =
+          c == kSiteCategories ? places(rows, teams)[team] : category_places(rows, teams, c)[team];
+      if (place == kNoPlace) {
+        out += "<td></td>";
+        continue;
+      }
       out += place == 1 ? "<td class=\"first\">" : "<td>";
       out += std::to_string(place) + "</td>";
     }

@@ -32,6 +32,7 @@ namespace {
 constexpr int kSkipped = 77;
 constexpr int kTeams = 6;
 constexpr int kWeeks = 10;
+constexpr int kLastJoins = 4;  // the last team joins in week 4, so its line is shorter
 
 int failures = 0;
 
@@ -214,16 +215,22 @@ void check_chart(const std::string& browser, const SiteModel& model, const fs::p
   const std::string html =
       run_browser(browser, "file://" + (site / "index.html").string(), {"--dump-dom"});
   check(!html.empty(), "the browser dumped index.html");
+  // One point per week the team takes part in.
+  std::map<std::string, size_t> weeks_in;
+  for (const SiteTeam& team : model.teams) {
+    weeks_in[site::escaped(team.code)] = static_cast<size_t>(kWeeks - team.first_week + 1);
+  }
   std::set<std::string> teams;
   for (const Tag& line : tags(html, "polyline")) {
     if (!line.has("data-team")) continue;
-    teams.insert(line.get("data-team"));
+    const std::string team = line.get("data-team");
+    teams.insert(team);
     const size_t points = words(line.get("points")).size();
-    check(points == static_cast<size_t>(kWeeks),
-          "the line of " + line.get("data-team") + " has " + std::to_string(points) + " points");
+    check(weeks_in.count(team) > 0 && points == weeks_in[team],
+          "the line of " + team + " has " + std::to_string(points) + " points");
   }
   std::set<std::string> expected;
-  for (const SiteTeam& team : model.teams) expected.insert(site::escaped(team.code));
+  for (const auto& [team, count] : weeks_in) expected.insert(team);
   check(teams == expected, "one line per team, " + std::to_string(teams.size()) + " found");
 }
 
@@ -302,7 +309,7 @@ int main(int argc, char** argv) {
     return kSkipped;
   }
 
-  const SiteModel model = generated_model(kTeams, kWeeks, 2024);
+  const SiteModel model = generated_model(kTeams, kWeeks, 2024, kLastJoins);
   const fs::path site = fs::absolute(argv[2]) / ("site-browser-" + what);
   std::error_code ignored;
   fs::remove_all(site, ignored);

@@ -78,16 +78,16 @@ SiteStandingRow row_of(const Counts& c) {
   return row;
 }
 
-// Rank points: the best of n teams gets n, the worst 1; tied teams share the points of their
-// places.
-void rank(std::vector<SiteStandingRow>& rows) {
-  const size_t n = rows.size();
+// Rank points among the first `n` rows, the teams of the week: the best of them gets n, the worst
+// 1; tied teams share the points of their places.
+void rank(std::vector<SiteStandingRow>& rows, size_t n) {
   for (int c = 0; c < kSiteCategories; ++c) {
     const bool low_first = c == 6 || c == 7;
-    for (SiteStandingRow& row : rows) {
+    for (size_t i = 0; i < n; ++i) {
+      SiteStandingRow& row = rows[i];
       size_t better = 0, equal = 0;
-      for (const SiteStandingRow& other : rows) {
-        const double a = row.values[c], b = other.values[c];
+      for (size_t j = 0; j < n; ++j) {
+        const double a = row.values[c], b = rows[j].values[c];
         if (low_first ? b < a : b > a) ++better;
         if (b == a) ++equal;
       }
@@ -95,9 +95,9 @@ void rank(std::vector<SiteStandingRow>& rows) {
       row.points[c] = static_cast<double>(n - better) - (static_cast<double>(equal) - 1) / 2;
     }
   }
-  for (SiteStandingRow& row : rows) {
-    row.total = 0;
-    for (double p : row.points) row.total += p;
+  for (size_t i = 0; i < n; ++i) {
+    rows[i].total = 0;
+    for (double p : rows[i].points) rows[i].total += p;
   }
 }
 
@@ -176,7 +176,7 @@ void add_to(SitePitching& total, const SitePitching& pitch) {
 
 }  // namespace
 
-SiteModel generated_model(int team_count, int weeks, unsigned seed) {
+SiteModel generated_model(int team_count, int weeks, unsigned seed, int last_joins) {
   Dice dice(seed);
   SiteModel model;
   model.league_name = "Mid Atlantic Rotisserie";
@@ -207,6 +207,7 @@ SiteModel generated_model(int team_count, int weeks, unsigned seed) {
     team.reserve.back().status = "DL";
     team.departed.push_back(roster_line(dice, false, "OF", weeks));
     team.departed.back().status = "Released";
+    if (t == team_count - 1) team.first_week = last_joins;
     model.teams.push_back(team);
   }
 
@@ -216,14 +217,22 @@ SiteModel generated_model(int team_count, int weeks, unsigned seed) {
   std::vector<Counts> year(static_cast<size_t>(team_count));
   for (int w = 0; w < weeks; ++w) {
     SiteWeekStandings standings;
+    const bool all_in = w + 1 >= last_joins;
     for (int t = 0; t < team_count; ++t) {
+      // Every team rolls its week, so the same seed makes the same league whoever joins late.
       const Counts week = week_of(dice, strength[t]);
+      if (!all_in && t == team_count - 1) {
+        standings.week.emplace_back();
+        standings.year.emplace_back();
+        continue;
+      }
       year[t].add(week);
       standings.week.push_back(row_of(week));
       standings.year.push_back(row_of(year[t]));
     }
-    rank(standings.week);
-    rank(standings.year);
+    const size_t in = all_in || year.empty() ? year.size() : year.size() - 1;
+    rank(standings.week, in);
+    rank(standings.year, in);
     model.standings.push_back(standings);
   }
 

@@ -1,5 +1,7 @@
-// The pages: what index.html, the team pages, free-agents.html and moves.html show, that the
-// site needs nothing from outside its folder, and the models write_site refuses.
+// The pages: what index.html, the team pages, free-agents.html and moves.html show, how they show
+// a team that joins during the season, that the site needs nothing from outside its folder, and
+// the models write_site refuses.
+#include <map>
 #include <regex>
 
 #include "generated_model.h"
@@ -48,6 +50,127 @@ TEST(IndexPage, ShowsTheCurrentWeekAndEachTeamsChangeOfPlace) {
   const WrittenSite first_week(league_with({{"A", "Ay"}, {"B", "Bee"}}, {{5, 6}}));
   ASSERT_TRUE(first_week.written()) << first_week.error();
   EXPECT_EQ(first_week.read("index.html").find("class=\"change"), std::string::npos);
+}
+
+TEST(IndexPage, ATeamsFirstWeekHasNoChangeOfPlaceAndTheOthersMoveAmongThemselves) {
+  const WrittenSite site(league_with_late_team(3));  // week 3, LATE's first
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string year = between(site.read("index.html"), "id=\"year\"", "id=\"week\"");
+  const std::string late = row_with(year, ">Late<");
+  EXPECT_EQ(late.find("<tr><td>2</td><td class=\"change new\""), 0u) << late;
+  for (const char* arrow : {"\xE2\x96\xB2", "\xE2\x96\xBC", "\xE2\x80\x93"}) {
+    EXPECT_EQ(late.find(arrow), std::string::npos) << late;
+  }
+  // Week 2 had B, A, C in places 1 to 3; LATE comes in second.
+  const struct {
+    std::string name, change;
+  } cases[] = {
+      {">Bee<", "\xE2\x80\x93</td>"},
+      {">Ay<",
+       "\xE2\x96\xBC"
+       "1</td>"},
+      {">Cee<",
+       "\xE2\x96\xBC"
+       "1</td>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(row_with(year, c.name).find(c.change), std::string::npos) << row_with(year, c.name);
+  }
+}
+
+TEST(IndexPage, PlacesByWeekAreEmptyBeforeATeamJoins) {
+  const WrittenSite site(league_with_late_team());
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string places = between(site.read("index.html"), "id=\"places\"", "</section>");
+  const struct {
+    std::string name, cells;
+  } cases[] = {
+      {">Late<", "<td></td><td></td><td>2</td><td>2</td><td class=\"first\">1</td></tr>"},
+      {">Ay<", "<td class=\"first\">1</td><td>2</td><td>3</td><td>4</td><td>4</td></tr>"},
+      {">Bee<",
+       "<td>2</td><td class=\"first\">1</td><td class=\"first\">1</td><td>2</td><td>2</td></tr>"},
+      {">Cee<", "<td>3</td><td>3</td><td>4</td><td class=\"first\">1</td><td>3</td></tr>"},
+  };
+  for (const auto& c : cases) {
+    const std::string row = row_with(places, c.name);
+    EXPECT_TRUE(row.ends_with("</a></td>" + c.cells)) << row;
+  }
+}
+
+TEST(IndexPage, ATeamYetToJoinIsInNoStandingsAndLastInThePlacesByWeek) {
+  SiteModel model = league_with_late_team();
+  model.teams[3].first_week = 6;
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string index = site.read("index.html");
+  EXPECT_EQ(between(index, "id=\"year\"", "id=\"race\"").find(">Late<"), std::string::npos);
+  const std::string places = between(index, "id=\"places\"", "</section>");
+  const std::string late = row_with(places, ">Late<");
+  EXPECT_TRUE(late.ends_with("</a></td><td></td><td></td><td></td><td></td><td></td></tr>"))
+      << late;
+  for (const char* other : {">Ay<", ">Bee<", ">Cee<"}) {
+    EXPECT_LT(places.find(other), places.find(">Late<")) << other;
+  }
+  // Week 5 among A, B and C alone.
+  EXPECT_TRUE(row_with(places, ">Ay<").ends_with("<td>3</td></tr>")) << row_with(places, ">Ay<");
+}
+
+// The x coordinates of a polyline's points.
+std::vector<std::string> xs_of(const std::string& points) {
+  std::vector<std::string> xs;
+  std::istringstream in(points);
+  for (std::string point; in >> point;) xs.push_back(point.substr(0, point.find(',')));
+  return xs;
+}
+
+TEST(RaceChart, ATeamsLineStartsAtItsFirstWeek) {
+  const struct {
+    int first_week;
+    size_t points;
+  } cases[] = {{1, 5}, {3, 3}, {5, 1}, {6, 0}};
+  const std::regex line("<polyline data-team=\"([^\"]*)\"[^>]* points=\"([^\"]*)\"><title>");
+  for (const auto& c : cases) {
+    SiteModel model = league_with_late_team();
+    model.teams[3].first_week = c.first_week;
+    const WrittenSite site(model);
+    ASSERT_TRUE(site.written()) << site.error();
+    const std::string index = site.read("index.html");
+    std::map<std::string, std::vector<std::string>> xs;  // by team
+    for (auto it = std::sregex_iterator(index.begin(), index.end(), line);
+         it != std::sregex_iterator(); ++it) {
+      xs[(*it)[1]] = xs_of((*it)[2]);
+    }
+    ASSERT_EQ(xs.size(), 4u) << "first week " << c.first_week;
+    ASSERT_EQ(xs["A"].size(), 5u);
+    // LATE's points stand above the last weeks of the others'.
+    const std::vector<std::string> weeks_in(xs["A"].end() - static_cast<long>(c.points),
+                                            xs["A"].end());
+    EXPECT_EQ(xs["LATE"], weeks_in) << "first week " << c.first_week;
+    EXPECT_EQ(count_of(between(index, "data-team=\"LATE\"", "</g>"), "<circle"), c.points)
+        << "first week " << c.first_week;
+  }
+}
+
+TEST(RaceChart, PointsCountOnlyTheTeamsOfTheirWeek) {
+  const WrittenSite site(league_with_late_team());
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string index = site.read("index.html");
+  for (const char* title :
+       {"A, week 1 (05/01): 10.0 points, place 1<", "A, week 2 (05/02): 14.0 points, place 2<",
+        "C, week 2 (05/02): 12.0 points, place 3<", "LATE, week 3 (05/03): 21.0 points, place 2<",
+        "A, week 3 (05/03): 20.0 points, place 3<"}) {
+    EXPECT_NE(index.find(title), std::string::npos) << title;
+  }
+  EXPECT_EQ(index.find("LATE, week 2"), std::string::npos);
+  // LATE's 99 points of weeks 1 and 2 are no figure of the race: the value axis ends below them.
+  const std::regex label("text-anchor=\"end\" dominant-baseline=\"middle\">(-?[0-9]+)</text>");
+  double top = -1;
+  for (auto it = std::sregex_iterator(index.begin(), index.end(), label);
+       it != std::sregex_iterator(); ++it) {
+    top = std::max(top, std::stod((*it)[1]));
+  }
+  EXPECT_GE(top, 40);
+  EXPECT_LT(top, 99);
 }
 
 TEST(IndexPage, RaceChartHasALinePerTeamAndAPointPerWeek) {
@@ -167,6 +290,27 @@ TEST(TeamPage, HoldsItsListsTotalsAndCategoryPlacesByWeek) {
             std::string::npos);
 }
 
+TEST(TeamPage, CategoryPlacesAreEmptyBeforeTheTeamJoinedAndCountOnlyTheTeamsOfTheWeek) {
+  const WrittenSite site(league_with_late_team());
+  ASSERT_TRUE(site.written()) << site.error();
+  // Every category's points are a team's total / 8, so its places are the overall places.
+  const struct {
+    std::string page, cells;
+  } cases[] = {
+      {"teams/LATE.html", "<td></td><td></td><td>2</td><td>2</td><td class=\"first\">1</td></tr>"},
+      {"teams/A.html", "<td class=\"first\">1</td><td>2</td><td>3</td><td>4</td><td>4</td></tr>"},
+  };
+  for (const auto& c : cases) {
+    const std::string places = between(site.read(c.page), "id=\"places\"", "</section>");
+    std::vector<std::string> rows(kSiteCategoryNames.begin(), kSiteCategoryNames.end());
+    rows.push_back("Total");
+    for (const std::string& name : rows) {
+      const std::string row = row_with(places, ">" + name + "</th>");
+      EXPECT_TRUE(row.ends_with("</th>" + c.cells)) << c.page << ": " << row;
+    }
+  }
+}
+
 TEST(MovesPage, GroupsTheMovesByWeekAndNamesEachKind) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{8, 9}, {9, 8}});
   model.moves = {{2, 1, SiteMoveKind::kClaim, "Late L", "OF", ""},
@@ -237,7 +381,10 @@ TEST(WriteSite, RefusesAModelThatDoesNotHoldTogetherAndWritesNothing) {
   short_week.standings[0].week.push_back({});
   SiteModel bad_move = good;
   bad_move.moves = {{0, 2, SiteMoveKind::kAdd, "Doe J", "C", ""}};
-  for (const SiteModel* model : {&missing_week, &short_year, &short_week, &bad_move}) {
+  SiteModel before_the_first_week = good;
+  before_the_first_week.teams[1].first_week = 0;
+  for (const SiteModel* model :
+       {&missing_week, &short_year, &short_week, &bad_move, &before_the_first_week}) {
     const WrittenSite site(*model);
     EXPECT_FALSE(site.written());
     EXPECT_FALSE(site.error().empty());
@@ -261,7 +408,7 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
                                              "moves.html",       "standings.csv",  "standings.json",
                                              "style.css",        "teams/A.html",   "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
-  EXPECT_EQ(lines_of(site.read("standings.csv")).size(), 1u);
+  EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);
 }
 

@@ -102,6 +102,27 @@ inline SiteModel league_with(const std::vector<std::pair<std::string, std::strin
   return model;
 }
 
+/// Four teams over `weeks` weeks (at most five): A, B and C from the first, LATE from week 3. In
+/// weeks 1 and 2 LATE's rows hold the largest totals of the model, so a page that counts them
+/// shows it. Year to date (the rank points of each category are a team's total / 8):
+///   week   1   2   3   4   5
+///   A     10  14  20  26  30
+///   B      8  16  22  27  33
+///   C      6  12  18  30  31
+///   LATE  99  99  21  27  40
+/// The week alone: A 5 2 6 6 4, B 4 6 6 5 6, C 3 1 6 12 1, LATE 50 50 9 6 13.
+inline SiteModel league_with_late_team(size_t weeks = 5) {
+  const std::vector<std::vector<double>> year = {
+      {10, 8, 6, 99}, {14, 16, 12, 99}, {20, 22, 18, 21}, {26, 27, 30, 27}, {30, 33, 31, 40}};
+  const std::vector<std::vector<double>> week = {
+      {5, 4, 3, 50}, {2, 6, 1, 50}, {6, 6, 6, 9}, {6, 5, 12, 6}, {4, 6, 1, 13}};
+  SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}, {"C", "Cee"}, {"LATE", "Late"}},
+                                {year.begin(), year.begin() + static_cast<long>(weeks)},
+                                {week.begin(), week.begin() + static_cast<long>(weeks)});
+  model.teams[3].first_week = 3;
+  return model;
+}
+
 /// The fields of one CSV record (RFC 4180), or nothing when its quoting is broken.
 inline std::vector<std::string> csv_fields(const std::string& line, bool* ok = nullptr) {
   std::vector<std::string> fields(1);
@@ -132,11 +153,22 @@ inline std::vector<std::string> csv_fields(const std::string& line, bool* ok = n
   return fields;
 }
 
-/// The lines of a text, without their line ends.
-inline std::vector<std::string> lines_of(const std::string& text) {
+/// The lines of a CSV text, without their line ends. Every line must end in CR LF: a bare CR or
+/// LF, or a last line without its end, sets *ok to false. For texts whose fields hold no line
+/// breaks.
+inline std::vector<std::string> csv_lines(const std::string& text, bool* ok = nullptr) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  bool whole = true;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    if (end == std::string::npos || line.find_first_of("\r\n") != std::string::npos) whole = false;
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  if (ok != nullptr) *ok = whole;
   return lines;
 }
 

@@ -1,5 +1,6 @@
 // standings.csv and standings.json: the header, the rows of every week and scope, number
-// formats, quoting, places with ties, and JSON that holds the same rows.
+// formats, quoting, CR LF line ends, places with ties, a team that joins during the season, and
+// JSON that holds the same rows.
 #include <map>
 #include <nlohmann/json.hpp>
 #include <tuple>
@@ -28,7 +29,9 @@ SiteModel two_team_week() {
 TEST(StandingsCsv, HeaderThenOneLinePerWeekScopeAndTeamWithTheirFormats) {
   const WrittenSite site(two_team_week());
   ASSERT_TRUE(site.written()) << site.error();
-  const std::vector<std::string> lines = lines_of(site.read("standings.csv"));
+  bool crlf = false;
+  const std::vector<std::string> lines = csv_lines(site.read("standings.csv"), &crlf);
+  EXPECT_TRUE(crlf) << "every line, the last too, ends in CR LF";
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], kHeader);
   const std::vector<std::string> rows(lines.begin() + 1, lines.end());
@@ -51,7 +54,7 @@ TEST(StandingsCsv, QuotesNamesAndCodesThatHoldCommasOrQuotes) {
   const std::string csv = site.read("standings.csv");
   EXPECT_NE(csv.find(",\"5\"\"1\",\"A,B\",\"Smith, \"\"Big\"\" Jones\","), std::string::npos);
   EXPECT_NE(csv.find(",\"5\"\"1\",PLAIN,Plain,"), std::string::npos);
-  for (const std::string& line : lines_of(csv)) {
+  for (const std::string& line : csv_lines(csv)) {
     bool ok = false;
     const std::vector<std::string> fields = csv_fields(line, &ok);
     EXPECT_TRUE(ok) << line;
@@ -69,7 +72,7 @@ TEST(StandingsCsv, QuotesNamesAndCodesThatHoldCommasOrQuotes) {
 std::map<std::string, std::map<std::string, std::string>> csv_places(const WrittenSite& site,
                                                                      const std::string& week) {
   std::map<std::string, std::map<std::string, std::string>> place;
-  for (const std::string& line : lines_of(site.read("standings.csv"))) {
+  for (const std::string& line : csv_lines(site.read("standings.csv"))) {
     const std::vector<std::string> f = csv_fields(line);
     if (f.size() == 23 && f[1] == week) place[f[0]][f[3]] = f[22];
   }
@@ -109,7 +112,7 @@ TEST(StandingsCsv, EveryWeekScopeAndTeamOnceWithItsDate) {
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
   std::map<std::tuple<std::string, std::string, std::string>, int> seen;
-  for (const std::string& line : lines_of(site.read("standings.csv"))) {
+  for (const std::string& line : csv_lines(site.read("standings.csv"))) {
     const std::vector<std::string> f = csv_fields(line);
     if (f[0] == "scope") continue;
     ++seen[{f[0], f[1], f[3]}];
@@ -119,6 +122,56 @@ TEST(StandingsCsv, EveryWeekScopeAndTeamOnceWithItsDate) {
   }
   EXPECT_EQ(seen.size(), 2u * 4u * 3u);
   for (const auto& [key, count] : seen) EXPECT_EQ(count, 1);
+}
+
+TEST(StandingsCsv, ATeamHasRowsFromItsFirstWeekAndPlacesCountOnlyTheTeamsOfTheWeek) {
+  const WrittenSite site(league_with_late_team());
+  ASSERT_TRUE(site.written()) << site.error();
+  using Places = std::map<std::string, std::string>;
+  const struct {
+    std::string week;
+    Places ytd, week_alone;
+  } cases[] = {
+      // LATE's rows of weeks 1 and 2 would put it first and push every other team down.
+      {"1", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
+      {"2", {{"A", "2"}, {"B", "1"}, {"C", "3"}}, {{"A", "2"}, {"B", "1"}, {"C", "3"}}},
+      {"3",
+       {{"A", "3"}, {"B", "1"}, {"C", "4"}, {"LATE", "2"}},
+       {{"A", "2"}, {"B", "2"}, {"C", "2"}, {"LATE", "1"}}},
+      {"4",
+       {{"A", "4"}, {"B", "2"}, {"C", "1"}, {"LATE", "2"}},
+       {{"A", "2"}, {"B", "4"}, {"C", "1"}, {"LATE", "2"}}},
+      {"5",
+       {{"A", "4"}, {"B", "2"}, {"C", "3"}, {"LATE", "1"}},
+       {{"A", "3"}, {"B", "2"}, {"C", "4"}, {"LATE", "1"}}},
+  };
+  for (const auto& c : cases) {
+    auto place = csv_places(site, c.week);
+    EXPECT_EQ(place["ytd"], c.ytd) << "week " << c.week;
+    EXPECT_EQ(place["week"], c.week_alone) << "week " << c.week;
+  }
+  // Three teams in two weeks and four in three, in both scopes, and nothing twice.
+  EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u + 2 * (2 * 3 + 3 * 4));
+}
+
+TEST(StandingsJson, HoldsEachTeamsFirstWeekAndNoRowBeforeIt) {
+  const WrittenSite site(league_with_late_team());
+  ASSERT_TRUE(site.written()) << site.error();
+  const nlohmann::json json = nlohmann::json::parse(site.read("standings.json"));
+  ASSERT_EQ(json.at("teams").size(), 4u);
+  EXPECT_EQ(json.at("teams")[0].at("first_week"), 1);
+  EXPECT_EQ(json.at("teams")[3].at("team"), "LATE");
+  EXPECT_EQ(json.at("teams")[3].at("first_week"), 3);
+  std::map<std::string, int> rows;  // by team
+  for (const nlohmann::json& row : json.at("rows")) {
+    const std::string team = row.at("team");
+    ++rows[team];
+    if (team == "LATE") {
+      EXPECT_GE(row.at("week").get<int>(), 3) << row.dump();
+    }
+  }
+  const std::map<std::string, int> expected = {{"A", 10}, {"B", 10}, {"C", 10}, {"LATE", 6}};
+  EXPECT_EQ(rows, expected);
 }
 
 TEST(StandingsJson, HoldsTheLeagueTheWeeksAndTheRowsOfTheCsv) {
@@ -134,7 +187,7 @@ TEST(StandingsJson, HoldsTheLeagueTheWeeksAndTheRowsOfTheCsv) {
   EXPECT_EQ(json.at("weeks")[0].at("week"), 1);
   EXPECT_EQ(json.at("weeks")[0].at("date"), "05/01");
 
-  const std::vector<std::string> lines = lines_of(site.read("standings.csv"));
+  const std::vector<std::string> lines = csv_lines(site.read("standings.csv"));
   const std::vector<std::string> keys = csv_fields(lines[0]);
   std::map<std::string, nlohmann::json> json_rows;  // by scope and team
   for (const nlohmann::json& row : json.at("rows")) {
