@@ -131,14 +131,17 @@ class PartBuilder {
       line.bat_year = bat_or_zeros(db, entry.key, view.start - 1, to, diag_);
       if (!reserve) line.bat_week = bat_or_zeros(db, entry.key, week_ - 1, week_, diag_);
     }
-    // The queries above looked the player up as a batter or as a pitcher; so is his name.
+    // A query that covers a week looks the player up as a batter or as a pitcher, and his name is
+    // looked up the same way; before any such query (a stint that ended before the first week,
+    // or no week yet) the entry's key keeps the kind it was made with.
     PlayerKey key = entry.key;
-    key.is_batter = pitchers_ ? 0 : 1;
+    bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
+    if (queried) key.is_batter = pitchers_ ? 0 : 1;
     PlayerKey named{};
     line.salary = format_text("$%3.1f0", entry.salary / 10.0);
     line.team_code = pdb_name(db, &key, week_, &named, diag_) ? named.team_code : "---";
     line.contract = contract_text(entry.contract);
-    const PlayerStatus* status = pdb_status(db, entry.key.last, entry.key.first, key.is_batter);
+    const PlayerStatus* status = pdb_status(db, entry.key.last, entry.key.first, pitchers_ ? 0 : 1);
     if (status != nullptr) {
       line.status_word = status_word_of(*status, week_, marks_);
       line.status_date = status->status_date;

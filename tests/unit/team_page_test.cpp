@@ -1,52 +1,28 @@
-// RotoTeam pages (batting and pitching parts, the week totals they gather) and the worksheet file
-// that holds them, built from leagues read in through the real command handlers.
+// RotoTeam pages (batting and pitching parts, the week totals they gather) and the worksheet that
+// holds them, built from leagues read in through the real command handlers.
 
 #include "reports/team_page.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "league/league.h"
 #include "playerdb/player_db.h"
-#include "reports/totals.h"
-#include "reports/worksheet.h"
+#include "reports/frame.h"
+#include "reports/main_report.h"
+#include "reports/standings_data.h"
 #include "tests/unit/test_support.h"
 
 namespace {
 
-using testing_support::call_command;
 using testing_support::capture_stderr;
 using testing_support::capture_stream;
-using testing_support::reset_all_state;
+using testing_support::LeagueTest;
 using testing_support::write_temp_file;
-
-void run_lines(std::initializer_list<std::string> lines) {
-  for (const std::string& line : lines) {
-    ASSERT_EQ(call_command(line), 1) << line;
-  }
-}
-
-std::string batting_part(RotoTeam& team) {
-  return capture_stream([&](std::FILE* out) { print_roster_batting(out, team); });
-}
-
-std::string pitching_part(RotoTeam& team) {
-  return capture_stream([&](std::FILE* out) { print_roster_pitching(out, team); });
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<int> counts(const BatStats& b) {
   return {b.at_bats, b.hits,         b.singles, b.doubles,      b.triples,        b.home_runs,
@@ -94,6 +70,74 @@ std::string with_box_frame(const std::string& ascii) {
   }
   return result;
 }
+
+// A printed page: the league name centred on its own line, the batting part, a newline, the
+// pitching part (which begins with the rule above its title) and a form feed.
+struct PageParts {
+  std::string head;
+  std::string batting;
+  std::string pitching;
+};
+
+PageParts split_page(const std::string& page) {
+  PageParts parts;
+  std::size_t head_end = page.find('\n');
+  std::size_t title = page.find("\nPITCHING");
+  EXPECT_NE(head_end, std::string::npos);
+  EXPECT_NE(title, std::string::npos);
+  EXPECT_EQ(page.back(), '\f');
+  if (head_end == std::string::npos || title == std::string::npos || page.back() != '\f') {
+    return parts;
+  }
+  std::size_t pitching = page.rfind('\n', title - 1) + 1;
+  parts.head = page.substr(0, head_end + 1);
+  parts.batting = page.substr(head_end + 1, pitching - 1 - (head_end + 1));
+  EXPECT_EQ(page[pitching - 1], '\n');
+  parts.pitching = page.substr(pitching, page.size() - 1 - pitching);
+  return parts;
+}
+
+// A league read in through the command handlers, whose report week is the last declared one.
+class PageTest : public LeagueTest {
+ protected:
+  void run_lines(std::initializer_list<std::string> lines) {
+    for (const std::string& line : lines) {
+      ASSERT_EQ(call_command(line), 1) << line;
+    }
+  }
+
+  int16_t week() { return calendar().current_interval; }
+  Standings standings() { return compute_standings(season(), week(), &diag()); }
+  RotoTeam& first_team() { return league().teams.front(); }
+
+  // The first team's page as the main report prints it; what computing it reported goes to
+  // `errors`.
+  PageParts page(bool ibm_chars = false, std::string* errors = nullptr) {
+    std::string text;
+    std::string reported = capture_stderr([&] {
+      Standings week_standings = standings();
+      TeamPage team_page =
+          compute_team_page(season(), first_team(), week(), WaiverMarks::kAsRecorded, &diag());
+      text = capture_stream([&](std::FILE* out) {
+        print_team_page(out, frame_for(ibm_chars), season(), team_page, week_standings.totals[0]);
+      });
+    });
+    if (errors != nullptr) *errors = reported;
+    return split_page(text);
+  }
+
+  // The worksheet of the week: every team's page.
+  std::string worksheet(bool ibm_chars, std::string* errors = nullptr) {
+    std::string text;
+    std::string reported = capture_stderr([&] {
+      WeekReport report = compute_week_report(season(), week(), WaiverMarks::kAsRecorded, &diag());
+      text = capture_stream(
+          [&](std::FILE* out) { print_worksheet(out, frame_for(ibm_chars), season(), report); });
+    });
+    if (errors != nullptr) *errors = reported;
+    return text;
+  }
+};
 
 // Week 1 and week 2 season-to-date statistics of the Tigers' players and two free agents.
 const char* kTigersWeek1 =
@@ -160,10 +204,9 @@ const char* kTigersWeek2 =
 // One team through two weeks. After week 1: Clark, Hill and Price reserved, Davis and Quinn
 // released, Irwin claimed. After week 2 (the current one): Baker reserved, Fox released to
 // waivers, Gray claimed, King claimed and released at once; Evans and Nash get a status.
-class TigersPage : public ::testing::Test {
+class TigersPage : public PageTest {
  protected:
   void SetUp() override {
-    reset_all_state();
     std::string week1 = write_temp_file("tigers1.sta", kTigersWeek1);
     std::string week2 = write_temp_file("tigers2.sta", kTigersWeek2);
     run_lines({
@@ -203,8 +246,6 @@ class TigersPage : public ::testing::Test {
         "status NASH N SORE",
     });
   }
-
-  RotoTeam& tigers() { return teams.front(); }
 };
 
 // Active block in slot order (C, OF, U): Baker and Fox end their stints this week and still show
@@ -255,26 +296,23 @@ const std::string kTigersPitching =
     "-----------------------------------------------------------+--------------------\n";
 
 TEST_F(TigersPage, BattingPartShowsEveryBlock) {
-  team_totals();
-  std::string page;
-  std::string errors = capture_stderr([&] { page = batting_part(tigers()); });
-  EXPECT_EQ(page, kTigersBatting);
+  std::string errors;
+  PageParts parts = page(false, &errors);
+  EXPECT_EQ(parts.batting, kTigersBatting);
   EXPECT_EQ(errors, "");
 }
 
 TEST_F(TigersPage, PitchingPartShowsEveryBlock) {
-  team_totals();
-  std::string page;
-  std::string errors = capture_stderr([&] { page = pitching_part(tigers()); });
-  EXPECT_EQ(page, kTigersPitching);
+  std::string errors;
+  PageParts parts = page(false, &errors);
+  EXPECT_EQ(parts.pitching, kTigersPitching);
   EXPECT_EQ(errors, "");
 }
 
 TEST_F(TigersPage, BoxFrameChangesOnlyRulesAndBars) {
-  ibm_chars = 1;
-  team_totals();
-  std::string batting = batting_part(tigers());
-  std::string pitching = pitching_part(tigers());
+  PageParts parts = page(true);
+  const std::string& batting = parts.batting;
+  const std::string& pitching = parts.pitching;
   EXPECT_EQ(batting, with_box_frame(kTigersBatting));
   EXPECT_EQ(pitching, with_box_frame(kTigersPitching));
 
@@ -286,42 +324,43 @@ TEST_F(TigersPage, BoxFrameChangesOnlyRulesAndBars) {
       "\nBATTING              Year to date                          \xB3  This Week       \n"
       "   Name            Pos Tm   Sal C  AB    H  HR RBI  SB  Avg\xB3 AB  H HR BI SB  Avg\n" +
       h59 + "\xC5" + h20 + "\nAl Adams ";
+  ASSERT_GE(batting.size(), head.size());
   EXPECT_EQ(batting.substr(0, head.size()), head);
+  ASSERT_GE(batting.size(), 81u);
   EXPECT_EQ(batting.substr(batting.size() - 81), "\n" + h59 + "\xC1" + h20);
+  ASSERT_GE(pitching.size(), 82u);
   EXPECT_EQ(pitching.substr(pitching.size() - 82), "\n" + h59 + "\xC1" + h20 + "\n");
 }
 
 TEST_F(TigersPage, TotalsFollowEachStint) {
-  team_totals();
+  Standings week2 = standings();
+  ASSERT_EQ(week2.totals.size(), 1u);
+  const TeamTotals& tigers = week2.totals[0];
   // Year: every started stint, reserved and released ones through the week they left; King
   // (start 3) is not counted. Others: Davis alone (Fox left this week).
-  EXPECT_EQ(counts(tigers().bat_year), (std::vector<int>{134, 39, 28, 2, 0, 9, 4, 0, 24, 9, 1}));
-  EXPECT_EQ(counts(tigers().bat_others), (std::vector<int>{12, 3, 2, 0, 0, 1, 0, 0, 2, 0, 0}));
-  EXPECT_EQ(counts(tigers().pitch_year), (std::vector<int>{63, 9, 7, 19, 2, 2, 3}));
-  EXPECT_EQ(counts(tigers().pitch_others), (std::vector<int>{3, 2, 1, 2, 0, 1, 0}));
+  EXPECT_EQ(counts(tigers.bat_year), (std::vector<int>{134, 39, 28, 2, 0, 9, 4, 0, 24, 9, 1}));
+  EXPECT_EQ(counts(tigers.bat_others), (std::vector<int>{12, 3, 2, 0, 0, 1, 0, 0, 2, 0, 0}));
+  EXPECT_EQ(counts(tigers.pitch_year), (std::vector<int>{63, 9, 7, 19, 2, 2, 3}));
+  EXPECT_EQ(counts(tigers.pitch_others), (std::vector<int>{3, 2, 1, 2, 0, 1, 0}));
 
   // Week: the listed entries' week 2, Evans and King included.
   const std::vector<int> bat_week{71, 24, 15, 1, 0, 8, 2, 0, 16, 4, 1};
   const std::vector<int> pitch_week{24, 4, 4, 8, 1, 1, 1};
-  batting_part(tigers());
-  pitching_part(tigers());
-  EXPECT_EQ(counts(tigers().bat_week), bat_week);
-  EXPECT_EQ(counts(tigers().pitch_week), pitch_week);
+  EXPECT_EQ(counts(tigers.bat_week), bat_week);
+  EXPECT_EQ(counts(tigers.pitch_week), pitch_week);
 
-  // Written a second time (main report, then worksheet) the week totals start again from zero.
-  batting_part(tigers());
-  pitching_part(tigers());
-  EXPECT_EQ(counts(tigers().bat_week), bat_week);
-  EXPECT_EQ(counts(tigers().pitch_week), pitch_week);
+  // Computed a second time (main report, then worksheet) the totals are the same: nothing adds
+  // up across computations.
+  Standings again = standings();
+  EXPECT_EQ(counts(again.totals[0].bat_year), counts(tigers.bat_year));
+  EXPECT_EQ(counts(again.totals[0].bat_week), bat_week);
+  EXPECT_EQ(counts(again.totals[0].pitch_week), pitch_week);
 }
 
-TEST_F(TigersPage, WorksheetHoldsEveryTeamsPageAndRecomputesTheTotals) {
+TEST_F(TigersPage, WorksheetHoldsEveryTeamsPage) {
   run_lines({"league Mud League", "team OWL Night Owls"});
-  // The worksheet computes the totals itself: stale values must not show.
-  tigers().bat_year = BatStats{};
-  tigers().pitch_others = PitchStats{};
-  std::string path = write_temp_file("tigers_worksheet.txt", "old contents to be replaced");
-  std::string errors = capture_stderr([&] { worksheet(path.c_str()); });
+  std::string errors;
+  std::string sheet = worksheet(false, &errors);
   EXPECT_EQ(errors, "");
 
   // League name " Mud League" (11 characters): 50 - 11 / 2 = 45 columns for the " ", so 46 blanks.
@@ -346,41 +385,27 @@ TEST_F(TigersPage, WorksheetHoldsEveryTeamsPageAndRecomputesTheTotals) {
       "-----------------------------------------------------------+--------------------\n"
       "TOTALS:                     0   0    0.0    0   0 0.00 0.00| 0  0  0.0 0.00 0.00\n"
       "-----------------------------------------------------------+--------------------\n";
-  EXPECT_EQ(read_file(path),
+  EXPECT_EQ(sheet,
             centred + kTigersBatting + "\n" + kTigersPitching + "\f" + centred + owls + "\f");
 }
 
 TEST_F(TigersPage, WorksheetWithBoxFrame) {
-  ibm_chars = 1;
-  std::string path = write_temp_file("tigers_worksheet_ibm.txt", "");
-  worksheet(path.c_str());
-  EXPECT_EQ(read_file(path), std::string(50, ' ') + "\n" + with_box_frame(kTigersBatting) + "\n" +
+  EXPECT_EQ(worksheet(true), std::string(50, ' ') + "\n" + with_box_frame(kTigersBatting) + "\n" +
                                  with_box_frame(kTigersPitching) + "\f");
 }
 
-class WorksheetTest : public ::testing::Test {
- protected:
-  void SetUp() override { reset_all_state(); }
-};
+using WorksheetTest = PageTest;
 
-TEST_F(WorksheetTest, LeagueWithoutTeamsGivesAnEmptyFile) {
-  std::string path = write_temp_file("no_teams.txt", "old contents");
-  std::string errors = capture_stderr([&] { worksheet(path.c_str()); });
-  EXPECT_EQ(read_file(path), "");
+TEST_F(WorksheetTest, LeagueWithoutTeamsGivesAnEmptyWorksheet) {
+  std::string errors;
+  EXPECT_EQ(worksheet(false, &errors), "");
   EXPECT_EQ(errors, "");
 }
 
-TEST_F(WorksheetTest, FileThatCannotBeOpenedIsReported) {
-  run_lines({"team OWL Night Owls"});
-  std::string errors = capture_stderr([] { worksheet("/nonexistent-folder/WORK.TXT"); });
-  EXPECT_EQ(errors, "worksheet: can not open file \"/nonexistent-folder/WORK.TXT\"\n");
-}
-
 // One week of a team whose lines stretch the formats.
-class SaltFlatsPage : public ::testing::Test {
+class SaltFlatsPage : public PageTest {
  protected:
   void SetUp() override {
-    reset_all_state();
     std::string week1 = write_temp_file("salt1.sta",
                                         "From the Elias\n"
                                         "Seattle Mariners\n"
@@ -405,12 +430,9 @@ class SaltFlatsPage : public ::testing::Test {
         "status RESERVE R OUT",
     });
     // Nobody is known to the player database: the claim warns and makes the entry anyway.
-    capture_stderr([] { run_lines({"claim SAL NOBODY N C"}); });
+    capture_stderr([&] { run_lines({"claim SAL NOBODY N C"}); });
     run_lines({"= 05/01 " + week1});
-    capture_stderr([] { team_totals(); });
   }
-
-  RotoTeam& salt() { return teams.front(); }
 };
 
 // Names cut to 19 characters; a salary of 105 units widens its line; four hits in four at-bats
@@ -419,9 +441,16 @@ class SaltFlatsPage : public ::testing::Test {
 // was set before any date was known, so his status column has no "on"; and his queries over no
 // week at all end before they mark his key as a batter's, so the name lookup misses: "---".
 TEST_F(SaltFlatsPage, BattingLinesStretchTheFormats) {
-  std::string page;
-  std::string errors = capture_stderr([&] { page = batting_part(salt()); });
-  EXPECT_EQ(page,
+  std::string errors = capture_stderr([&] {
+    TeamPage salt =
+        compute_team_page(season(), first_team(), week(), WaiverMarks::kAsRecorded, &diag());
+    EXPECT_EQ(salt.batters.size(), 3u);
+  });
+  // The unknown player's year and week queries each report him, in the order of the page.
+  const std::string missing = "!ERROR!File TEST.DAT, Line 1: No such batter:   NOBODY, N ()\n";
+  EXPECT_EQ(errors, missing + missing);
+  PageParts parts = page();
+  EXPECT_EQ(parts.batting,
             "=== Salt Flats ===\tGM: Jo Jones\n"
             "-----------------------------------------------------------+--------------------\n"
             "BATTING              Year to date                          |  This Week       \n"
@@ -438,17 +467,20 @@ TEST_F(SaltFlatsPage, BattingLinesStretchTheFormats) {
             "-----------------------------------------------------------+--------------------\n"
             "TOTALS:                             7    5   0   1   0 .714|  7  5  0  1  0 .714\n"
             "-----------------------------------------------------------+--------------------");
-  // The unknown player's year and week queries each report him.
-  const std::string missing = "!ERROR!File TEST.DAT, Line 1: No such batter:   NOBODY, N ()\n";
-  EXPECT_EQ(errors, missing + missing);
 }
 
 // Names cut to 15 characters; one out with 34 hits and 4 earned runs gives a ratio of 102 and
 // an ERA of 108, both starred in the year and in the week columns.
 TEST_F(SaltFlatsPage, PitchingRatesOfAHundredOrMoreAreStarred) {
-  std::string page;
-  std::string errors = capture_stderr([&] { page = pitching_part(salt()); });
-  EXPECT_EQ(page,
+  // The pitching part asks about known pitchers only: the batting part's two reports of the
+  // unknown batter are all that computing the page writes.
+  std::string errors = capture_stderr([&] {
+    compute_team_page(season(), first_team(), week(), WaiverMarks::kAsRecorded, &diag());
+  });
+  const std::string missing = "!ERROR!File TEST.DAT, Line 1: No such batter:   NOBODY, N ()\n";
+  EXPECT_EQ(errors, missing + missing);
+  PageParts parts = page();
+  EXPECT_EQ(parts.pitching,
             "-----------------------------------------------------------+--------------------\n"
             "PITCHING             Year to date                          |  This Week       \n"
             "  Name           Tm  Sal C  W   S   IP     H   BB Rat.  ERA| W  S   IP Rat.  ERA\n"
@@ -459,7 +491,6 @@ TEST_F(SaltFlatsPage, PitchingRatesOfAHundredOrMoreAreStarred) {
             "-----------------------------------------------------------+--------------------\n"
             "TOTALS:                     0   0    0.1   34   0 **** ****| 0  0  0.1**** ****\n"
             "-----------------------------------------------------------+--------------------\n");
-  EXPECT_EQ(errors, "");
 }
 
 }  // namespace
