@@ -95,7 +95,7 @@ int run(int argc, char** argv) {
       !write_output_file(files, stderr, settings.freelist_file, "freelist",
                          "freelist: can't open file \"%s\"\n",
                          "freelist: can't write file \"%s\"\n", [&](std::FILE* out) {
-                           print_free_agents(out, compute_free_agents(season, &diag));
+                           write_free_agents(out, season, &diag);
                            marks = WaiverMarks::kOnlyInTheirWeek;
                          })) {
     status = 1;

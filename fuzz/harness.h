@@ -224,7 +224,7 @@ inline void write_reports(const Season& season, Diagnostics& diag, FileRegistry&
   write_output_file(files, diag.err, kFreeListFile, "freelist",
                     "freelist: can't open file \"%s\"\n", "freelist: can't write file \"%s\"\n",
                     [&](std::FILE* list) {
-                      print_free_agents(list, compute_free_agents(season, &diag));
+                      write_free_agents(list, season, &diag);
                       marks = WaiverMarks::kOnlyInTheirWeek;
                     });
   write_output_file(

@@ -36,11 +36,9 @@ class GroupBuilder {
     if (group_.bit == 0 ? positions != 0 : (positions & group_.bit) == 0) return true;
     FreeAgentRow row{};
     row.player = &record;
-    PlayerKey named = key;
+    row.named = key;
     int16_t week = season_.calendar.current_interval;
-    pdb_name(db, &key, week, &named, diag_);
-    row.name = std::string(named.last) + ", " + named.first;
-    row.team_code = named.team_code;
+    pdb_name(db, &key, week, &row.named, diag_);
     PlayerKey query = key;
     if (group_.bit == kPitcherBit) {
       row.has_stats = pdb_pitchstat(db, &query, 0, week, &row.pitch, diag_) != 0;
@@ -50,8 +48,8 @@ class GroupBuilder {
     // A waiver mark lasts for the week of the release only.
     bool expired = std::strcmp(status->status_word, "WAIV") == 0 && status->status_week != week;
     if (status->status_word[0] != '\0' && !expired) {
-      row.status_word = status->status_word;
-      row.status_date = status->status_date;
+      std::memcpy(row.status_word, status->status_word, sizeof row.status_word);
+      std::memcpy(row.status_date, status->status_date, sizeof row.status_date);
     }
     group_.rows.push_back(std::move(row));
     return true;
@@ -82,43 +80,62 @@ void print_statistics(std::FILE* out, const FreeAgentGroup& group, const FreeAge
 
 }  // namespace
 
+std::string listed_name(const FreeAgentRow& row) {
+  return std::string(row.named.last) + ", " + row.named.first;
+}
+
+std::vector<uint16_t> free_agent_group_bits() {
+  std::vector<uint16_t> bits;
+  for (uint16_t bit = 1; position_code(bit) != nullptr; bit = static_cast<uint16_t>(bit << 1)) {
+    bits.push_back(bit);
+  }
+  bits.push_back(0);
+  return bits;
+}
+
+FreeAgentGroup compute_free_agent_group(const Season& season, uint16_t bit,
+                                        const Diagnostics* diag) {
+  FreeAgentGroup group{};
+  group.bit = bit;
+  group.title = bit != 0 ? position_title(bit) : "Unknown";
+  GroupBuilder builder(season, diag, group);
+  pdb_walk(season.players, [&](const PlayerStatNode& record) { return builder.visit(record); });
+  return group;
+}
+
 std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diagnostics* diag) {
   std::vector<FreeAgentGroup> groups;
-  for (uint16_t bit = 1;; bit = static_cast<uint16_t>(bit << 1)) {
-    FreeAgentGroup group{};
-    if (position_code(bit) != nullptr) {
-      group.bit = bit;
-      group.title = position_title(bit);
-    } else {
-      group.bit = 0;
-      group.title = "Unknown";
-    }
-    GroupBuilder builder(season, diag, group);
-    pdb_walk(season.players, [&](const PlayerStatNode& record) { return builder.visit(record); });
-    groups.push_back(std::move(group));
-    if (groups.back().bit == 0) break;
+  for (uint16_t bit : free_agent_group_bits()) {
+    groups.push_back(compute_free_agent_group(season, bit, diag));
   }
   return groups;
 }
 
-void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups) {
-  for (const FreeAgentGroup& group : groups) {
-    for (std::size_t i = 0; i < group.rows.size(); ++i) {
-      const FreeAgentRow& row = group.rows[i];
-      if (i == 0) {
-        std::fprintf(out, "%s\n", group.title);
-        std::fputs("-----------------------------------\n", out);
-      }
-      std::fprintf(out, "%-15s %3s ", row.name.c_str(), row.team_code.c_str());
-      print_statistics(out, group, row);
-      if (!row.status_word.empty()) {
-        if (group.bit == kPitcherBit) std::fputs("\n  ", out);
-        std::fprintf(out, "   **** %s on %s ****", row.status_word.c_str(),
-                     row.status_date.c_str());
-      }
-      std::fputs("\n", out);
+void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group) {
+  for (std::size_t i = 0; i < group.rows.size(); ++i) {
+    const FreeAgentRow& row = group.rows[i];
+    if (i == 0) {
+      std::fprintf(out, "%s\n", group.title);
+      std::fputs("-----------------------------------\n", out);
     }
-    if (group.rows.empty()) std::fprintf(out, "%s: None eligible.\n", group.title);
-    std::fputs("\n\n\n\n", out);
+    std::fprintf(out, "%-15s %3s ", listed_name(row).c_str(), row.named.team_code);
+    print_statistics(out, group, row);
+    if (row.status_word[0] != '\0') {
+      if (group.bit == kPitcherBit) std::fputs("\n  ", out);
+      std::fprintf(out, "   **** %s on %s ****", row.status_word, row.status_date);
+    }
+    std::fputs("\n", out);
+  }
+  if (group.rows.empty()) std::fprintf(out, "%s: None eligible.\n", group.title);
+  std::fputs("\n\n\n\n", out);
+}
+
+void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups) {
+  for (const FreeAgentGroup& group : groups) print_free_agent_group(out, group);
+}
+
+void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag) {
+  for (uint16_t bit : free_agent_group_bits()) {
+    print_free_agent_group(out, compute_free_agent_group(season, bit, diag));
   }
 }

@@ -12,14 +12,16 @@
 /// One listed free agent.
 struct FreeAgentRow {
   const PlayerStatNode* player;
-  std::string name;  // "last, first"
-  std::string team_code;
-  bool has_stats;  // false: the query failed ("<stats unavailable>")
+  PlayerKey named;  // the names and team code the list shows
+  bool has_stats;   // false: the query failed ("<stats unavailable>")
   BatStats bat;
   PitchStats pitch;
-  std::string status_word;  // empty when none shows
-  std::string status_date;
+  char status_word[5];  // empty when none shows
+  char status_date[6];
 };
+
+/// "last, first" as the list shows it.
+std::string listed_name(const FreeAgentRow& row);
 
 /// One group: the free agents of a position (bit 0: those without a position).
 struct FreeAgentGroup {
@@ -28,9 +30,18 @@ struct FreeAgentGroup {
   std::vector<FreeAgentRow> rows;
 };
 
-/// The groups of the list, in the order of the position bits, then "Unknown". A waiver mark shows
-/// only in the week in which it was set. Problems are reported through `diag` when not null.
+/// The position bit of each group in the order of the list: the positions, then 0 ("Unknown").
+std::vector<uint16_t> free_agent_group_bits();
+
+/// One group of the list. A waiver mark shows only in the week in which it was set. Problems
+/// are reported through `diag` when not null.
+FreeAgentGroup compute_free_agent_group(const Season& season, uint16_t bit,
+                                        const Diagnostics* diag);
+/// Every group of the list.
 std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diagnostics* diag);
 
-/// Writes the list.
+/// Writes one group, or the list.
+void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group);
 void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups);
+/// Computes and writes the list a group at a time, so that only one group is held at once.
+void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag);

@@ -219,8 +219,8 @@ SiteModel season_model(const Season& season) {
       auto [at, fresh] = agent_of.try_emplace(row.player, model.free_agents.size());
       if (fresh) {
         SiteFreeAgent agent;
-        agent.name = row.name;
-        agent.mlb_team = row.team_code;
+        agent.name = listed_name(row);
+        agent.mlb_team = row.named.team_code;
         agent.pitcher = row.player->is_batter == 0;
         model.free_agents.push_back(std::move(agent));
       }

@@ -148,7 +148,10 @@ bool write_folder(const SiteModel& model, const fs::path& target, std::string* e
   if (parent.empty()) parent = ".";
   std::error_code failure;
   fs::create_directories(parent, failure);
-  std::string pattern = (parent / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string pattern = (parent / name).string();
   if (mkdtemp(pattern.data()) == nullptr) {
     *error = std::strerror(errno);
     return false;
