@@ -254,7 +254,7 @@ kinds=(
   stats-cut stats-empty stats-junk stats-junk-mid stats-missing stats-dir pos-missing
   oposf-missing bhdr-missing phdr-missing poshdr-missing nondigit nondigit-last short-lines
   dat-garbage dat-long dat-commands dat-dir dat-missing dat-twice two-files slot-extra
-  crlf-dat crlf-all out-unwritable)
+  crlf-dat crlf-all out-unwritable early-moves mid-season)
 per_season=4
 # The stride below walks the whole list only while its length is not a multiple of 7.
 [ $((${#kinds[@]} % 7)) -ne 0 ] || die "the number of variants must not be a multiple of 7"
@@ -484,6 +484,26 @@ EOF
     crlf-dat) rewrite "$d/league.dat" sed 's/$/\r/' ;;
     crlf-all) for f in "$d"/*; do rewrite "$f" sed 's/$/\r/'; done ;;
     out-unwritable) args=("${wopt[@]}" -f nodir/FREE.TXT -s nodir/WORK.TXT league.dat) ;;
+    early-moves)
+      # Moves before the first week: stints that end at week 0, a slot change, a claim.
+      n=$(grep -n '^=' "$d/league.dat" | head -n 1 | cut -d: -f1)
+      printf 'reserve %s %s
+release %s %s W
+move %s %s OF
+claim %s %s OF Early Claim
+' \
+        "$team" "$pkey" "$team" "$pkey2" "$team" "$ppkey" "$team" "$pkey2" |
+        splice "$d/league.dat" "$n" ;;
+    mid-season)
+      # After week m: a new team, a player on two rosters, a batter moved to a pitcher's slot.
+      n=$(grep -n '^=' "$d/league.dat" | sed -n "${m}p" | cut -d: -f1)
+      printf 'team LATE Late Comers
+owner LATE Late Owner
+add LATE %s OF 10 a Late Add
+move %s %s P
+reserve %s %s
+' \
+        "$pkey" "$team" "$pkey2" "$team" "$ppkey" | splice "$d/league.dat" "$((n + 1))" ;;
     *) echo "unknown variant $kind" >&2; return 1 ;;
   esac
 }
