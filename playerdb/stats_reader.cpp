@@ -1,5 +1,6 @@
 #include "playerdb/stats_reader.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "base/platform.h"
@@ -9,24 +10,57 @@
 
 namespace {
 
+// One statistic of a data line: the header name of its column, its name in messages, and where
+// and how it is stored in the interval record (2 bytes, or the low 8 bits in one).
 struct ColumnDef {
   const char* header;  // nullptr: no header names this statistic
   const char* field;   // name in messages
+  std::size_t offset;  // in the record's BatRecord or PitchRecord
+  std::size_t bytes;
+  bool innings;  // whole.thirds, read as outs
 };
 
 // In the order of the batting layout.
 constexpr ColumnDef bat_columns[] = {
-    {"AB", "at-bats"}, {"H", "hits"},    {nullptr, "1b"}, {"2B", "2b"}, {"3B", "3b"}, {"HR", "hr"},
-    {"BB", "bb"},      {nullptr, "hpb"}, {"RBI", "rbi"},  {"SB", "sb"}, {"CS", "cs"},
+    {"AB", "at-bats", offsetof(BatRecord, at_bats), 2, false},
+    {"H", "hits", offsetof(BatRecord, hits), 2, false},
+    {nullptr, "1b", offsetof(BatRecord, singles), 2, false},
+    {"2B", "2b", offsetof(BatRecord, doubles), 1, false},
+    {"3B", "3b", offsetof(BatRecord, triples), 1, false},
+    {"HR", "hr", offsetof(BatRecord, home_runs), 1, false},
+    {"BB", "bb", offsetof(BatRecord, walks), 1, false},
+    {nullptr, "hpb", offsetof(BatRecord, hit_by_pitch), 1, false},
+    {"RBI", "rbi", offsetof(BatRecord, rbi), 1, false},
+    {"SB", "sb", offsetof(BatRecord, stolen_bases), 1, false},
+    {"CS", "cs", offsetof(BatRecord, caught_stealing), 1, false},
 };
 constexpr int kBatColumns = sizeof bat_columns / sizeof bat_columns[0];
 
 // In the order of the pitching layout.
 constexpr ColumnDef pitch_columns[] = {
-    {"INN", "outs"}, {"ER", "er"},  {"BB", "bb"},    {"H", "hits"},
-    {"W", "won"},    {"L", "lost"}, {"SV", "saved"},
+    {"INN", "outs", offsetof(PitchRecord, outs), 2, true},
+    {"ER", "er", offsetof(PitchRecord, earned_runs), 2, false},
+    {"BB", "bb", offsetof(PitchRecord, walks), 2, false},
+    {"H", "hits", offsetof(PitchRecord, hits), 2, false},
+    {"W", "won", offsetof(PitchRecord, wins), 1, false},
+    {"L", "lost", offsetof(PitchRecord, losses), 1, false},
+    {"SV", "saved", offsetof(PitchRecord, saves), 1, false},
 };
 constexpr int kPitchColumns = sizeof pitch_columns / sizeof pitch_columns[0];
+
+// What differs between the batting and the pitching lines.
+struct LineKind {
+  uint8_t is_batter;
+  const ColumnDef* columns;
+  int count;
+  const char* header_message;
+  const char* avl_message;
+};
+
+constexpr LineKind kBatters{1, bat_columns, kBatColumns, "pdb_btrhdr(): missing field ",
+                            "pdb_batter(): avl failure for %s, %c"};
+constexpr LineKind kPitchers{0, pitch_columns, kPitchColumns, "pdb_pchhdr(): missing field: ",
+                             "pdb_pitcher(): avl failure for %s, %c"};
 
 struct TeamWords {
   const char* code;
@@ -156,17 +190,13 @@ class StatsReader {
   bool read(std::FILE* file);
 
  private:
-  bool batting_header(int16_t n, char** tokens) {
-    return find_columns(diag_, bat_columns, bat_column_, kBatColumns,
-                        "pdb_btrhdr(): missing field ", n, tokens);
+  bool header(const LineKind& kind, int16_t n, char** tokens) {
+    return find_columns(diag_, kind.columns, columns_of(kind), kind.count, kind.header_message, n,
+                        tokens);
   }
-  bool pitching_header(int16_t n, char** tokens) {
-    return find_columns(diag_, pitch_columns, pitch_column_, kPitchColumns,
-                        "pdb_pchhdr(): missing field: ", n, tokens);
-  }
+  int16_t* columns_of(const LineKind& kind) { return kind.is_batter ? bat_column_ : pitch_column_; }
   PlayerStatNode* line_player(int16_t& n, char** tokens, uint8_t is_batter);
-  bool batter(int16_t n, char** tokens);
-  bool pitcher(int16_t n, char** tokens);
+  bool data_line(const LineKind& kind, int16_t n, char** tokens);
 
   PlayerDb& db_;
   int16_t interval_;
@@ -197,57 +227,31 @@ PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_b
   return node;
 }
 
-bool StatsReader::batter(int16_t n, char** tokens) {
-  PlayerStatNode* node = line_player(n, tokens, 1);
+// Stores one batting or pitching line in the player's record of the interval. True unless a
+// field failed; a failing field is stored as 0 and the other fields are still read.
+bool StatsReader::data_line(const LineKind& kind, int16_t n, char** tokens) {
+  PlayerStatNode* node = line_player(n, tokens, kind.is_batter);
   if (node == nullptr) {
-    diag_.error_line(
-        format_text("pdb_batter(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(), "");
+    diag_.error_line(format_text(kind.avl_message, tokens[0], tokens[1][0]).c_str(), "");
     return false;
   }
-  IntervalRecord& record = fresh_record(db_, node, interval_, team_, 1);
+  if (!kind.is_batter) node->positions = kPitcherBit;
+  IntervalRecord& record = fresh_record(db_, node, interval_, team_, kind.is_batter);
+  auto* fields = kind.is_batter ? reinterpret_cast<unsigned char*>(&record.bat)
+                                : reinterpret_cast<unsigned char*>(&record.pitch);
+  const int16_t* columns = columns_of(kind);
   bool ok = true;
-  int16_t value[kBatColumns];
-  for (int i = 0; i < kBatColumns; ++i) {
-    value[i] = statint(diag_, n, tokens, bat_column_[i], bat_columns[i].field, ok);
+  for (int i = 0; i < kind.count; ++i) {
+    const ColumnDef& column = kind.columns[i];
+    auto value = static_cast<uint16_t>(
+        column.innings ? statfixp(diag_, 3, n, tokens, columns[i], column.field, ok)
+                       : statint(diag_, n, tokens, columns[i], column.field, ok));
+    if (column.bytes == 2) {
+      std::memcpy(fields + column.offset, &value, sizeof value);
+    } else {
+      fields[column.offset] = static_cast<unsigned char>(value);
+    }
   }
-  BatRecord& bat = record.bat;
-  bat.at_bats = static_cast<uint16_t>(value[0]);
-  bat.hits = static_cast<uint16_t>(value[1]);
-  bat.singles = static_cast<uint16_t>(value[2]);
-  bat.doubles = static_cast<uint8_t>(value[3]);
-  bat.triples = static_cast<uint8_t>(value[4]);
-  bat.home_runs = static_cast<uint8_t>(value[5]);
-  bat.walks = static_cast<uint8_t>(value[6]);
-  bat.hit_by_pitch = static_cast<uint8_t>(value[7]);
-  bat.rbi = static_cast<uint8_t>(value[8]);
-  bat.stolen_bases = static_cast<uint8_t>(value[9]);
-  bat.caught_stealing = static_cast<uint8_t>(value[10]);
-  return ok;
-}
-
-bool StatsReader::pitcher(int16_t n, char** tokens) {
-  PlayerStatNode* node = line_player(n, tokens, 0);
-  if (node == nullptr) {
-    diag_.error_line(
-        format_text("pdb_pitcher(): avl failure for %s, %c", tokens[0], tokens[1][0]).c_str(), "");
-    return false;
-  }
-  node->positions = kPitcherBit;
-  IntervalRecord& record = fresh_record(db_, node, interval_, team_, 0);
-  bool ok = true;
-  int16_t value[kPitchColumns];
-  value[0] = statfixp(diag_, 3, n, tokens, pitch_column_[0], pitch_columns[0].field, ok);
-  for (int i = 1; i < kPitchColumns; ++i) {
-    value[i] = statint(diag_, n, tokens, pitch_column_[i], pitch_columns[i].field, ok);
-  }
-  PitchRecord& pitch = record.pitch;
-  pitch.outs = static_cast<uint16_t>(value[0]);
-  pitch.earned_runs = static_cast<uint16_t>(value[1]);
-  pitch.walks = static_cast<uint16_t>(value[2]);
-  pitch.hits = static_cast<uint16_t>(value[3]);
-  pitch.wins = static_cast<uint8_t>(value[4]);
-  pitch.losses = static_cast<uint8_t>(value[5]);
-  pitch.saves = static_cast<uint8_t>(value[6]);
   return ok;
 }
 
@@ -279,7 +283,7 @@ bool StatsReader::read(std::FILE* file) {
         break;
       case EXPECT_BATTERS:
         if (compare_nocase(tokens[0], "batters") == 0) {
-          result = batting_header(n, tokens) && result;
+          result = header(kBatters, n, tokens) && result;
           state = IN_BATTERS;
         } else {
           diag_.error_line("pdb_read(): expected BATTERS line.", "");
@@ -287,11 +291,11 @@ bool StatsReader::read(std::FILE* file) {
         break;
       case IN_BATTERS:
         any_data_line = true;
-        result = batter(n, tokens);
+        result = data_line(kBatters, n, tokens);
         break;
       case EXPECT_PITCHERS:
         if (compare_nocase(tokens[0], "pitchers") == 0) {
-          result = pitching_header(n, tokens) && result;
+          result = header(kPitchers, n, tokens) && result;
           state = IN_PITCHERS;
         } else {
           diag_.error_line("pdb_read(): expected PITCHERS line.", "");
@@ -299,7 +303,7 @@ bool StatsReader::read(std::FILE* file) {
         break;
       case IN_PITCHERS:
         any_data_line = true;
-        result = pitcher(n, tokens);
+        result = data_line(kPitchers, n, tokens);
         break;
     }
   });

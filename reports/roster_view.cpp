@@ -40,24 +40,35 @@ bool counts_in_others(const EntryView& view, int16_t week) {
          view.now.state != kReserved;
 }
 
+namespace {
+
+int16_t query(const PlayerDb& db, PlayerKey* key, int from, int to, BatStats* out,
+              const Diagnostics* diag) {
+  return pdb_batstat(db, key, static_cast<int16_t>(from), static_cast<int16_t>(to), out, diag);
+}
+
+int16_t query(const PlayerDb& db, PlayerKey* key, int from, int to, PitchStats* out,
+              const Diagnostics* diag) {
+  return pdb_pitchstat(db, key, static_cast<int16_t>(from), static_cast<int16_t>(to), out, diag);
+}
+
+template <typename Stats>
+Stats stats_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
+                     const Diagnostics* diag) {
+  PlayerKey asked = key;
+  Stats stats{};
+  if (!query(db, &asked, from, to, &stats, diag)) stats = Stats{};
+  return stats;
+}
+
+}  // namespace
+
 BatStats bat_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
                       const Diagnostics* diag) {
-  PlayerKey query = key;
-  BatStats stats{};
-  if (!pdb_batstat(db, &query, static_cast<int16_t>(from), static_cast<int16_t>(to), &stats,
-                   diag)) {
-    stats = BatStats{};
-  }
-  return stats;
+  return stats_or_zeros<BatStats>(db, key, from, to, diag);
 }
 
 PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
                           const Diagnostics* diag) {
-  PlayerKey query = key;
-  PitchStats stats{};
-  if (!pdb_pitchstat(db, &query, static_cast<int16_t>(from), static_cast<int16_t>(to), &stats,
-                     diag)) {
-    stats = PitchStats{};
-  }
-  return stats;
+  return stats_or_zeros<PitchStats>(db, key, from, to, diag);
 }

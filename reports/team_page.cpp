@@ -188,60 +188,63 @@ TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t w
 
 namespace {
 
-void print_batting(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
-                   const TeamTotals& totals) {
-  const SlotTable& slots = season.league.slots;
-  std::fprintf(out, "=== %s ===", page.team->name.c_str());
-  std::fprintf(out, "\tGM: %s\n", page.team->owner.c_str());
-  print_batting_header(out, frame);
-  for (const PageLine& line : page.batters) {
-    print_batting_line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
-                       line.salary.c_str(), line.contract.c_str(), line.bat_year,
-                       line.shows_week ? &line.bat_week : nullptr);
-    if (!line.shows_week) {
-      std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
-    }
+// The batting and the pitching part differ in their header, their line format and the figures
+// they take from a line and from the totals.
+struct BattingPart {
+  static void header(std::FILE* out, const Frame& frame) { print_batting_header(out, frame); }
+  static void line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
+                   const char* name, const char* team_code, const char* salary,
+                   const char* contract, const BatStats& year, const BatStats* week) {
+    print_batting_line(out, frame, slots, slot, name, team_code, salary, contract, year, week);
   }
-  print_rule(out, frame);
-  for (std::size_t i = 0; i < page.batting_reserve.size(); ++i) {
-    const PageLine& line = page.batting_reserve[i];
-    if (i == 0) print_reserve_heading(out, frame);
-    print_batting_line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
-                       line.salary.c_str(), line.contract.c_str(), line.bat_year, nullptr);
-    print_reserve_status(out, line);
-  }
-  print_batting_line(out, frame, slots, kNoSlot, "All others", "", "", "", totals.bat_others,
-                     nullptr);
-  print_rule(out, frame);
-  print_batting_line(out, frame, slots, kNoSlot, "TOTALS:", "", "", "", totals.bat_year,
-                     &totals.bat_week);
-  print_closing_rule(out, frame);
-}
+  static const BatStats& year(const PageLine& line) { return line.bat_year; }
+  static const BatStats& week(const PageLine& line) { return line.bat_week; }
+  static const BatStats& others(const TeamTotals& totals) { return totals.bat_others; }
+  static const BatStats& year(const TeamTotals& totals) { return totals.bat_year; }
+  static const BatStats& week(const TeamTotals& totals) { return totals.bat_week; }
+};
 
-void print_pitching(std::FILE* out, const Frame& frame, const TeamPage& page,
-                    const TeamTotals& totals) {
-  print_pitching_header(out, frame);
-  for (const PageLine& line : page.pitchers) {
-    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(), line.salary.c_str(),
-                        line.contract.c_str(), line.pitch_year,
-                        line.shows_week ? &line.pitch_week : nullptr);
+struct PitchingPart {
+  static void header(std::FILE* out, const Frame& frame) { print_pitching_header(out, frame); }
+  static void line(std::FILE* out, const Frame& frame, const SlotTable&, int, const char* name,
+                   const char* team_code, const char* salary, const char* contract,
+                   const PitchStats& year, const PitchStats* week) {
+    print_pitching_line(out, frame, name, team_code, salary, contract, year, week);
+  }
+  static const PitchStats& year(const PageLine& line) { return line.pitch_year; }
+  static const PitchStats& week(const PageLine& line) { return line.pitch_week; }
+  static const PitchStats& others(const TeamTotals& totals) { return totals.pitch_others; }
+  static const PitchStats& year(const TeamTotals& totals) { return totals.pitch_year; }
+  static const PitchStats& week(const TeamTotals& totals) { return totals.pitch_week; }
+};
+
+// One part: the players of the week, the reserve list, the others and the totals.
+template <typename Part>
+void print_part(std::FILE* out, const Frame& frame, const SlotTable& slots,
+                const std::vector<PageLine>& current, const std::vector<PageLine>& reserve,
+                const TeamTotals& totals) {
+  Part::header(out, frame);
+  for (const PageLine& line : current) {
+    Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+               line.salary.c_str(), line.contract.c_str(), Part::year(line),
+               line.shows_week ? &Part::week(line) : nullptr);
     if (!line.shows_week) {
       std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
     }
   }
   print_rule(out, frame);
-  for (std::size_t i = 0; i < page.pitching_reserve.size(); ++i) {
-    const PageLine& line = page.pitching_reserve[i];
+  for (std::size_t i = 0; i < reserve.size(); ++i) {
+    const PageLine& line = reserve[i];
     if (i == 0) print_reserve_heading(out, frame);
-    print_pitching_line(out, frame, line.name.c_str(), line.team_code.c_str(), line.salary.c_str(),
-                        line.contract.c_str(), line.pitch_year, nullptr);
+    Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+               line.salary.c_str(), line.contract.c_str(), Part::year(line), nullptr);
     print_reserve_status(out, line);
   }
-  print_pitching_line(out, frame, "All others", "", "", "", totals.pitch_others, nullptr);
+  Part::line(out, frame, slots, kNoSlot, "All others", "", "", "", Part::others(totals), nullptr);
   print_rule(out, frame);
-  print_pitching_line(out, frame, "TOTALS:", "", "", "", totals.pitch_year, &totals.pitch_week);
+  Part::line(out, frame, slots, kNoSlot, "TOTALS:", "", "", "", Part::year(totals),
+             &Part::week(totals));
   print_closing_rule(out, frame);
-  std::fputs("\n", out);
 }
 
 }  // namespace
@@ -250,8 +253,12 @@ void print_team_page(std::FILE* out, const Frame& frame, const Season& season, c
                      const TeamTotals& totals) {
   int width = 50 - static_cast<int>(season.league.name.size()) / 2;
   std::fprintf(out, "%*s%s\n", width, " ", season.league.name.c_str());
-  print_batting(out, frame, season, page, totals);
+  std::fprintf(out, "=== %s ===", page.team->name.c_str());
+  std::fprintf(out, "\tGM: %s\n", page.team->owner.c_str());
+  const SlotTable& slots = season.league.slots;
+  print_part<BattingPart>(out, frame, slots, page.batters, page.batting_reserve, totals);
   std::fputs("\n", out);
-  print_pitching(out, frame, page, totals);
+  print_part<PitchingPart>(out, frame, slots, page.pitchers, page.pitching_reserve, totals);
+  std::fputs("\n", out);
   std::fprintf(out, "%c", 12);
 }

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "base/text.h"
+
 namespace site {
 
 namespace {
@@ -11,13 +13,9 @@ bool kept(char c) {
          c == '_';
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string upper_case(std::string_view text) {
   std::string result(text);
-  for (char& c : result) c = upper(c);
+  for (char& c : result) c = static_cast<char>(fold_ascii(c));
   return result;
 }
 
