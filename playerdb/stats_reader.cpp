@@ -196,7 +196,8 @@ class StatsReader {
   }
   int16_t* columns_of(const LineKind& kind) { return kind.is_batter ? bat_column_ : pitch_column_; }
   PlayerStatNode* line_player(int16_t& n, char** tokens, uint8_t is_batter);
-  bool data_line(const LineKind& kind, int16_t n, char** tokens);
+  template <const LineKind& kind>
+  bool data_line(int16_t n, char** tokens);
 
   PlayerDb& db_;
   int16_t interval_;
@@ -229,7 +230,9 @@ PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_b
 
 // Stores one batting or pitching line in the player's record of the interval. True unless a
 // field failed; a failing field is stored as 0 and the other fields are still read.
-bool StatsReader::data_line(const LineKind& kind, int16_t n, char** tokens) {
+// The kind is a template argument so that each of the two loops is laid out for its table.
+template <const LineKind& kind>
+bool StatsReader::data_line(int16_t n, char** tokens) {
   PlayerStatNode* node = line_player(n, tokens, kind.is_batter);
   if (node == nullptr) {
     diag_.error_line(format_text(kind.avl_message, tokens[0], tokens[1][0]).c_str(), "");
@@ -241,6 +244,7 @@ bool StatsReader::data_line(const LineKind& kind, int16_t n, char** tokens) {
                                 : reinterpret_cast<unsigned char*>(&record.pitch);
   const int16_t* columns = columns_of(kind);
   bool ok = true;
+#pragma GCC unroll 11
   for (int i = 0; i < kind.count; ++i) {
     const ColumnDef& column = kind.columns[i];
     auto value = static_cast<uint16_t>(
@@ -291,7 +295,7 @@ bool StatsReader::read(std::FILE* file) {
         break;
       case IN_BATTERS:
         any_data_line = true;
-        result = data_line(kBatters, n, tokens);
+        result = data_line<kBatters>(n, tokens);
         break;
       case EXPECT_PITCHERS:
         if (compare_nocase(tokens[0], "pitchers") == 0) {
@@ -303,7 +307,7 @@ bool StatsReader::read(std::FILE* file) {
         break;
       case IN_PITCHERS:
         any_data_line = true;
-        result = data_line(kPitchers, n, tokens);
+        result = data_line<kPitchers>(n, tokens);
         break;
     }
   });

@@ -51,7 +51,7 @@ class GroupBuilder {
       std::memcpy(row.status_word, status->status_word, sizeof row.status_word);
       std::memcpy(row.status_date, status->status_date, sizeof row.status_date);
     }
-    group_.rows.push_back(std::move(row));
+    group_.rows.push_back(row);
     return true;
   }
 
