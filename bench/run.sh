@@ -78,7 +78,10 @@ record_size=$build/bench-tools/record_size
 # tables then gain its median and its ratio to diamax's median. Without the program nothing
 # about it is printed. Its runs must exit 0 like the others.
 site=
-if cmake --build "$build" --target help 2>/dev/null | grep -qw 'diamax-site'; then
+# (The target list is read whole first: grep -q stops reading early, which pipefail would count
+# as a failure of cmake.)
+targets=$(cmake --build "$build" --target help 2>/dev/null || true)
+if grep -qw 'diamax-site' <<<"$targets"; then
   if ! cmake --build "$build" -j4 --target diamax-site >>"$log" 2>&1; then
     echo "run.sh: diamax-site did not build (see $log); timing diamax alone" >&2
     rm -f "$build/diamax-site"
