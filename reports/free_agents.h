@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@ struct FreeAgentRow {
   const PlayerStatNode* player;
   PlayerKey named;  // the names and team code the list shows
   bool has_stats;   // false: the query failed ("<stats unavailable>")
-  BatStats bat;
-  PitchStats pitch;
+  union {           // year to date: pitching in the pitchers' group, else batting
+    BatStats bat;
+    PitchStats pitch;
+  };
   char status_word[5];  // empty when none shows
   char status_date[6];
 };
@@ -27,7 +30,7 @@ std::string listed_name(const FreeAgentRow& row);
 struct FreeAgentGroup {
   uint16_t bit;
   const char* title;
-  std::vector<FreeAgentRow> rows;
+  std::deque<FreeAgentRow> rows;  // in blocks: a large group is never copied to grow
 };
 
 /// The position bit of each group in the order of the list: the positions, then 0 ("Unknown").
