@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "app/interpreter.h"
 #include "app/options.h"
@@ -115,10 +114,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fill_standard_descriptors();
-  try {
-    return run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    fatal_error(2, "%s: Error allocating memory for %s", "main", "league records");
-  }
+  return run_program(argc, argv, run, "main", "league records");
 }

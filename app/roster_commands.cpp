@@ -44,6 +44,22 @@ bool add_words_ok(const CommandContext& context, int16_t count, char** argv) {
   return true;
 }
 
+// The entry of the line's player (words 2 and 3) on the roster of its team (word 1), in the given
+// states, and the team through `team_of` when asked; nullptr after reporting the team or the entry
+// that was not found.
+RosterEntry* line_entry(const CommandContext& context, char** argv, StateFilter filter,
+                        const char* no_team, const char* no_entry, RotoTeam** team_of = nullptr) {
+  RotoTeam* team = find_team(context.season.league, argv[1]);
+  if (team == nullptr) {
+    context.diag.error_line(no_team, argv[1]);
+    return nullptr;
+  }
+  if (team_of != nullptr) *team_of = team;
+  RosterEntry* entry = find_entry(*team, argv[2], argv[3], filter);
+  if (entry == nullptr) context.diag.error_line(no_entry, argv[2]);
+  return entry;
+}
+
 }  // namespace
 
 int16_t add(CommandContext& context, int16_t count, char** argv) {
@@ -128,16 +144,10 @@ int16_t move(CommandContext& context, int16_t count, char** argv) {
     std::fprintf(diag.err, "Move %s to slot ", argv[2]);
     std::fprintf(diag.err, "%s.\n", argv[4]);
   }
-  RotoTeam* team = find_team(context.season.league, argv[1]);
-  if (team == nullptr) {
-    diag.error_line("Move  - Roto team Not Found: ", argv[1]);
-    return 1;
-  }
-  RosterEntry* entry = find_entry(*team, argv[2], argv[3], kActiveOnly);
-  if (entry == nullptr) {
-    diag.error_line("Move - Player not on active roster: ", argv[2]);
-    return 1;
-  }
+  RosterEntry* entry =
+      line_entry(context, argv, kActiveOnly,
+                 "Move  - Roto team Not Found: ", "Move - Player not on active roster: ");
+  if (entry == nullptr) return 1;
   int16_t index = context.season.league.slots.index(argv[4]);
   if (index == -1) {
     diag.error_line("Move - Invalid slot: ", argv[4]);
@@ -155,16 +165,10 @@ int16_t release(CommandContext& context, int16_t count, char** argv) {
     std::fprintf(diag.err, "\tRelease from %s: ", argv[1]);
     std::fprintf(diag.err, "%s.\n", argv[2]);
   }
-  RotoTeam* team = find_team(season.league, argv[1]);
-  if (team == nullptr) {
-    diag.error_line("Release  - Team Not Found: ", argv[1]);
-    return 1;
-  }
-  RosterEntry* entry = find_entry(*team, argv[2], argv[3], kActiveOrReserved);
-  if (entry == nullptr) {
-    diag.error_line("Release - Player not on active roster: ", argv[2]);
-    return 1;
-  }
+  RosterEntry* entry =
+      line_entry(context, argv, kActiveOrReserved,
+                 "Release  - Team Not Found: ", "Release - Player not on active roster: ");
+  if (entry == nullptr) return 1;
   bool on_waivers = count == 5;
   release_entry(season, *entry, on_waivers);
   if (PlayerStatus* status = pdb_player_status(season.players, argv[2], argv[3])) {
@@ -218,16 +222,10 @@ int16_t claim(CommandContext& context, int16_t count, char** argv) {
 
 int16_t reserve(CommandContext& context, int16_t count, char** argv) {
   if (count < 4) return context.usage_error();
-  RotoTeam* team = find_team(context.season.league, argv[1]);
-  if (team == nullptr) {
-    context.diag.error_line("Reserve  - Team Not Found: ", argv[1]);
-    return 1;
-  }
-  RosterEntry* entry = find_entry(*team, argv[2], argv[3], kActiveOnly);
-  if (entry == nullptr) {
-    context.diag.error_line("Reserve - Player not on active roster: ", argv[2]);
-    return 1;
-  }
+  RosterEntry* entry =
+      line_entry(context, argv, kActiveOnly,
+                 "Reserve  - Team Not Found: ", "Reserve - Player not on active roster: ");
+  if (entry == nullptr) return 1;
   reserve_entry(context.season, *entry);
   return 1;
 }
@@ -236,16 +234,10 @@ int16_t activate(CommandContext& context, int16_t count, char** argv) {
   if (count < 4) return context.usage_error();
   const Diagnostics& diag = context.diag;
   Season& season = context.season;
-  RotoTeam* team = find_team(season.league, argv[1]);
-  if (team == nullptr) {
-    diag.error_line("Activate  - Team Not Found: ", argv[1]);
-    return 1;
-  }
-  RosterEntry* old_entry = find_entry(*team, argv[2], argv[3], kReservedOnly);
-  if (old_entry == nullptr) {
-    diag.error_line("Activate - Player not on reserved roster: ", argv[2]);
-    return 1;
-  }
+  RotoTeam* team = nullptr;
+  RosterEntry* old_entry = line_entry(context, argv, kReservedOnly, "Activate  - Team Not Found: ",
+                                      "Activate - Player not on reserved roster: ", &team);
+  if (old_entry == nullptr) return 1;
   close_reserved_entry(season, *old_entry);
   // The new stint copies the old entry; only its slot may change.
   std::string slot_word;

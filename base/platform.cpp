@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
+#include "base/diagnostics.h"
 #include "base/file_identity.h"
 
 std::FILE* open_text_file(const char* name, FileRegistry& files) {
@@ -21,6 +23,16 @@ std::FILE* open_text_file(const char* name, FileRegistry& files) {
   }
   files.note_input(file, name);
   return file;
+}
+
+int run_program(int argc, char** argv, int (*body)(int, char**), const char* who,
+                const char* what) {
+  fill_standard_descriptors();
+  try {
+    return body(argc, argv);
+  } catch (const std::bad_alloc&) {
+    fatal_error(2, "%s: Error allocating memory for %s", who, what);
+  }
 }
 
 void fill_standard_descriptors() {

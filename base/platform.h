@@ -18,3 +18,7 @@ long free_memory_bytes();
 /// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file the run
 /// opens lands on a standard descriptor.
 void fill_standard_descriptors();
+
+/// A program's main: fills the standard descriptors, runs `body` and returns its status; memory
+/// that runs out ends the program through fatal_error, naming `who` and `what`.
+int run_program(int argc, char** argv, int (*body)(int, char**), const char* who, const char* what);

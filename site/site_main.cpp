@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -195,10 +194,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fill_standard_descriptors();
-  try {
-    return run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    fatal_error(2, "%s: Error allocating memory for %s", "diamax-site", "the site");
-  }
+  return run_program(argc, argv, run, "diamax-site", "the site");
 }

@@ -5,6 +5,8 @@
 # run still ends normally.
 #   write_failures.sh path/to/diamax
 set -u
+# shellcheck source=tests/robustness/big_league.sh
+source "$(dirname "$0")/big_league.sh"
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,26 +38,7 @@ DATA
 
 # A league of twelve full rosters and a thousand free agents, whose reports are many times larger
 # than a stream buffer, so the writes fail long before the stream is closed.
-awk 'BEGIN {
-  print "From the Elias"; print "Kansas City Royals"; print "BATTERS AB H 2B 3B HR BB RBI SB CS"
-  for (i = 0; i < 1000; i++) {
-    printf "BAT%04d J %d %d 2 1 3 10 12 4 1\n", i, 100 + i % 50, 30 + i % 20
-  }
-  print ""; print "PITCHERS INN ER BB H W L SV"
-  for (i = 0; i < 300; i++) printf "PIT%04d K %d.%d 20 15 50 3 2 1\n", i, 50 + i % 30, i % 3
-  print ""
-}' >BIG.TXT
-awk 'BEGIN {
-  print "league Big Write Test"; print "slot C C"; print "slot OF OF"; print "slot P P"
-  for (t = 0; t < 12; t++) {
-    printf "team T%02d Team Number %d\n", t, t
-    for (k = 0; k < 14; k++) {
-      printf "add T%02d BAT%04d J %s 25 a Batter %d\n", t, t * 14 + k, k < 2 ? "C" : "OF", k
-    }
-    for (k = 0; k < 9; k++) printf "add T%02d PIT%04d K P 30 b Pitcher %d\n", t, t * 9 + k, k
-  }
-  print "= 4/12 BIG.TXT"
-}' >BIG.DAT
+big_league BIG.TXT BIG.DAT "Big Write Test"
 
 # check NAME WANT_STATUS WANT_STDERR ARGS... : runs diamax with standard output in out.NAME.
 check() {
