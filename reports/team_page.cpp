@@ -121,6 +121,7 @@ class PartBuilder {
     const RosterEntry& entry = *view.entry;
     const PlayerDb& db = season_.players;
     PageLine line{};
+    line.entry = &entry;
     line.slot = view.now.slot;
     line.name = entry.full_name;
     int to = reserve ? view.now.end : week_;

@@ -13,6 +13,7 @@
 
 /// One listed entry of a page with its figures.
 struct PageLine {
+  const RosterEntry* entry;
   int slot;  // slot index, for the position column of batters
   std::string name;
   std::string team_code;

@@ -21,6 +21,21 @@ SitePitching pitching_of(const PitchStats& pitch) {
           pitch.walks, pitch.hits, pdb_era(pitch), pdb_ratio(pitch)};
 }
 
+// The positions a player qualifies at, as codes separated by blanks.
+std::string positions_of(const Season& season, const PlayerKey& entry_key, bool pitcher) {
+  PlayerKey key = entry_key;
+  key.is_batter = pitcher ? 0 : 1;
+  uint16_t bits = 0;
+  if (!pdb_getpos(season.players, &key, &bits)) return "";
+  std::string codes;
+  for (const PositionDef& position : position_table) {
+    if ((bits & position.bit) == 0) continue;
+    if (!codes.empty()) codes += ' ';
+    codes += position.code;
+  }
+  return codes;
+}
+
 std::string slot_name(const Season& season, int slot) {
   const SlotDef* def = season.league.slots.def(slot);
   return def != nullptr ? def->name : "";
@@ -58,7 +73,7 @@ SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitc
   out.player = line.name;
   out.mlb_team = line.team_code;
   out.slot = slot_name(season, line.slot);
-  out.position = out.slot;
+  out.position = positions_of(season, line.entry->key, pitcher);
   out.salary = line.salary;
   out.contract = line.contract;
   if ((reserve && line.has_status) || !line.shows_week) {
@@ -90,8 +105,8 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
     SiteRosterLine line;
     line.player = view.entry->full_name;
     line.slot = slot_name(season, view.now.slot);
-    line.position = line.slot;
     line.pitcher = season.league.slots.is_pitcher_slot(view.now.slot);
+    line.position = positions_of(season, view.entry->key, line.pitcher);
     int16_t to = last_counted(view, week);
     if (line.pitcher) {
       line.pitch_year =
