@@ -116,6 +116,13 @@ inline std::size_t interval_count(const PlayerDb& db) {
   return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
+/// A player's season-to-date record of `interval`. REQUIRES: first_interval <= interval <=
+/// last_interval.
+inline const IntervalRecord& interval_record(const PlayerDb& db, const PlayerStatNode& node,
+                                             int16_t interval) {
+  return node.intervals[interval - db.first_interval];
+}
+
 int pd_compare(const void* key, const AvlNode* node);
 AvlNode* pd_mknode(AvlTree* tree, const void* key, int16_t user1, int16_t user2, AvlNode* existing);
 int pd_free(AvlTree* tree, AvlNode* node);

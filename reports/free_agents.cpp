@@ -1,24 +1,98 @@
 #include "reports/free_agents.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
+#include "base/text.h"
 #include "playerdb/positions.h"
 #include "playerdb/queries.h"
 
 namespace {
 
-// Collects the free agents of one group, asking the database about each player by his key, as
-// any other caller would.
+// The records a group may list, in key order.
+using Candidates = std::vector<const PlayerStatNode*>;
+
+// True when a lookup by the record's own key finds the record itself: a key with a first name
+// matches one player alone, and the hash index answers it. A key without a first name follows
+// the tree's search path instead and may find another player of that last name.
+bool found_by_own_key(const PlayerDb& db, const PlayerStatNode& record) {
+  return record.first_name[0] != '\0' && db.index.ready();
+}
+
+bool in_group(uint16_t positions, uint16_t bit) {
+  return bit == 0 ? positions == 0 : (positions & bit) != 0;
+}
+
+// One walk for every group. A record found by his own key goes only into the groups that list
+// him, as his own positions and status decide; any other record goes into every group, to be
+// looked up by key there as any other caller would, so that the queries and their messages come
+// group by group as they always have.
+std::vector<Candidates> collect_candidates(const PlayerDb& db, const std::vector<uint16_t>& bits) {
+  std::vector<Candidates> groups(bits.size());
+  pdb_walk(db, [&](const PlayerStatNode& record) {
+    bool itself = found_by_own_key(db, record);
+    if (itself && record.player_status.availability != kFreeAgent) return true;
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+      if (!itself || in_group(record.positions, bits[i])) groups[i].push_back(&record);
+    }
+    return true;
+  });
+  return groups;
+}
+
+// The year-to-date figures of an interval's record, as the statistics queries give them.
+BatStats batting_of(const BatRecord& r) {
+  BatStats b{static_cast<int16_t>(r.at_bats),
+             static_cast<int16_t>(r.hits),
+             0,
+             r.doubles,
+             r.triples,
+             r.home_runs,
+             r.walks,
+             r.hit_by_pitch,
+             r.rbi,
+             r.stolen_bases,
+             r.caught_stealing};
+  b.singles = static_cast<int16_t>(b.hits - b.doubles - b.triples - b.home_runs);
+  return b;
+}
+
+PitchStats pitching_of(const PitchRecord& r) {
+  return {static_cast<int16_t>(r.outs),
+          static_cast<int16_t>(r.earned_runs),
+          static_cast<int16_t>(r.walks),
+          static_cast<int16_t>(r.hits),
+          r.wins,
+          r.losses,
+          r.saves};
+}
+
+// Lists the candidates of one group in turn.
 class GroupBuilder {
  public:
-  GroupBuilder(const Season& season, const Diagnostics* diag, FreeAgentGroup& group)
-      : season_(season), diag_(diag), group_(group) {}
+  GroupBuilder(const Season& season, const Diagnostics* diag, const Candidates& candidates,
+               FreeAgentGroup& group)
+      : season_(season), diag_(diag), candidates_(candidates), group_(group) {}
 
-  // False stops the walk: a player whose status cannot be found.
-  bool visit(const PlayerStatNode& record) {
+  // Lists candidates until the group holds `limit` rows or the candidates are done.
+  void fill(std::size_t limit) {
+    while (!done() && group_.rows.size() < limit) {
+      if (!add(*candidates_[next_++])) stopped_ = true;
+    }
+  }
+  bool done() const { return stopped_ || next_ == candidates_.size(); }
+
+ private:
+  // False stops the group: a player whose status cannot be found.
+  bool add(const PlayerStatNode& record) {
     const PlayerDb& db = season_.players;
     PlayerKey key;
     make_key(&key, "", record.last_name, record.first_name, record.is_batter);
+    if (found_by_own_key(db, record)) {
+      list(record, key, record.player_status, true);
+      return true;
+    }
     uint16_t positions;
     if (!pdb_getpos(db, &key, &positions)) {
       if (diag_ != nullptr) {
@@ -32,34 +106,69 @@ class GroupBuilder {
       if (diag_ != nullptr) std::fputs("freeprint: can't get player status.\n", diag_->err);
       return false;
     }
-    if (status->availability != kFreeAgent) return true;
-    if (group_.bit == 0 ? positions != 0 : (positions & group_.bit) == 0) return true;
+    if (status->availability != kFreeAgent || !in_group(positions, group_.bit)) return true;
+    list(record, key, *status, false);
+    return true;
+  }
+
+  // `itself`: the record stands for every query by his own key.
+  void list(const PlayerStatNode& record, const PlayerKey& key, const PlayerStatus& status,
+            bool itself) {
+    const PlayerDb& db = season_.players;
     FreeAgentRow row{};
     row.player = &record;
     row.named = key;
     int16_t week = season_.calendar.current_interval;
-    pdb_name(db, &key, week, &row.named, diag_);
+    // Within the intervals read, the queries of the record's figures cannot fail.
+    bool in_range = db.first_interval == 1 && week >= 1 && week <= db.last_interval;
+    const IntervalRecord* now = itself && in_range ? &interval_record(db, record, week) : nullptr;
+    if (now != nullptr) {
+      copy_field(row.named.last, record.last_name, sizeof row.named.last - 1);
+      copy_field(row.named.first, record.first_name, sizeof row.named.first - 1);
+      copy_field(row.named.team_code, now->team_code, sizeof row.named.team_code - 1);
+    } else {
+      pdb_name(db, &key, week, &row.named, diag_);
+    }
+    // The group asks for one kind: a player of the other kind is looked up by his names.
     PlayerKey query = key;
     if (group_.bit == kPitcherBit) {
-      row.has_stats = pdb_pitchstat(db, &query, 0, week, &row.pitch, diag_) != 0;
+      if (now != nullptr && record.is_batter == 0) {
+        row.pitch = pitching_of(now->pitch);
+        row.has_stats = true;
+      } else {
+        row.has_stats = pdb_pitchstat(db, &query, 0, week, &row.pitch, diag_) != 0;
+      }
     } else if (group_.bit != 0) {
-      row.has_stats = pdb_batstat(db, &query, 0, week, &row.bat, diag_) != 0;
+      if (now != nullptr && record.is_batter == 1) {
+        row.bat = batting_of(now->bat);
+        row.has_stats = true;
+      } else {
+        row.has_stats = pdb_batstat(db, &query, 0, week, &row.bat, diag_) != 0;
+      }
     }
     // A waiver mark lasts for the week of the release only.
-    bool expired = std::strcmp(status->status_word, "WAIV") == 0 && status->status_week != week;
-    if (status->status_word[0] != '\0' && !expired) {
-      std::memcpy(row.status_word, status->status_word, sizeof row.status_word);
-      std::memcpy(row.status_date, status->status_date, sizeof row.status_date);
+    bool expired = std::strcmp(status.status_word, "WAIV") == 0 && status.status_week != week;
+    if (status.status_word[0] != '\0' && !expired) {
+      std::memcpy(row.status_word, status.status_word, sizeof row.status_word);
+      std::memcpy(row.status_date, status.status_date, sizeof row.status_date);
     }
     group_.rows.push_back(row);
-    return true;
   }
 
- private:
   const Season& season_;
   const Diagnostics* diag_;
+  const Candidates& candidates_;
   FreeAgentGroup& group_;
+  std::size_t next_ = 0;
+  bool stopped_ = false;
 };
+
+FreeAgentGroup empty_group(uint16_t bit) {
+  FreeAgentGroup group{};
+  group.bit = bit;
+  group.title = bit != 0 ? position_title(bit) : "Unknown";
+  return group;
+}
 
 void print_statistics(std::FILE* out, const FreeAgentGroup& group, const FreeAgentRow& row) {
   if (group.bit == 0) return;
@@ -78,6 +187,32 @@ void print_statistics(std::FILE* out, const FreeAgentGroup& group, const FreeAge
   }
 }
 
+// Writes rows of a group; the group's title goes before its first row.
+void print_rows(std::FILE* out, const FreeAgentGroup& group, bool titled) {
+  for (const FreeAgentRow& row : group.rows) {
+    if (!titled) {
+      std::fprintf(out, "%s\n", group.title);
+      std::fputs("-----------------------------------\n", out);
+      titled = true;
+    }
+    std::fprintf(out, "%-15s %3s ", listed_name(row).c_str(), row.named.team_code);
+    print_statistics(out, group, row);
+    if (row.status_word[0] != '\0') {
+      if (group.bit == kPitcherBit) std::fputs("\n  ", out);
+      std::fprintf(out, "   **** %s on %s ****", row.status_word, row.status_date);
+    }
+    std::fputs("\n", out);
+  }
+}
+
+void print_end(std::FILE* out, const FreeAgentGroup& group, bool listed_any) {
+  if (!listed_any) std::fprintf(out, "%s: None eligible.\n", group.title);
+  std::fputs("\n\n\n\n", out);
+}
+
+// Rows computed and written at a time by write_free_agents.
+constexpr std::size_t kRowsPerBlock = 256;
+
 }  // namespace
 
 std::string listed_name(const FreeAgentRow& row) {
@@ -93,41 +228,21 @@ std::vector<uint16_t> free_agent_group_bits() {
   return bits;
 }
 
-FreeAgentGroup compute_free_agent_group(const Season& season, uint16_t bit,
-                                        const Diagnostics* diag) {
-  FreeAgentGroup group{};
-  group.bit = bit;
-  group.title = bit != 0 ? position_title(bit) : "Unknown";
-  GroupBuilder builder(season, diag, group);
-  pdb_walk(season.players, [&](const PlayerStatNode& record) { return builder.visit(record); });
-  return group;
-}
-
 std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diagnostics* diag) {
+  std::vector<uint16_t> bits = free_agent_group_bits();
+  std::vector<Candidates> candidates = collect_candidates(season.players, bits);
   std::vector<FreeAgentGroup> groups;
-  for (uint16_t bit : free_agent_group_bits()) {
-    groups.push_back(compute_free_agent_group(season, bit, diag));
+  groups.reserve(bits.size());
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    groups.push_back(empty_group(bits[i]));
+    GroupBuilder(season, diag, candidates[i], groups.back()).fill(SIZE_MAX);
   }
   return groups;
 }
 
 void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group) {
-  for (std::size_t i = 0; i < group.rows.size(); ++i) {
-    const FreeAgentRow& row = group.rows[i];
-    if (i == 0) {
-      std::fprintf(out, "%s\n", group.title);
-      std::fputs("-----------------------------------\n", out);
-    }
-    std::fprintf(out, "%-15s %3s ", listed_name(row).c_str(), row.named.team_code);
-    print_statistics(out, group, row);
-    if (row.status_word[0] != '\0') {
-      if (group.bit == kPitcherBit) std::fputs("\n  ", out);
-      std::fprintf(out, "   **** %s on %s ****", row.status_word, row.status_date);
-    }
-    std::fputs("\n", out);
-  }
-  if (group.rows.empty()) std::fprintf(out, "%s: None eligible.\n", group.title);
-  std::fputs("\n\n\n\n", out);
+  print_rows(out, group, false);
+  print_end(out, group, !group.rows.empty());
 }
 
 void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups) {
@@ -135,7 +250,19 @@ void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups
 }
 
 void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag) {
-  for (uint16_t bit : free_agent_group_bits()) {
-    print_free_agent_group(out, compute_free_agent_group(season, bit, diag));
+  std::vector<uint16_t> bits = free_agent_group_bits();
+  std::vector<Candidates> candidates = collect_candidates(season.players, bits);
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    FreeAgentGroup group = empty_group(bits[i]);
+    GroupBuilder builder(season, diag, candidates[i], group);
+    bool listed_any = false;
+    do {
+      builder.fill(kRowsPerBlock);
+      print_rows(out, group, listed_any);
+      listed_any = listed_any || !group.rows.empty();
+      group.rows.clear();
+    } while (!builder.done());
+    print_end(out, group, listed_any);
+    Candidates().swap(candidates[i]);
   }
 }

@@ -36,15 +36,13 @@ struct FreeAgentGroup {
 /// The position bit of each group in the order of the list: the positions, then 0 ("Unknown").
 std::vector<uint16_t> free_agent_group_bits();
 
-/// One group of the list. A waiver mark shows only in the week in which it was set. Problems
-/// are reported through `diag` when not null.
-FreeAgentGroup compute_free_agent_group(const Season& season, uint16_t bit,
-                                        const Diagnostics* diag);
-/// Every group of the list.
+/// Every group of the list, from one walk of the players. A waiver mark shows only in the week
+/// in which it was set. Problems are reported through `diag` when not null, group by group.
 std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diagnostics* diag);
 
 /// Writes one group, or the list.
 void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group);
 void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups);
-/// Computes and writes the list a group at a time, so that only one group is held at once.
+/// Computes and writes the list from one walk of the players, a few rows at a time, so that no
+/// group is held whole.
 void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag);

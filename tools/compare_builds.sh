@@ -254,7 +254,7 @@ kinds=(
   stats-cut stats-empty stats-junk stats-junk-mid stats-missing stats-dir pos-missing
   oposf-missing bhdr-missing phdr-missing poshdr-missing nondigit nondigit-last short-lines
   dat-garbage dat-long dat-commands dat-dir dat-missing dat-twice two-files slot-extra
-  crlf-dat crlf-all out-unwritable early-moves mid-season)
+  crlf-dat crlf-all out-unwritable early-moves mid-season fa-names)
 per_season=4
 # The stride below walks the whole list only while its length is not a multiple of 7.
 [ $((${#kinds[@]} % 7)) -ne 0 ] || die "the number of variants must not be a multiple of 7"
@@ -504,6 +504,36 @@ move %s %s P
 reserve %s %s
 ' \
         "$pkey" "$team" "$pkey2" "$team" "$ppkey" | splice "$d/league.dat" "$((n + 1))" ;;
+    fa-names)
+      # Players the free-agent list meets in odd shapes: without a first name (made before the
+      # first week, so that players of the same last name join them later), of either kind;
+      # pitchers with batting positions, named like a batter or like nobody; names in other
+      # letter cases; waivers in the last week.
+      f=$d/$(week_file "$d" 1 3)
+      n=$(grep -n -m 1 '^=' "$d/league.dat" | cut -d: -f1)
+      awk -v team="$team" '$1 == "BATTERS" { kind = "b"; next } $1 == "PITCHERS" { kind = "p"; next }
+           NF < 8 || $1 == "From" || kind == "" { next }
+           { ++seen[kind] }
+           kind == "b" && seen[kind] % 5 == 1 && b++ < 8 {
+             print "create " $1 " \"\" " (b % 2 ? "OF" : "C 1B")
+             if (b == 3) print "add " team " " $1 " \"\" UT 10 a Nameless " $1 }
+           kind == "p" && seen[kind] % 4 == 2 && p++ < 6 {
+             print "create " $1 " \"\" " (p % 2 ? "P" : "OF DH") }' "$f" |
+        splice "$d/league.dat" "$n"
+      awk -v team="$team" '$1 == "BATTERS" { kind = "b"; next } $1 == "PITCHERS" { kind = "p"; next }
+           NF < 8 || $1 == "From" || kind == "" { next }
+           { ++seen[kind] }
+           kind == "b" && seen[kind] % 6 == 3 && b++ < 5 {
+             print "create " $1 " " $2 " P " (b % 2 ? "OF" : "C SS")
+             print "create " tolower($1) " " tolower($2) " 2B" }
+           kind == "p" && seen[kind] % 5 == 1 && p++ < 5 {
+             print "create " $1 " " $2 " P C 3B"
+             print "create " $1 " \"\" P DH" }
+           END {
+             print "create NOBODYHERE Q P 1B DH"
+             print "create NOBODYHERE \"\" OF" }' "$f" >>"$d/league.dat"
+      printf 'release %s %s W\nrelease %s %s W\n' "$team" "$pkey" "$team" "$ppkey" \
+        >>"$d/league.dat" ;;
     *) echo "unknown variant $kind" >&2; return 1 ;;
   esac
 }

@@ -20,6 +20,7 @@ namespace {
 using testing::HasSubstr;
 using testing_support::capture_stderr;
 using testing_support::capture_stream;
+using testing_support::error_text;
 using testing_support::LeagueTest;
 
 const std::string kHyphens = "-----------------------------------\n";
@@ -64,8 +65,9 @@ class FreeAgentsTest : public LeagueTest {
   }
 
   void pitcher(const char* last, const char* first, uint16_t outs, uint16_t er, uint16_t bb,
-               uint16_t hits, uint8_t wins, uint8_t saves, int week = 1) {
-    PlayerKey key = player(last, first, 0, 0x0001, 0);
+               uint16_t hits, uint8_t wins, uint8_t saves, int week = 1,
+               uint16_t positions = 0x0001) {
+    PlayerKey key = player(last, first, 0, positions, 0);
     record(key, week).pitch = PitchRecord{outs, er, bb, hits, wins, 0, saves};
   }
 
@@ -200,6 +202,82 @@ TEST_F(FreeAgentsTest, TheGroupDecidesWhetherBattingOrPitchingIsAskedFor) {
                 group("Outfield", "Twoway, T        KC 0.500Avg (  2/4  )  1HR   1BI   0SB\n") +
                 none("Designated Hitter") + none("Unknown"));
   EXPECT_THAT(errors, HasSubstr("No such pitcher: "));
+}
+
+TEST_F(FreeAgentsTest, TheWrittenListHoldsEveryRowOfAGroupLargerThanItsBlocks) {
+  // The list is written a few rows at a time: one title per group, every row once, in order.
+  set_week(1);
+  const char* const averages[] = {"0.000", "0.250", "0.500", "0.750", "1.000"};
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) {
+    std::string last = "Name" + std::to_string(1000 + i);
+    batter(last.c_str(), "A", 0x40, 0, 4, static_cast<uint16_t>(i % 5), 0, 0, 0);
+    lines += last + ", A      KC " + averages[i % 5] + "Avg (  " + std::to_string(i % 5) +
+             "/4  )  0HR   0BI   0SB\n";
+  }
+  std::string list =
+      capture_stream([&](std::FILE* out) { write_free_agents(out, season(), &diag()); });
+  EXPECT_EQ(list, none("Pitcher") + none("Catcher") + none("First Base") + none("Second Base") +
+                      none("Third Base") + none("Shortstop") + group("Outfield", lines) +
+                      none("Designated Hitter") + none("Unknown"));
+}
+
+TEST_F(FreeAgentsTest, APitcherInABattingGroupIsAskedForAsABatterAndReportedInGroupOrder) {
+  // The batting groups ask for the batter of the pitcher's name: another player's figures, or a
+  // failed query. Its message comes with the group, Catcher before Outfield, whatever the names.
+  set_week(1);
+  pitcher("Ace", "A", 9, 1, 0, 3, 1, 0, 1, 0x0041);   // and OF
+  pitcher("Bull", "B", 6, 2, 1, 1, 0, 1, 1, 0x0003);  // and C
+  pitcher("Same", "S", 3, 0, 0, 0, 0, 0, 1, 0x0005);  // and 1B
+  batter("Same", "S", 0x04, 1, 10, 4, 1, 2, 1);       // on a roster
+  std::string list;
+  std::string errors = capture_stderr([&] { list = write_list(); });
+  EXPECT_EQ(list,
+            group("Pitcher",
+                  "Ace, A           KC  1W  0S  3.00ERA  1.00Ratio   3.0IP   1ER   3H   0BB\n"
+                  "Bull, B          KC  0W  1S  9.00ERA  1.00Ratio   2.0IP   2ER   1H   1BB\n"
+                  "Same, S          KC  0W  0S  0.00ERA  0.00Ratio   1.0IP   0ER   0H   0BB\n") +
+                group("Catcher", "Bull, B          KC <stats unavailable>\n") +
+                group("First Base", "Same, S          KC 0.400Avg (  4/10 )  1HR   2BI   1SB\n") +
+                none("Second Base") + none("Third Base") + none("Shortstop") +
+                group("Outfield", "Ace, A           KC <stats unavailable>\n") +
+                none("Designated Hitter") + none("Unknown"));
+  EXPECT_EQ(errors, error_text("No such batter: ", " Bull, B ()") +
+                        error_text("No such batter: ", " Ace, A ()"));
+}
+
+TEST_F(FreeAgentsTest, APlayerWithoutFirstNameIsListedAsThePlayerHisKeyFinds) {
+  // A key without a first name matches any player of that last name and kind on the tree's
+  // search path. Made first, SMITH has Smith, J above him once Smith, K joins: his positions,
+  // status, names and figures are Smith, J's, so J is listed twice and the catcher never.
+  set_week(1);
+  batter("Smith", "", 0x02, 0, 5, 5, 5, 5, 5);
+  batter("Smith", "J", 0x40, 0, 8, 2, 0, 1, 0);
+  batter("Smith", "K", 0x40, 1, 8, 8, 0, 0, 0);
+  const std::string j = "Smith, J         KC 0.250Avg (  2/8  )  0HR   1BI   0SB\n";
+  std::string list;
+  std::string errors = capture_stderr([&] { list = write_list(); });
+  EXPECT_EQ(list, none("Pitcher") + none("Catcher") + none("First Base") + none("Second Base") +
+                      none("Third Base") + none("Shortstop") + group("Outfield", j + j) +
+                      none("Designated Hitter") + none("Unknown"));
+  EXPECT_EQ(errors, "");
+}
+
+TEST_F(FreeAgentsTest, APlayerWithoutFirstNameWhomHisKeyMissesIsReportedInEveryGroup) {
+  // Smith, A, a pitcher, rises above the batter SMITH once Smith, B joins; the batter's key then
+  // turns right at him and finds nobody. The message comes in each of the nine groups, between
+  // the group's other messages.
+  set_week(1);
+  batter("Smith", "", 0x02, 0, 5, 5, 5, 5, 5);
+  pitcher("Smith", "A", 3, 0, 0, 0, 0, 0, 1, 0x0003);  // and C: asked for as a batter
+  pitcher("Smith", "B", 3, 0, 0, 0, 0, 0);
+  std::string list;
+  std::string errors = capture_stderr([&] { list = write_list(); });
+  EXPECT_THAT(list, HasSubstr(group("Catcher", "Smith, A         KC <stats unavailable>\n")));
+  const std::string missed = "freeprint: can't get positions for  Smith!\n";
+  std::string expected = missed + missed + error_text("No such batter: ", " Smith, A ()");
+  for (int i = 0; i < 7; ++i) expected += missed;
+  EXPECT_EQ(errors, expected);
 }
 
 }  // namespace
