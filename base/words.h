@@ -12,6 +12,12 @@ class LineReader {
   explicit LineReader(std::FILE* file, std::size_t block_size = 1 << 16);
   /// As read_text_line.
   long next(char* buffer, int size);
+  /// The next line where it stands in the block, when a line feed ends it there (a block is read
+  /// first when none is left): its characters up to the line feed, a CR before it included. False
+  /// when the line runs past the block or the input ends; next() then reads it as always.
+  bool peek(const char** text, std::size_t* length);
+  /// Moves past the line that the last peek gave.
+  void skip_peeked() { begin_ = peeked_end_; }
 
  private:
   bool refill();
@@ -19,7 +25,20 @@ class LineReader {
   std::vector<char> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::size_t peeked_end_ = 0;
 };
+
+/// A word of a line: where it starts and how many characters it has.
+struct WordSpan {
+  const char* text;
+  std::size_t length;
+};
+
+/// Splits `length` characters (no NUL needed) on blanks, tabs and commas as split_words would
+/// with the separators " \t,", when none of the general splitter's rules can apply: -1 when the
+/// text holds a quote, an apostrophe, a backslash or a NUL, or more than `max_words` words;
+/// otherwise the count.
+int split_plain_line(const char* text, std::size_t length, WordSpan* words, int max_words);
 
 /// Reads one line into `buffer` (at most size - 1 characters and a NUL; the rest of the line is
 /// dropped). A CR right before the LF is not part of the line. Returns the number of characters

@@ -41,13 +41,32 @@ void add_stats(PitchStats& a, const PitchStats& b) {
   }
 }
 
+namespace {
+
+// compare_nocase of a key's part with a record's folded part of `size` bytes.
+inline int compare_folded(const char* text, const char* folded, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    unsigned char a = fold_ascii(text[i]);
+    auto b = static_cast<unsigned char>(folded[i]);
+    if (a != b) return a < b ? -1 : 1;
+    if (a == '\0') return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int pd_compare(const void* key_ptr, const AvlNode* node_ptr) {
   const auto* key = static_cast<const PlayerKey*>(key_ptr);
   const auto* node = reinterpret_cast<const PlayerStatNode*>(node_ptr);
-  if (int cmp = compare_nocase(key->last, node->last_name); cmp != 0) return cmp;
+  if (int cmp = compare_folded(key->last, node->folded.last, sizeof key->last); cmp != 0) {
+    return cmp;
+  }
   // A key without a first name matches every player of that last name and kind.
   if (key->first[0] != '\0') {
-    if (int cmp = compare_nocase(key->first, node->first_name); cmp != 0) return cmp;
+    if (int cmp = compare_folded(key->first, node->folded.first, sizeof key->first); cmp != 0) {
+      return cmp;
+    }
   }
   if (key->is_batter == node->is_batter) return 0;
   return key->is_batter < node->is_batter ? -1 : 1;  // the pitcher before the batter
@@ -71,6 +90,10 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   std::memcpy(node->first_name, key->first, first_size);
   std::memcpy(node->base_team, key->team_code, sizeof node->base_team);
   node->is_batter = key->is_batter;
+  FoldedKey folded;
+  fold_key(&folded, node->last_name, node->first_name, node->is_batter);
+  node->folded = folded.name;
+  node->hash = folded.hash;
   db->index.add(node);
   return &node->link;
 }
@@ -114,6 +137,15 @@ bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
 
 namespace {
 
+bool matches_folded(const PlayerStatNode* node, const FoldedKey& key) {
+  return node->hash == key.hash && node->is_batter == key.is_batter &&
+         std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
+}
+
+}  // namespace
+
+namespace {
+
 // Has the next line's likely player fetched, with his record of `interval` when that is a
 // statistics interval.
 void prefetch_next(const PlayerDb& db, const PlayerStatNode* guess, int16_t interval) {
@@ -131,8 +163,41 @@ void prefetch_next(const PlayerDb& db, const PlayerStatNode* guess, int16_t inte
 
 }  // namespace
 
+namespace {
+
+// The order moves on to `node`, the player of this line.
+void advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
+  if (order.previous != nullptr) order.previous->*order.next = node;
+  order.previous = node;
+  prefetch_next(db, node->*order.next, interval);
+}
+
+}  // namespace
+
+PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
+                                  int16_t interval) {
+  PlayerStatNode* node = nullptr;
+  if (order.previous != nullptr && db.file_order_valid) {
+    PlayerStatNode* guess = order.previous->*order.next;
+    if (guess != nullptr && matches_folded(guess, key)) node = guess;
+  }
+  if (node == nullptr) {
+    if (!db.index.ready()) return nullptr;
+    node = db.index.find(key);
+    if (node == nullptr) return nullptr;
+    db.recent = node;
+  }
+  advance(db, order, node, interval);
+  return node;
+}
+
 PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order,
                                    int16_t interval) {
+  if (order != nullptr && key->first[0] != '\0') {
+    FoldedKey folded;
+    fold_key(&folded, key->last, key->first, key->is_batter);
+    if (PlayerStatNode* found = pdb_find_in_order(db, folded, *order, interval)) return found;
+  }
   PlayerStatNode* node = nullptr;
   if (order != nullptr && order->previous != nullptr && db.file_order_valid &&
       key->first[0] != '\0') {
@@ -145,11 +210,7 @@ PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder
     avl_insert(&db.tree, key, 0, 0);
     node = pdb_find(db, key);
   }
-  if (node != nullptr && order != nullptr) {
-    if (order->previous != nullptr) order->previous->*order->next = node;
-    order->previous = node;
-    prefetch_next(db, node->*order->next, interval);
-  }
+  if (node != nullptr && order != nullptr) advance(db, *order, node, interval);
   return node;
 }
 

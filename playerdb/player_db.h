@@ -68,15 +68,18 @@ struct PitchStats {
 void add_stats(BatStats& a, const BatStats& b);
 void add_stats(PitchStats& a, const PitchStats& b);
 
-/// One player. The record, its interval records and its names are one allocation.
+/// One player. The record, its interval records and its names are one allocation. What every
+/// lookup reads (the tree links, the hash, the kind, the folded names) comes first.
 struct PlayerStatNode {
   AvlNode link;
+  uint32_t hash;  // of folded and is_batter, as the index hashes a key
+  uint8_t is_batter;
+  FoldedName folded;
   char base_team[4];
   IntervalRecord* intervals;
   char* last_name;
   char* first_name;
   uint16_t positions;
-  uint8_t is_batter;
   PlayerStatus player_status;
   // Players of the lines after this one's in the last statistics and position files read.
   PlayerStatNode* next_in_stats;
@@ -137,6 +140,11 @@ bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key);
 /// when he can be neither found nor made.
 PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order = nullptr,
                                    int16_t interval = 0);
+/// As pdb_find_or_insert with an order, for a key with a first name, except that nothing is
+/// inserted: nullptr when the player is absent or the index cannot serve, and then the order is
+/// as it was.
+PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
+                                  int16_t interval);
 
 int16_t pdb_addplayer(PlayerDb& db, const PlayerKey* key);
 int16_t pdb_getpos(const PlayerDb& db, const PlayerKey* key, uint16_t* out);

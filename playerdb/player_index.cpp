@@ -9,26 +9,50 @@
 
 namespace {
 
-std::size_t hash_of(const char* last, const char* first, uint8_t is_batter) {
-  uint64_t h = 1469598103934665603ull;
-  for (; *last != '\0'; ++last) h = (h ^ fold_ascii(*last)) * 1099511628211ull;
-  h = (h ^ 0xFFu) * 1099511628211ull;
-  for (; *first != '\0'; ++first) h = (h ^ fold_ascii(*first)) * 1099511628211ull;
-  h = (h ^ is_batter) * 1099511628211ull;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+uint32_t hash_of(const FoldedName& name, uint8_t is_batter) {
+  uint64_t a;
+  uint64_t b;
+  uint32_t c;
+  std::memcpy(&a, name.last, sizeof a);
+  std::memcpy(&b, name.last + 8, sizeof b);
+  std::memcpy(&c, name.first, sizeof c);
+  uint64_t h = (a ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 31) ^ b) * 0x94D049BB133111EBull;
+  h = (h ^ (h >> 29) ^ c ^ (static_cast<uint64_t>(is_batter) << 32)) * 0xBF58476D1CE4E5B9ull;
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-std::size_t home_of(const PlayerStatNode* node, std::size_t mask) {
-  return hash_of(node->last_name, node->first_name, node->is_batter) & mask;
+bool matches(const PlayerStatNode* node, const FoldedKey& key) {
+  return node->hash == key.hash && node->is_batter == key.is_batter &&
+         std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
 }
 
 }  // namespace
+
+void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const char* first,
+              std::size_t first_length, uint8_t is_batter) {
+  std::memset(&key->name, 0, sizeof key->name);
+  if (last_length > sizeof key->name.last - 1) last_length = sizeof key->name.last - 1;
+  if (first_length > sizeof key->name.first - 1) first_length = sizeof key->name.first - 1;
+  for (std::size_t i = 0; i < last_length; ++i)
+    key->name.last[i] = static_cast<char>(fold_ascii(last[i]));
+  for (std::size_t i = 0; i < first_length; ++i) {
+    key->name.first[i] = static_cast<char>(fold_ascii(first[i]));
+  }
+  key->is_batter = is_batter;
+  key->hash = hash_of(key->name, is_batter);
+}
+
+void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter) {
+  fold_key(key, last, strnlen(last, sizeof key->name.last - 1), first,
+           strnlen(first, sizeof key->name.first - 1), is_batter);
+}
 
 // Without memory to grow the table when it is full, the index gives up and every lookup uses the
 // tree: the records themselves must not fail for the sake of the index.
 void PlayerIndex::place(PlayerStatNode* node) {
   std::size_t mask = slots_.size() - 1;
-  std::size_t i = home_of(node, mask);
+  std::size_t i = node->hash & mask;
   while (slots_[i] != nullptr) i = (i + 1) & mask;
   slots_[i] = node;
 }
@@ -39,9 +63,9 @@ void PlayerIndex::give_up() {
   ready_ = false;
 }
 
-bool PlayerIndex::grow() {
+bool PlayerIndex::grow(std::size_t size) {
   try {
-    std::vector<PlayerStatNode*> larger(slots_.size() * 2, nullptr);
+    std::vector<PlayerStatNode*> larger(size, nullptr);
     larger.swap(slots_);
     for (PlayerStatNode* kept : larger) {
       if (kept != nullptr) place(kept);
@@ -72,10 +96,17 @@ PlayerIndex::PlayerIndex() {
   }
 }
 
+void PlayerIndex::reserve(std::size_t players) {
+  if (!ready_ || players > (std::size_t{1} << 28)) return;
+  std::size_t size = slots_.size();
+  while (size < 2 * players) size *= 2;
+  if (size > slots_.size()) grow(size);  // without memory the table stays as it is
+}
+
 void PlayerIndex::add(PlayerStatNode* node) {
   if (!ready_) return;
   // A full table keeps working while one slot stays empty to end every probe.
-  if (2 * (used_ + 1) > slots_.size() && !grow() && used_ + 2 > slots_.size()) {
+  if (2 * (used_ + 1) > slots_.size() && !grow(slots_.size() * 2) && used_ + 2 > slots_.size()) {
     give_up();
     return;
   }
@@ -83,30 +114,31 @@ void PlayerIndex::add(PlayerStatNode* node) {
   ++used_;
 }
 
-PlayerStatNode* PlayerIndex::find(const PlayerKey* key) const {
+PlayerStatNode* PlayerIndex::find(const FoldedKey& key) const {
   std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash_of(key->last, key->first, key->is_batter) & mask; slots_[i] != nullptr;
-       i = (i + 1) & mask) {
-    PlayerStatNode* node = slots_[i];
-    if (node->is_batter == key->is_batter && same_name(key->last, node->last_name) &&
-        same_name(key->first, node->first_name)) {
-      return node;
-    }
+  for (std::size_t i = key.hash & mask; slots_[i] != nullptr; i = (i + 1) & mask) {
+    if (matches(slots_[i], key)) return slots_[i];
   }
   return nullptr;
+}
+
+PlayerStatNode* PlayerIndex::find(const PlayerKey* key) const {
+  FoldedKey folded;
+  fold_key(&folded, key->last, key->first, key->is_batter);
+  return find(folded);
 }
 
 void PlayerIndex::remove(PlayerStatNode* node) {
   if (!ready_) return;
   std::size_t mask = slots_.size() - 1;
-  std::size_t gap = home_of(node, mask);
+  std::size_t gap = node->hash & mask;
   while (slots_[gap] != nullptr && slots_[gap] != node) gap = (gap + 1) & mask;
   if (slots_[gap] == nullptr) return;
   slots_[gap] = nullptr;
   --used_;
   // Move back every later record of the run that could no longer be reached across the gap.
   for (std::size_t j = (gap + 1) & mask; slots_[j] != nullptr; j = (j + 1) & mask) {
-    std::size_t home = home_of(slots_[j], mask);
+    std::size_t home = slots_[j]->hash & mask;
     bool reachable = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
     if (reachable) continue;
     slots_[gap] = slots_[j];

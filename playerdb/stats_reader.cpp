@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "base/platform.h"
 #include "base/text.h"
@@ -47,6 +48,37 @@ constexpr ColumnDef pitch_columns[] = {
     {"SV", "saved", offsetof(PitchRecord, saves), 1, false},
 };
 constexpr int kPitchColumns = sizeof pitch_columns / sizeof pitch_columns[0];
+constexpr int kMaxColumns = kBatColumns > kPitchColumns ? kBatColumns : kPitchColumns;
+
+// A word of digits as statint reads it, in 16 bits; false for any other word.
+inline bool read_count(const WordSpan& word, uint16_t& value) {
+  uint16_t v = 0;
+  for (std::size_t i = 0; i < word.length; ++i) {
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(word.text[i]) - '0');
+    if (digit > 9) return false;
+    v = static_cast<uint16_t>(v * 10 + digit);
+  }
+  value = v;
+  return true;
+}
+
+// A word of innings (whole.thirds) as statfixp reads it with a scale of 3; false for any other.
+inline bool read_innings(const WordSpan& word, uint16_t& value) {
+  const char* p = word.text;
+  const char* end = p + word.length;
+  uint16_t whole = 0;
+  uint16_t fraction = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p)
+    whole = static_cast<uint16_t>(whole * 10 + (*p - '0'));
+  if (p < end && *p == '.') {
+    for (++p; p < end && *p >= '0' && *p <= '9'; ++p) {
+      fraction = static_cast<uint16_t>(fraction * 10 + (*p - '0'));
+    }
+  }
+  if (p != end) return false;
+  value = static_cast<uint16_t>(whole * 3 + fraction);
+  return true;
+}
 
 // What differs between the batting and the pitching lines.
 struct LineKind {
@@ -198,6 +230,10 @@ class StatsReader {
   PlayerStatNode* line_player(int16_t& n, char** tokens, uint8_t is_batter);
   template <const LineKind& kind>
   bool data_line(int16_t n, char** tokens);
+  template <const LineKind& kind>
+  void store(PlayerStatNode* node, const uint16_t* values);
+  template <const LineKind& kind>
+  bool plain_data_line(const char* text, std::size_t length, bool& result);
 
   PlayerDb& db_;
   int16_t interval_;
@@ -238,25 +274,84 @@ bool StatsReader::data_line(int16_t n, char** tokens) {
     diag_.error_line(format_text(kind.avl_message, tokens[0], tokens[1][0]).c_str(), "");
     return false;
   }
-  if (!kind.is_batter) node->positions = kPitcherBit;
-  IntervalRecord& record = fresh_record(db_, node, interval_, team_, kind.is_batter);
-  auto* fields = kind.is_batter ? reinterpret_cast<unsigned char*>(&record.bat)
-                                : reinterpret_cast<unsigned char*>(&record.pitch);
   const int16_t* columns = columns_of(kind);
+  uint16_t values[kMaxColumns];
   bool ok = true;
 #pragma GCC unroll 11
   for (int i = 0; i < kind.count; ++i) {
     const ColumnDef& column = kind.columns[i];
-    auto value = static_cast<uint16_t>(
+    values[i] = static_cast<uint16_t>(
         column.innings ? statfixp(diag_, 3, n, tokens, columns[i], column.field, ok)
                        : statint(diag_, n, tokens, columns[i], column.field, ok));
+  }
+  store<kind>(node, values);
+  return ok;
+}
+
+template <const LineKind& kind>
+void StatsReader::store(PlayerStatNode* node, const uint16_t* values) {
+  if (!kind.is_batter) node->positions = kPitcherBit;
+  IntervalRecord& record = fresh_record(db_, node, interval_, team_, kind.is_batter);
+  auto* fields = kind.is_batter ? reinterpret_cast<unsigned char*>(&record.bat)
+                                : reinterpret_cast<unsigned char*>(&record.pitch);
+#pragma GCC unroll 11
+  for (int i = 0; i < kind.count; ++i) {
+    const ColumnDef& column = kind.columns[i];
     if (column.bytes == 2) {
-      std::memcpy(fields + column.offset, &value, sizeof value);
+      std::memcpy(fields + column.offset, &values[i], sizeof values[i]);
     } else {
-      fields[column.offset] = static_cast<unsigned char>(value);
+      fields[column.offset] = static_cast<unsigned char>(values[i]);
     }
   }
-  return ok;
+}
+
+// The common data line, where it stands in the read block: one the general path would store
+// without a message (no quote, apostrophe or backslash, at most 50 words, a first name, every
+// column there and a number of its kind). Such a line is stored as data_line stores it, its name
+// folded and hashed once; for any other nothing changes and the result is false.
+template <const LineKind& kind>
+bool StatsReader::plain_data_line(const char* text, std::size_t length, bool& result) {
+  WordSpan words[kWeeklyMaxTokens];
+  int n = split_plain_line(text, length, words, kWeeklyMaxTokens);
+  if (n < 2) return false;
+  char initial = words[1].text[0];
+  if ((initial >= '0' && initial <= '9') || initial == '.') return false;
+  const int16_t* columns = columns_of(kind);
+  uint16_t values[kMaxColumns];
+#pragma GCC unroll 11
+  for (int i = 0; i < kind.count; ++i) {
+    int16_t column = columns[i];
+    values[i] = 0;
+    if (column < 1) continue;
+    if (column >= n) return false;
+    if (!(kind.columns[i].innings ? read_innings(words[column], values[i])
+                                  : read_count(words[column], values[i]))) {
+      return false;
+    }
+  }
+  FoldedKey folded;
+  fold_key(&folded, words[0].text, words[0].length, words[1].text, words[1].length, kind.is_batter);
+  PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.stats_order, interval_);
+  if (node == nullptr) {
+    PlayerKey key;
+    make_key(&key, team_, std::string(words[0].text, words[0].length).c_str(),
+             std::string(words[1].text, words[1].length).c_str(), kind.is_batter);
+    node = pdb_find_or_insert(db_, &key, &db_.stats_order, interval_);
+    if (node == nullptr) {
+      diag_.error_line(format_text(kind.avl_message,
+                                   std::string(words[0].text, words[0].length).c_str(), initial)
+                           .c_str(),
+                       "");
+      result = false;
+      return true;
+    }
+  }
+  if (kind.is_batter && node->player_status.availability == kCarriedOver) {
+    node->player_status.availability = kFreeAgent;
+  }
+  store<kind>(node, values);
+  result = true;
+  return true;
 }
 
 bool StatsReader::read(std::FILE* file) {
@@ -264,7 +359,18 @@ bool StatsReader::read(std::FILE* file) {
   ReaderState state = EXPECT_BLURB;
   bool any_data_line = false;
   db_.stats_order.previous = nullptr;
-  read_weekly_lines(file, diag_, [&](int16_t n, char** tokens) {
+  auto plain = [&](const char* text, std::size_t length) {
+    if (state == IN_BATTERS) {
+      if (!plain_data_line<kBatters>(text, length, result)) return false;
+    } else if (state == IN_PITCHERS) {
+      if (!plain_data_line<kPitchers>(text, length, result)) return false;
+    } else {
+      return false;
+    }
+    any_data_line = true;
+    return true;
+  };
+  read_weekly_lines(file, diag_, plain, [&](int16_t n, char** tokens) {
     if (n == 0) {
       if (state == IN_BATTERS) {
         state = EXPECT_PITCHERS;

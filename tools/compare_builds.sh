@@ -254,7 +254,8 @@ kinds=(
   stats-cut stats-empty stats-junk stats-junk-mid stats-missing stats-dir pos-missing
   oposf-missing bhdr-missing phdr-missing poshdr-missing nondigit nondigit-last short-lines
   dat-garbage dat-long dat-commands dat-dir dat-missing dat-twice two-files slot-extra
-  crlf-dat crlf-all out-unwritable early-moves mid-season fa-names)
+  crlf-dat crlf-all out-unwritable early-moves mid-season fa-names stats-quoted stats-wide
+  stats-case)
 per_season=4
 # The stride below walks the whole list only while its length is not a multiple of 7.
 [ $((${#kinds[@]} % 7)) -ne 0 ] || die "the number of variants must not be a multiple of 7"
@@ -481,6 +482,57 @@ EOF
         for ((f = 1; f <= 40; f++)); do printf 'slot S%02d OF DH\n' "$f"; done
       } | splice "$d/league.dat" "$((n + 1))"
       printf 'slot LAT OF\nmove %s %s LAT\n' "$team" "$pkey" | splice "$d/league.dat" 999999999 ;;
+    stats-quoted)
+      # Data lines that the plain line path must leave to the general one: quoted and escaped
+      # names, an apostrophe, a backslash at the end, commas and tabs between fields, a lone CR.
+      f=$d/$(week_file "$d" "$m" 3)
+      rewrite "$f" awk '/[0-9]/ && NF >= 9 && $1 != "From" && $1 != "BATTERS" && $1 != "PITCHERS" {
+                          k = NR % 17
+                          if (k == 1) $1 = "\"" $1 "\""
+                          else if (k == 3) $1 = "\"" $1 " " $2 "\""
+                          else if (k == 5) $1 = substr($1, 1, 2) "\\" substr($1, 3)
+                          else if (k == 7) $1 = "O'"'"'" $1
+                          else if (k == 9) $NF = $NF "\\"
+                          else if (k == 11) { $0 = $0; gsub(/ /, ","); }
+                          else if (k == 13) { gsub(/ /, "\t"); }
+                          else if (k == 15) $2 = $2 "\r"
+                          else if (k == 16) $3 = "\"" $3 "\"" }
+                        { print }' ;;
+    stats-wide)
+      # Lines near and past 199 characters and of 50 words and more, in statistics and
+      # position files; the last line of the statistics file without its line feed.
+      f=$d/$(week_file "$d" "$m" 3)
+      rewrite "$f" awk '/[0-9]/ && NF >= 9 && $1 != "From" && $1 != "BATTERS" && $1 != "PITCHERS" {
+                          k = NR % 13
+                          if (k == 2) { pad = sprintf("%" (150 + NR % 60) "s", ""); $0 = $1 pad " " substr($0, length($1) + 2) }
+                          else if (k == 4) { for (i = 0; i < 40 + NR % 15; i++) $0 = $0 " 1" }
+                          else if (k == 6) { $0 = $0 sprintf("%" (190 - length($0) + NR % 20) "s", "") "9" }
+                          else if (k == 8) { for (i = 0; i < 38 + NR % 6; i++) $0 = $0 ",7" } }
+                        { print }'
+      rewrite "$f" awk '{ if (NR > 1) printf "\n"; printf "%s", $0 }'
+      f=$d/$(week_file "$d" "$m" 4)
+      if [ -f "$f" ]; then
+        rewrite "$f" awk 'NR % 11 == 3 && $1 != "PLAYER" { for (i = 0; i < 45; i++) $0 = $0 " 2" }
+                          NR % 11 == 6 && $1 != "PLAYER" { $0 = "\"" $1 "\" " substr($0, length($1) + 2) }
+                          { print }'
+      fi ;;
+    stats-case)
+      # One week lists some players twice (once in another case, once as written), others in
+      # another case only, some without a first name; CR LF ends the lines of the statistics
+      # file of the next week.
+      f=$d/$(week_file "$d" "$m" 3)
+      rewrite "$f" awk '/[0-9]/ && NF >= 9 && $1 != "From" && $1 != "BATTERS" && $1 != "PITCHERS" {
+                          k = NR % 19
+                          if (k == 2) { print; $1 = toupper($1); $2 = tolower($2) }
+                          else if (k == 5) { $1 = tolower($1) }
+                          else if (k == 8) { print }
+                          else if (k == 12) { $2 = "" ; $0 = $0 }
+                          else if (k == 14) { $2 = "." } }
+                        { print }'
+      if ((m < w)); then
+        f=$d/$(week_file "$d" "$((m + 1))" 3)
+        rewrite "$f" sed 's/$/\r/'
+      fi ;;
     crlf-dat) rewrite "$d/league.dat" sed 's/$/\r/' ;;
     crlf-all) for f in "$d"/*; do rewrite "$f" sed 's/$/\r/'; done ;;
     out-unwritable) args=("${wopt[@]}" -f nodir/FREE.TXT -s nodir/WORK.TXT league.dat) ;;

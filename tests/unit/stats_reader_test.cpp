@@ -415,6 +415,58 @@ TEST_F(StatsReaderTest, LaterLineOfAPlayerReplacesTheRecord) {
   EXPECT_EQ(d.caught_stealing, 0);
 }
 
+// A data line is read alike however its words are separated, quoted or escaped, whatever case
+// the name is in, with CR LF, and when blanks push its last characters past the 199 kept.
+TEST_F(StatsReaderTest, EveryFormOfADataLineStoresTheSameRecord) {
+  const std::string fields = "120 31 6 1 4 12 15 2 1";
+  const std::string cases[] = {
+      "Doe J " + fields,
+      "\"Doe\" 'J' " + fields,
+      "D\\oe J " + fields,
+      "Doe,J,120,31\t6\t1 4,12 , 15 2 1",
+      "Doe J " + fields + "\r",
+      "dOE j " + fields,
+      "Doe J " + fields + std::string(199 - 6 - fields.size(), ' ') + "77 x",
+      "Doe J " + fields +
+          " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+          "0 0 0 0 0 x",
+  };
+  for (const std::string& line : cases) {
+    TestLeague fresh;
+    EXPECT_TRUE(read_into(fresh, {"From the Elias", "Detroit Tigers", kBatHeader, line})) << line;
+    EXPECT_EQ(err_, "") << line;
+    PlayerStatNode* doe = player(fresh.season.players, "Doe", "J", true);
+    ASSERT_NE(doe, nullptr) << line;
+    const BatRecord& d = doe->intervals[0].bat;
+    EXPECT_EQ(d.at_bats, 120) << line;
+    EXPECT_EQ(d.hits, 31) << line;
+    EXPECT_EQ(d.home_runs, 4) << line;
+    EXPECT_EQ(d.caught_stealing, 1) << line;
+    EXPECT_EQ(avl_size(&fresh.season.players.tree), 1) << line;
+  }
+}
+
+// Files are read in blocks; a line that runs across the end of one is read whole, and a player
+// met again in another case is the same record.
+TEST_F(StatsReaderTest, LinesAcrossTheReadBlocksAreReadWhole) {
+  std::vector<std::string> lines = {"From the Elias", "Boston Red Sox", kBatHeader};
+  const int players = 4000;  // about 120,000 bytes
+  for (int i = 0; i < players; ++i) {
+    lines.push_back("Player" + std::to_string(i) + " J " + std::to_string(i % 1000) +
+                    " 1 0 0 0 0 0 0 " + std::to_string(i % 200));
+  }
+  lines.push_back("PLAYER17 j 5 5 0 0 0 0 0 0 0");
+  ASSERT_TRUE(read(lines));
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(avl_size(&db().tree), players);
+  for (int i = 0; i < players; ++i) {
+    std::string last = "Player" + std::to_string(i);
+    const BatRecord& b = bat(last.c_str(), "J");
+    ASSERT_EQ(b.at_bats, i == 17 ? 5 : i % 1000) << last;
+    ASSERT_EQ(b.caught_stealing, i == 17 ? 0 : i % 200) << last;
+  }
+}
+
 TEST_F(StatsReaderTest, BatterAndPitcherOfOneNameGetSeparateRecords) {
   EXPECT_TRUE(read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5", "",
                     kPitchHeader, "Doe J 9 1 2 3 1 0 0"}));
