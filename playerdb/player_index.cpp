@@ -96,13 +96,6 @@ PlayerIndex::PlayerIndex() {
   }
 }
 
-void PlayerIndex::reserve(std::size_t players) {
-  if (!ready_ || players > (std::size_t{1} << 28)) return;
-  std::size_t size = slots_.size();
-  while (size < 2 * players) size *= 2;
-  if (size > slots_.size()) grow(size);  // without memory the table stays as it is
-}
-
 void PlayerIndex::add(PlayerStatNode* node) {
   if (!ready_) return;
   // A full table keeps working while one slot stays empty to end every probe.

@@ -40,8 +40,6 @@ class PlayerIndex {
   /// An empty index. It may be unable to serve (no memory): ready() tells.
   PlayerIndex();
   bool ready() const { return ready_; }
-  /// Makes room for `players` records in all without growing. Only a hint: it may do nothing.
-  void reserve(std::size_t players);
   void add(PlayerStatNode* node);
   /// The player whose names equal the key's without regard to case, of the key's kind; nullptr
   /// when none. REQUIRES: key->first is not empty, ready().

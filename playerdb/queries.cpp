@@ -77,6 +77,15 @@ struct StatQuery<PitchStats> {
 };
 
 template <typename Stats>
+Stats record_stats(const PlayerDb& db, const PlayerStatNode& node, int16_t from, int16_t to) {
+  using Query = StatQuery<Stats>;
+  Stats out = Query::of(record_of(db, &node, to));
+  if (from >= db.first_interval) subtract(out, Query::of(record_of(db, &node, from)));
+  Query::finish(out);
+  return out;
+}
+
+template <typename Stats>
 int16_t stat_query(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, Stats* out,
                    const Diagnostics* diag) {
   using Query = StatQuery<Stats>;
@@ -92,9 +101,7 @@ int16_t stat_query(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to,
     }
     return 0;
   }
-  *out = Query::of(record_of(db, node, to));
-  if (from >= db.first_interval) subtract(*out, Query::of(record_of(db, node, from)));
-  Query::finish(*out);
+  *out = record_stats<Stats>(db, *node, from, to);
   return 1;
 }
 
@@ -108,6 +115,16 @@ int16_t pdb_batstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to
 int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, PitchStats* out,
                       const Diagnostics* diag) {
   return stat_query(db, key, from, to, out, diag);
+}
+
+BatStats pdb_record_batstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
+                            int16_t to) {
+  return record_stats<BatStats>(db, node, from, to);
+}
+
+PitchStats pdb_record_pitchstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
+                                int16_t to) {
+  return record_stats<PitchStats>(db, node, from, to);
 }
 
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,

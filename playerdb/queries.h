@@ -13,6 +13,13 @@ int16_t pdb_batstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to
 /// Pitching statistics of intervals from+1 .. to; sets key->is_batter to 0. 1 / 0 likewise.
 int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, PitchStats* out,
                       const Diagnostics* diag);
+/// The statistics of intervals from+1 .. to of the record itself, as the queries above give them.
+/// REQUIRES: first_interval - 1 <= from, first_interval <= to <= last_interval.
+BatStats pdb_record_batstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
+                            int16_t to);
+PitchStats pdb_record_pitchstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
+                                int16_t to);
+
 /// Names and the team code of the interval (the creating team for interval 0). 1 / 0.
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
                  const Diagnostics* diag);

@@ -42,32 +42,6 @@ std::vector<Candidates> collect_candidates(const PlayerDb& db, const std::vector
 }
 
 // The year-to-date figures of an interval's record, as the statistics queries give them.
-BatStats batting_of(const BatRecord& r) {
-  BatStats b{static_cast<int16_t>(r.at_bats),
-             static_cast<int16_t>(r.hits),
-             0,
-             r.doubles,
-             r.triples,
-             r.home_runs,
-             r.walks,
-             r.hit_by_pitch,
-             r.rbi,
-             r.stolen_bases,
-             r.caught_stealing};
-  b.singles = static_cast<int16_t>(b.hits - b.doubles - b.triples - b.home_runs);
-  return b;
-}
-
-PitchStats pitching_of(const PitchRecord& r) {
-  return {static_cast<int16_t>(r.outs),
-          static_cast<int16_t>(r.earned_runs),
-          static_cast<int16_t>(r.walks),
-          static_cast<int16_t>(r.hits),
-          r.wins,
-          r.losses,
-          r.saves};
-}
-
 // Lists the candidates of one group in turn.
 class GroupBuilder {
  public:
@@ -133,14 +107,14 @@ class GroupBuilder {
     PlayerKey query = key;
     if (group_.bit == kPitcherBit) {
       if (now != nullptr && record.is_batter == 0) {
-        row.pitch = pitching_of(now->pitch);
+        row.pitch = pdb_record_pitchstat(db, record, 0, week);
         row.has_stats = true;
       } else {
         row.has_stats = pdb_pitchstat(db, &query, 0, week, &row.pitch, diag_) != 0;
       }
     } else if (group_.bit != 0) {
       if (now != nullptr && record.is_batter == 1) {
-        row.bat = batting_of(now->bat);
+        row.bat = pdb_record_batstat(db, record, 0, week);
         row.has_stats = true;
       } else {
         row.has_stats = pdb_batstat(db, &query, 0, week, &row.bat, diag_) != 0;
