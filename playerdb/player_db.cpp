@@ -137,15 +137,6 @@ bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
 
 namespace {
 
-bool matches_folded(const PlayerStatNode* node, const FoldedKey& key) {
-  return node->hash == key.hash && node->is_batter == key.is_batter &&
-         std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
-}
-
-}  // namespace
-
-namespace {
-
 // Has the next line's likely player fetched, with his record of `interval` when that is a
 // statistics interval.
 void prefetch_next(const PlayerDb& db, const PlayerStatNode* guess, int16_t interval) {
@@ -161,10 +152,6 @@ void prefetch_next(const PlayerDb& db, const PlayerStatNode* guess, int16_t inte
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The order moves on to `node`, the player of this line.
 void advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
   if (order.previous != nullptr) order.previous->*order.next = node;
@@ -179,7 +166,7 @@ PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder&
   PlayerStatNode* node = nullptr;
   if (order.previous != nullptr && db.file_order_valid) {
     PlayerStatNode* guess = order.previous->*order.next;
-    if (guess != nullptr && matches_folded(guess, key)) node = guess;
+    if (guess != nullptr && folded_match(guess, key)) node = guess;
   }
   if (node == nullptr) {
     if (!db.index.ready()) return nullptr;
@@ -198,13 +185,8 @@ PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder
     fold_key(&folded, key->last, key->first, key->is_batter);
     if (PlayerStatNode* found = pdb_find_in_order(db, folded, *order, interval)) return found;
   }
-  PlayerStatNode* node = nullptr;
-  if (order != nullptr && order->previous != nullptr && db.file_order_valid &&
-      key->first[0] != '\0') {
-    PlayerStatNode* guess = order->previous->*order->next;
-    if (guess != nullptr && pdb_matches(guess, key)) node = guess;
-  }
-  if (node == nullptr) node = pdb_find(db, key);
+  // The player that followed last time was tried above; the tree or the index decides now.
+  PlayerStatNode* node = pdb_find(db, key);
   // Inserting a present player changes nothing, so only an absent one is inserted.
   if (node == nullptr) {
     avl_insert(&db.tree, key, 0, 0);

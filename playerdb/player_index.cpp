@@ -22,12 +22,12 @@ uint32_t hash_of(const FoldedName& name, uint8_t is_batter) {
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-bool matches(const PlayerStatNode* node, const FoldedKey& key) {
+}  // namespace
+
+bool folded_match(const PlayerStatNode* node, const FoldedKey& key) {
   return node->hash == key.hash && node->is_batter == key.is_batter &&
          std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
 }
-
-}  // namespace
 
 void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const char* first,
               std::size_t first_length, uint8_t is_batter) {
@@ -110,7 +110,7 @@ void PlayerIndex::add(PlayerStatNode* node) {
 PlayerStatNode* PlayerIndex::find(const FoldedKey& key) const {
   std::size_t mask = slots_.size() - 1;
   for (std::size_t i = key.hash & mask; slots_[i] != nullptr; i = (i + 1) & mask) {
-    if (matches(slots_[i], key)) return slots_[i];
+    if (folded_match(slots_[i], key)) return slots_[i];
   }
   return nullptr;
 }

@@ -34,6 +34,8 @@ void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const c
               std::size_t first_length, uint8_t is_batter);
 /// The same from NUL-terminated names, each cut to its field.
 void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter);
+/// True when the record is the player of the folded key.
+bool folded_match(const PlayerStatNode* node, const FoldedKey& key);
 
 class PlayerIndex {
  public:
