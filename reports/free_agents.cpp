@@ -41,7 +41,6 @@ std::vector<Candidates> collect_candidates(const PlayerDb& db, const std::vector
   return groups;
 }
 
-// The year-to-date figures of an interval's record, as the statistics queries give them.
 // Lists the candidates of one group in turn.
 class GroupBuilder {
  public:

@@ -193,16 +193,18 @@ SiteModel season_model(const Season& season) {
     model.teams.push_back(std::move(site_team));
   }
 
+  // The standings of every week; those of the current week also give the team pages' totals.
+  Standings now;
+  if (current == 0) now = compute_standings(season, 0, nullptr);
   for (int16_t week = 1; week <= current; ++week) {
-    Standings standings = compute_standings(season, week, nullptr);
+    now = compute_standings(season, week, nullptr);
     std::vector<std::size_t> index_of_team;
-    for (const RotoTeam* team : standings.teams) index_of_team.push_back(index[team]);
+    for (const RotoTeam* team : now.teams) index_of_team.push_back(index[team]);
     model.standings.push_back(
-        {rows_of(standings, standings.year, false, model.teams.size(), index_of_team),
-         rows_of(standings, standings.single_week, true, model.teams.size(), index_of_team)});
+        {rows_of(now, now.year, false, model.teams.size(), index_of_team),
+         rows_of(now, now.single_week, true, model.teams.size(), index_of_team)});
   }
 
-  Standings now = compute_standings(season, current, nullptr);
   for (std::size_t i = 0; i < now.teams.size(); ++i) {
     const RotoTeam& team = *now.teams[i];
     SiteTeam& site_team = model.teams[index[&team]];
