@@ -9,7 +9,7 @@ std::vector<EntryView> roster_as_of(const RotoTeam& team, int16_t week) {
   views.reserve(team.roster.size());
   for (const RosterEntry& entry : team.roster) {
     if (entry.made_in > week) continue;
-    views.push_back({&entry, entry_as_of(entry, week), entry.start});
+    views.push_back({&entry, entry_as_of(entry, week)});
   }
   return views;
 }
@@ -22,7 +22,7 @@ std::vector<EntryView> roster_by_slot(const RotoTeam& team, int16_t week) {
 }
 
 bool in_week(const EntryView& view, int16_t week) {
-  return (view.now.state == kActive && view.start <= week) ||
+  return (view.now.state == kActive && view.entry->start <= week) ||
          (view.now.state != kActive && view.now.end == week);
 }
 
@@ -36,7 +36,7 @@ int16_t last_counted(const EntryView& view, int16_t week) {
 }
 
 bool counts_in_others(const EntryView& view, int16_t week) {
-  return view.start < week && view.now.end < week && view.now.state != kActive &&
+  return view.entry->start < week && view.now.end < week && view.now.state != kActive &&
          view.now.state != kReserved;
 }
 

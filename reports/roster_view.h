@@ -11,7 +11,6 @@
 struct EntryView {
   const RosterEntry* entry;
   EntrySnapshot now;  // slot, state and end at the end of the week
-  int16_t start;
 };
 
 /// The entries that existed at the end of `week`, in roster order.

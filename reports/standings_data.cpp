@@ -13,10 +13,10 @@ void sum_year(const Season& season, const RotoTeam& team, int16_t week, bool pit
               Stats& others, Query query, const Diagnostics* diag) {
   for (const EntryView& view : roster_as_of(team, week)) {
     if (season.league.slots.is_pitcher_slot(view.now.slot) != pitchers) continue;
-    Stats stats =
-        query(season.players, view.entry->key, view.start - 1, last_counted(view, week), diag);
+    Stats stats = query(season.players, view.entry->key, view.entry->start - 1,
+                        last_counted(view, week), diag);
     if (counts_in_others(view, week)) add_stats(others, stats);
-    if (view.start <= week) add_stats(year, stats);
+    if (view.entry->start <= week) add_stats(year, stats);
   }
 }
 

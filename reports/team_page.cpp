@@ -116,7 +116,7 @@ class PartBuilder {
               bool pitchers)
       : season_(season), week_(week), marks_(marks), diag_(diag), pitchers_(pitchers) {}
 
-  // The players of the week in slot order; with `week_figures` false, the reserve block.
+  // Lists one entry: one of the players of the week, or with `reserve` one of the reserve list.
   void add_line(std::vector<PageLine>& lines, const EntryView& view, bool reserve) {
     const RosterEntry& entry = *view.entry;
     const PlayerDb& db = season_.players;
@@ -126,10 +126,10 @@ class PartBuilder {
     line.name = entry.full_name;
     int to = reserve ? view.now.end : week_;
     if (pitchers_) {
-      line.pitch_year = pitch_or_zeros(db, entry.key, view.start - 1, to, diag_);
+      line.pitch_year = pitch_or_zeros(db, entry.key, view.entry->start - 1, to, diag_);
       if (!reserve) line.pitch_week = pitch_or_zeros(db, entry.key, week_ - 1, week_, diag_);
     } else {
-      line.bat_year = bat_or_zeros(db, entry.key, view.start - 1, to, diag_);
+      line.bat_year = bat_or_zeros(db, entry.key, view.entry->start - 1, to, diag_);
       if (!reserve) line.bat_week = bat_or_zeros(db, entry.key, week_ - 1, week_, diag_);
     }
     // A query that covers a week looks the player up as a batter or as a pitcher, and his name is

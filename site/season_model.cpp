@@ -109,11 +109,11 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
     line.position = positions_of(season, view.entry->key, line.pitcher);
     int16_t to = last_counted(view, week);
     if (line.pitcher) {
-      line.pitch_year =
-          pitching_of(pitch_or_zeros(season.players, view.entry->key, view.start - 1, to, nullptr));
+      line.pitch_year = pitching_of(
+          pitch_or_zeros(season.players, view.entry->key, view.entry->start - 1, to, nullptr));
     } else {
-      line.bat_year =
-          batting_of(bat_or_zeros(season.players, view.entry->key, view.start - 1, to, nullptr));
+      line.bat_year = batting_of(
+          bat_or_zeros(season.players, view.entry->key, view.entry->start - 1, to, nullptr));
     }
     lines.push_back(std::move(line));
   }
