@@ -1,6 +1,7 @@
 #include "site/moves_page.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "site/file_names.h"
 #include "site/html.h"
@@ -9,44 +10,27 @@ namespace site {
 
 namespace {
 
+struct KindNames {
+  const char* text;  // shown on the page
+  const char* css_class;
+};
+
+// In the order of SiteMoveKind.
+constexpr KindNames kKindNames[] = {
+    {"Add", "add"},         {"Claim", "claim"},
+    {"Release", "release"}, {"Release on waivers", "waivers"},
+    {"Reserve", "reserve"}, {"Activate", "activate"},
+    {"Move", "move"},
+};
+
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(SiteMoveKind::kMove) + 1);
+
 const char* kind_text(SiteMoveKind kind) {
-  switch (kind) {
-    case SiteMoveKind::kAdd:
-      return "Add";
-    case SiteMoveKind::kClaim:
-      return "Claim";
-    case SiteMoveKind::kRelease:
-      return "Release";
-    case SiteMoveKind::kReleaseOnWaivers:
-      return "Release on waivers";
-    case SiteMoveKind::kReserve:
-      return "Reserve";
-    case SiteMoveKind::kActivate:
-      return "Activate";
-    case SiteMoveKind::kMove:
-      return "Move";
-  }
-  return "";
+  return kKindNames[static_cast<std::size_t>(kind)].text;
 }
 
 const char* kind_class(SiteMoveKind kind) {
-  switch (kind) {
-    case SiteMoveKind::kAdd:
-      return "add";
-    case SiteMoveKind::kClaim:
-      return "claim";
-    case SiteMoveKind::kRelease:
-      return "release";
-    case SiteMoveKind::kReleaseOnWaivers:
-      return "waivers";
-    case SiteMoveKind::kReserve:
-      return "reserve";
-    case SiteMoveKind::kActivate:
-      return "activate";
-    case SiteMoveKind::kMove:
-      return "move";
-  }
-  return "";
+  return kKindNames[static_cast<std::size_t>(kind)].css_class;
 }
 
 void append_heading(std::string& out, const SiteModel& model, int week) {
