@@ -171,11 +171,11 @@ int split_plain_in_place(char*, char**, int16_t, const SeparatorSet&) {
 }  // namespace
 
 LineReader::LineReader(std::FILE* file, std::size_t block_size)
-    : file_(file), block_(block_size > 0 ? block_size : 1) {}
+    : file_(file), block_((block_size > 0 ? block_size : 1) + kReadSlack) {}
 
 bool LineReader::refill() {
   begin_ = 0;
-  end_ = std::fread(block_.data(), 1, block_.size(), file_);
+  end_ = std::fread(block_.data(), 1, block_.size() - kReadSlack, file_);
   return end_ > 0;
 }
 
@@ -217,31 +217,11 @@ long LineReader::next(char* buffer, int size) {
   return static_cast<long>(length);
 }
 
-bool LineReader::peek(const char** text, std::size_t* length) {
+bool LineReader::rest(const char** text, std::size_t* length) {
   if (begin_ >= end_ && !refill()) return false;
-  const char* start = block_.data() + begin_;
-  const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-  if (feed == nullptr) return false;
-  *text = start;
-  *length = static_cast<std::size_t>(feed - start);
-  peeked_end_ = begin_ + *length + 1;
+  *text = block_.data() + begin_;
+  *length = end_ - begin_;
   return true;
-}
-
-int split_plain_line(const char* text, std::size_t length, WordSpan* words, int max_words) {
-  const SeparatorSet& set = kWeeklySeparators;
-  const char* p = text;
-  const char* end = text + length;
-  int count = 0;
-  for (;;) {
-    while (p < end && set(*p) == kSeparator) ++p;
-    if (p == end) return count;
-    const char* start = p;
-    while (p < end && set(*p) == kOrdinary) ++p;
-    if (p < end && set(*p) == kSpecial) return -1;
-    if (count == max_words) return -1;
-    words[count++] = {start, static_cast<std::size_t>(p - start)};
-  }
 }
 
 long read_text_line(std::FILE* file, char* buffer, int size) {

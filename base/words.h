@@ -6,18 +6,21 @@
 #include <cstdio>
 #include <vector>
 
+/// Bytes past the end of a LineReader's block that may be read: the quick line scanner reads
+/// sixteen at a time and never uses them.
+constexpr std::size_t kReadSlack = 64;
+
 /// Reads the lines of a stream in blocks. The stream is read ahead, so only the reader may read it.
 class LineReader {
  public:
   explicit LineReader(std::FILE* file, std::size_t block_size = 1 << 16);
   /// As read_text_line.
   long next(char* buffer, int size);
-  /// The next line where it stands in the block, when a line feed ends it there (a block is read
-  /// first when none is left): its characters up to the line feed, a CR before it included. False
-  /// when the line runs past the block or the input ends; next() then reads it as always.
-  bool peek(const char** text, std::size_t* length);
-  /// Moves past the line that the last peek gave.
-  void skip_peeked() { begin_ = peeked_end_; }
+  /// The unread rest of the block (a block is read first when none is left), followed by
+  /// kReadSlack readable bytes that are not part of it. False at the end of input.
+  bool rest(const char** text, std::size_t* length);
+  /// Moves past `count` bytes of the rest.
+  void consume(std::size_t count) { begin_ += count; }
 
  private:
   bool refill();
@@ -25,7 +28,6 @@ class LineReader {
   std::vector<char> block_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::size_t peeked_end_ = 0;
 };
 
 /// A word of a line: where it starts and how many characters it has.
@@ -33,12 +35,6 @@ struct WordSpan {
   const char* text;
   std::size_t length;
 };
-
-/// Splits `length` characters (no NUL needed) on blanks, tabs and commas as split_words would
-/// with the separators " \t,", when none of the general splitter's rules can apply: -1 when the
-/// text holds a quote, an apostrophe, a backslash or a NUL, or more than `max_words` words;
-/// otherwise the count.
-int split_plain_line(const char* text, std::size_t length, WordSpan* words, int max_words);
 
 /// Reads one line into `buffer` (at most size - 1 characters and a NUL; the rest of the line is
 /// dropped). A CR right before the LF is not part of the line. Returns the number of characters

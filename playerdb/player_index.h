@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/words.h"
+
 struct PlayerStatNode;
 struct PlayerKey;
 
@@ -32,6 +34,10 @@ struct FoldedKey {
 /// 3) and hashes them with the kind.
 void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const char* first,
               std::size_t first_length, uint8_t is_batter);
+/// The same from two words that are followed by at least 16 readable bytes, as the words of a
+/// read block are: the names are folded sixteen bytes at a time.
+void fold_key_in_block(FoldedKey* key, const WordSpan& last, const WordSpan& first,
+                       uint8_t is_batter);
 /// The same from NUL-terminated names, each cut to its field.
 void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter);
 /// True when the record is the player of the folded key.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/plain_line.h"
 #include "base/platform.h"
 #include "base/text.h"
 #include "base/words.h"
@@ -49,18 +50,6 @@ constexpr ColumnDef pitch_columns[] = {
 };
 constexpr int kPitchColumns = sizeof pitch_columns / sizeof pitch_columns[0];
 constexpr int kMaxColumns = kBatColumns > kPitchColumns ? kBatColumns : kPitchColumns;
-
-// A word of digits as statint reads it, in 16 bits; false for any other word.
-inline bool read_count(const WordSpan& word, uint16_t& value) {
-  uint16_t v = 0;
-  for (std::size_t i = 0; i < word.length; ++i) {
-    auto digit = static_cast<unsigned>(static_cast<unsigned char>(word.text[i]) - '0');
-    if (digit > 9) return false;
-    v = static_cast<uint16_t>(v * 10 + digit);
-  }
-  value = v;
-  return true;
-}
 
 // A word of innings (whole.thirds) as statfixp reads it with a scale of 3; false for any other.
 inline bool read_innings(const WordSpan& word, uint16_t& value) {
@@ -141,10 +130,10 @@ bool find_columns(const Diagnostics& diag, const ColumnDef* table, int16_t* colu
 }
 
 IntervalRecord& fresh_record(const PlayerDb& db, PlayerStatNode* node, int16_t interval,
-                             const char* team, uint8_t is_batter) {
+                             const char (&team_code)[4], uint8_t is_batter) {
   IntervalRecord& record = node->intervals[interval - db.first_interval];
   std::memset(&record, 0, sizeof record);
-  copy_field(record.team_code, team, sizeof record.team_code - 1);
+  std::memcpy(record.team_code, team_code, sizeof record.team_code);
   record.is_batter = is_batter;
   return record;
 }
@@ -233,12 +222,18 @@ class StatsReader {
   template <const LineKind& kind>
   void store(PlayerStatNode* node, const uint16_t* values);
   template <const LineKind& kind>
-  bool plain_data_line(const char* text, std::size_t length, bool& result);
+  bool plain_data_line(int n, const WordSpan* words, bool& result);
+  void set_team(const char* team) {
+    team_ = team;
+    std::memset(team_code_, 0, sizeof team_code_);
+    copy_field(team_code_, team, sizeof team_code_ - 1);
+  }
 
   PlayerDb& db_;
   int16_t interval_;
   Diagnostics& diag_;
   const char* team_ = "";
+  char team_code_[4] = "";  // team_ as a record's field holds it
   int16_t bat_column_[kBatColumns] = {};
   int16_t pitch_column_[kPitchColumns] = {};
   char dot_[2] = ".";
@@ -291,7 +286,7 @@ bool StatsReader::data_line(int16_t n, char** tokens) {
 template <const LineKind& kind>
 void StatsReader::store(PlayerStatNode* node, const uint16_t* values) {
   if (!kind.is_batter) node->positions = kPitcherBit;
-  IntervalRecord& record = fresh_record(db_, node, interval_, team_, kind.is_batter);
+  IntervalRecord& record = fresh_record(db_, node, interval_, team_code_, kind.is_batter);
   auto* fields = kind.is_batter ? reinterpret_cast<unsigned char*>(&record.bat)
                                 : reinterpret_cast<unsigned char*>(&record.pitch);
 #pragma GCC unroll 11
@@ -306,13 +301,11 @@ void StatsReader::store(PlayerStatNode* node, const uint16_t* values) {
 }
 
 // The common data line, where it stands in the read block: one the general path would store
-// without a message (no quote, apostrophe or backslash, at most 50 words, a first name, every
-// column there and a number of its kind). Such a line is stored as data_line stores it, its name
-// folded and hashed once; for any other nothing changes and the result is false.
+// without a message (a first name, every column there and a number of its kind). Such a line is
+// stored as data_line stores it, its name folded and hashed once; for any other nothing changes
+// and the result is false.
 template <const LineKind& kind>
-bool StatsReader::plain_data_line(const char* text, std::size_t length, bool& result) {
-  WordSpan words[kWeeklyMaxTokens];
-  int n = split_plain_line(text, length, words, kWeeklyMaxTokens);
+bool StatsReader::plain_data_line(int n, const WordSpan* words, bool& result) {
   if (n < 2) return false;
   char initial = words[1].text[0];
   if ((initial >= '0' && initial <= '9') || initial == '.') return false;
@@ -325,23 +318,21 @@ bool StatsReader::plain_data_line(const char* text, std::size_t length, bool& re
     if (column < 1) continue;
     if (column >= n) return false;
     if (!(kind.columns[i].innings ? read_innings(words[column], values[i])
-                                  : read_count(words[column], values[i]))) {
+                                  : plain_count(words[column], &values[i]))) {
       return false;
     }
   }
   FoldedKey folded;
-  fold_key(&folded, words[0].text, words[0].length, words[1].text, words[1].length, kind.is_batter);
+  fold_key_in_block(&folded, words[0], words[1], kind.is_batter);
   PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.stats_order, interval_);
   if (node == nullptr) {
+    std::string last(words[0].text, words[0].length);
+    std::string first(words[1].text, words[1].length);
     PlayerKey key;
-    make_key(&key, team_, std::string(words[0].text, words[0].length).c_str(),
-             std::string(words[1].text, words[1].length).c_str(), kind.is_batter);
+    make_key(&key, team_, last.c_str(), first.c_str(), kind.is_batter);
     node = pdb_find_or_insert(db_, &key, &db_.stats_order, interval_);
     if (node == nullptr) {
-      diag_.error_line(format_text(kind.avl_message,
-                                   std::string(words[0].text, words[0].length).c_str(), initial)
-                           .c_str(),
-                       "");
+      diag_.error_line(format_text(kind.avl_message, last.c_str(), initial).c_str(), "");
       result = false;
       return true;
     }
@@ -359,11 +350,11 @@ bool StatsReader::read(std::FILE* file) {
   ReaderState state = EXPECT_BLURB;
   bool any_data_line = false;
   db_.stats_order.previous = nullptr;
-  auto plain = [&](const char* text, std::size_t length) {
+  auto plain = [&](int n, const WordSpan* words) {
     if (state == IN_BATTERS) {
-      if (!plain_data_line<kBatters>(text, length, result)) return false;
+      if (!plain_data_line<kBatters>(n, words, result)) return false;
     } else if (state == IN_PITCHERS) {
-      if (!plain_data_line<kPitchers>(text, length, result)) return false;
+      if (!plain_data_line<kPitchers>(n, words, result)) return false;
     } else {
       return false;
     }
@@ -388,7 +379,7 @@ bool StatsReader::read(std::FILE* file) {
         }
         break;
       case EXPECT_TEAM:
-        team_ = team_of_line(diag_, n, tokens);
+        set_team(team_of_line(diag_, n, tokens));
         state = EXPECT_BATTERS;
         break;
       case EXPECT_BATTERS:

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/diagnostics.h"
+#include "base/plain_line.h"
 #include "base/words.h"
 
 constexpr int kWeeklyLineSize = 200;  // 199 characters of a line are used
@@ -27,23 +28,30 @@ void read_weekly_lines(std::FILE* file, Diagnostics& diag, Take take) {
   }
 }
 
-/// The same, offering each line first to fast(text, length) where it stands in the read block:
-/// the line's characters without its end (at most 199) when it lies whole in the block. When fast
-/// returns false, having changed nothing, the line goes to take as above.
+/// Read blocks of the weekly files.
+constexpr std::size_t kWeeklyBlockSize = 1 << 16;
+
+/// The same, offering each line first to fast(n, words) where it stands in the read block, when
+/// it is a line of plain words as scan_plain_line finds them (at most 199 characters, at most 50
+/// words). When fast returns false, having changed nothing, the line goes to take as above. A
+/// line that does not lie whole in a block of `block_size` bytes always goes to take.
 template <typename Fast, typename Take>
-void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take) {
+void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take,
+                       std::size_t block_size = kWeeklyBlockSize) {
   char line[kWeeklyLineSize];
   char* tokens[kWeeklyMaxTokens + 1];
+  WordSpan words[kWeeklyMaxTokens];
   diag.line = 1;
-  LineReader reader(file);
+  LineReader reader(file, block_size);
   for (;;) {
     const char* text;
-    std::size_t length;
-    if (reader.peek(&text, &length)) {
-      // A CR before the line feed is not part of the line.
-      if (length > 0 && text[length - 1] == '\r') --length;
-      if (length < kWeeklyLineSize && fast(text, length)) {
-        reader.skip_peeked();
+    std::size_t available;
+    if (reader.rest(&text, &available)) {
+      std::size_t consumed;
+      int n =
+          scan_plain_line(text, available, kWeeklyLineSize - 1, words, kWeeklyMaxTokens, &consumed);
+      if (n >= 0 && fast(n, static_cast<const WordSpan*>(words))) {
+        reader.consume(consumed);
         ++diag.line;
         continue;
       }

@@ -1,0 +1,113 @@
+#include "base/plain_line.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Lines up to 256 bytes, a bit a byte in four words.
+constexpr std::size_t kMaxScan = 256;
+constexpr std::size_t kBitWords = kMaxScan / 64;
+
+// The marks of one line: separators (blank, tab, comma) and bytes the quick path cannot take
+// (quote, apostrophe, backslash, NUL), a bit a byte; `feed` is the line feed's offset.
+struct LineMarks {
+  uint64_t separator[kBitWords] = {};
+  uint64_t special[kBitWords] = {};
+  std::size_t feed = kMaxScan;
+};
+
+#if defined(__SSE2__)
+// Marks the bytes of `text` up to the first line feed among its first `limit` bytes.
+void mark_line(const char* text, std::size_t limit, LineMarks& marks) {
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i apostrophe = _mm_set1_epi8('\'');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i nul = _mm_setzero_si128();
+  for (std::size_t at = 0; at < limit; at += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+    if (limit - at < 16) feeds &= (1u << (limit - at)) - 1;
+    auto separators = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)),
+                     _mm_cmpeq_epi8(bytes, comma)))));
+    auto specials = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, apostrophe)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, nul))))));
+    marks.separator[at / 64] |= separators << (at % 64);
+    marks.special[at / 64] |= specials << (at % 64);
+    if (feeds != 0) {
+      marks.feed = at + static_cast<std::size_t>(__builtin_ctz(feeds));
+      return;
+    }
+  }
+}
+#else
+void mark_line(const char* text, std::size_t limit, LineMarks& marks) {
+  for (std::size_t at = 0; at < limit; ++at) {
+    char c = text[at];
+    if (c == '\n') {
+      marks.feed = at;
+      return;
+    }
+    uint64_t bit = uint64_t{1} << (at % 64);
+    if (c == ' ' || c == '\t' || c == ',') marks.separator[at / 64] |= bit;
+    if (c == '"' || c == '\'' || c == '\\' || c == '\0') marks.special[at / 64] |= bit;
+  }
+}
+#endif
+
+}  // namespace
+
+int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
+                    WordSpan* words, int max_words, std::size_t* consumed) {
+  if (max_length > kMaxScan - 16) max_length = kMaxScan - 16;
+  LineMarks marks;
+  // Room for the line, a CR and the feed.
+  mark_line(text, available < max_length + 2 ? available : max_length + 2, marks);
+  if (marks.feed == kMaxScan) return -1;
+  std::size_t length = marks.feed;
+  if (length > 0 && text[length - 1] == '\r') --length;
+  if (length > max_length) return -1;
+
+  // Only the line's own bytes count: from its end on, everything is a separator.
+  const std::size_t last_word = length / 64;
+  const uint64_t past_end = ~uint64_t{0} << (length % 64);
+  if ((marks.special[last_word] & ~past_end) != 0) return -1;
+  for (std::size_t i = 0; i < last_word; ++i) {
+    if (marks.special[i] != 0) return -1;
+  }
+  marks.separator[last_word] |= past_end;
+
+  // A word starts at a byte after a separator and ends at the next separator; the line begins
+  // after one. Every start has its end, at the line's end at the latest.
+  uint8_t starts[kMaxScan / 2];
+  uint8_t ends[kMaxScan / 2];
+  int start_count = 0;
+  int end_count = 0;
+  uint64_t carry = 1;
+  for (std::size_t i = 0; i <= last_word; ++i) {
+    uint64_t separator = marks.separator[i];
+    uint64_t before = (separator << 1) | carry;
+    carry = separator >> 63;
+    const auto base = static_cast<unsigned>(i * 64);
+    for (uint64_t bits = ~separator & before; bits != 0; bits &= bits - 1) {
+      starts[start_count++] =
+          static_cast<uint8_t>(base + static_cast<unsigned>(__builtin_ctzll(bits)));
+    }
+    for (uint64_t bits = separator & ~before; bits != 0; bits &= bits - 1) {
+      ends[end_count++] = static_cast<uint8_t>(base + static_cast<unsigned>(__builtin_ctzll(bits)));
+    }
+  }
+  if (start_count > max_words) return -1;
+  for (int k = 0; k < start_count; ++k) {
+    words[k] = {text + starts[k], static_cast<std::size_t>(ends[k] - starts[k])};
+  }
+  *consumed = marks.feed + 1;
+  return start_count;
+}
