@@ -1,5 +1,8 @@
 #include "playerdb/position_reader.h"
 
+#include <string>
+
+#include "base/plain_line.h"
 #include "base/platform.h"
 #include "base/text.h"
 #include "base/words.h"
@@ -28,7 +31,10 @@ class PositionReader {
 
  private:
   bool header(int16_t n, char** tokens);
+  uint16_t bits_of(const int16_t* games) const;
   bool player_line(int16_t n, char** tokens);
+  bool plain_player_line(int n, const WordSpan* words);
+  void add_bits(PlayerStatNode* node, uint16_t bits, const char* last, const char* first);
 
   PlayerDb& db_;
   int16_t min_games_;
@@ -54,36 +60,83 @@ bool PositionReader::header(int16_t n, char** tokens) {
   return result;
 }
 
-bool PositionReader::player_line(int16_t n, char** tokens) {
-  int16_t games[kPositionColumns];
+// The positions a batter qualifies at by his games there; none when he played nowhere.
+uint16_t PositionReader::bits_of(const int16_t* games) const {
   int16_t most = 0;
   for (int i = 0; i < kPositionColumns; ++i) {
-    games[i] = (column_[i] == 0 || column_[i] >= n) ? int16_t{0} : atol16(tokens[column_[i]]);
     if (games[i] > most) most = games[i];
   }
-  if (most == 0) return true;
+  if (most == 0) return 0;
   // A batter who reaches the minimum nowhere still qualifies where he played most.
   int16_t threshold = most < min_games_ ? most : min_games_;
   uint16_t bits = 0;
   for (int i = 0; i < kPositionColumns; ++i) {
     if (games[i] >= threshold) bits = static_cast<uint16_t>(bits | pos_columns[i].bit);
   }
+  return bits;
+}
+
+void PositionReader::add_bits(PlayerStatNode* node, uint16_t bits, const char* last,
+                              const char* first) {
+  if (node == nullptr) {
+    diag_.error_line("pdb_pos: Can't make player ", format_text("%s, %s", last, first).c_str());
+    return;
+  }
+  node->positions = static_cast<uint16_t>(node->positions | bits);
+}
+
+bool PositionReader::player_line(int16_t n, char** tokens) {
+  int16_t games[kPositionColumns];
+  for (int i = 0; i < kPositionColumns; ++i) {
+    games[i] = (column_[i] == 0 || column_[i] >= n) ? int16_t{0} : atol16(tokens[column_[i]]);
+  }
+  uint16_t bits = bits_of(games);
+  if (bits == 0) return true;
   PlayerKey key;
   make_key(&key, "", tokens[0], tokens[1], 1);
   PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.positions_order);
-  if (node == nullptr) {
-    diag_.error_line("pdb_pos: Can't make player ",
-                     format_text("%s, %s", tokens[0], tokens[1]).c_str());
-    return false;
+  add_bits(node, bits, tokens[0], tokens[1]);
+  return node != nullptr;
+}
+
+// A player line where it stands in the read block, when each games column is a word of at most
+// eight digits (atol16 reads those as plain_count does): read as player_line reads it, the name
+// folded once. False, with nothing changed, for any other line.
+bool PositionReader::plain_player_line(int n, const WordSpan* words) {
+  if (n < 2) return false;
+  int16_t games[kPositionColumns];
+  for (int i = 0; i < kPositionColumns; ++i) {
+    games[i] = 0;
+    int16_t column = column_[i];
+    if (column == 0 || column >= n) continue;
+    uint16_t value;
+    if (words[column].length > 8 || !plain_count(words[column], &value)) return false;
+    games[i] = static_cast<int16_t>(value);
   }
-  node->positions = static_cast<uint16_t>(node->positions | bits);
+  uint16_t bits = bits_of(games);
+  if (bits == 0) return true;
+  FoldedKey folded;
+  fold_key_in_block(&folded, words[0], words[1], 1);
+  PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.positions_order, 0);
+  if (node != nullptr) {
+    node->positions = static_cast<uint16_t>(node->positions | bits);
+    return true;
+  }
+  std::string last(words[0].text, words[0].length);
+  std::string first(words[1].text, words[1].length);
+  PlayerKey key;
+  make_key(&key, "", last.c_str(), first.c_str(), 1);
+  add_bits(pdb_find_or_insert(db_, &key, &db_.positions_order), bits, last.c_str(), first.c_str());
   return true;
 }
 
 void PositionReader::read(std::FILE* file) {
   bool waiting_for_header = true;
   db_.positions_order.previous = nullptr;
-  read_weekly_lines(file, diag_, [&](int16_t n, char** tokens) {
+  auto plain = [&](int n, const WordSpan* words) {
+    return !waiting_for_header && plain_player_line(n, words);
+  };
+  read_weekly_lines(file, diag_, plain, [&](int16_t n, char** tokens) {
     if (n == 0) {
       waiting_for_header = true;
     } else if (waiting_for_header) {
