@@ -25,10 +25,12 @@ void fatal_error(int code, const char* format, ...) {
   std::exit(1);
 }
 
+void allocation_failed(const char* who, const char* what, std::size_t size) {
+  fatal_error(2, "%s: Error allocating %d bytes for %s", who, static_cast<int>(size), what);
+}
+
 void* must_alloc(const char* who, const char* what, std::size_t size) {
   void* block = std::calloc(1, size);
-  if (block == nullptr) {
-    fatal_error(2, "%s: Error allocating %d bytes for %s", who, static_cast<int>(size), what);
-  }
+  if (block == nullptr) allocation_failed(who, what, size);
   return block;
 }

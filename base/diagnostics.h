@@ -47,5 +47,8 @@ class LocationScope {
 [[noreturn]] void fatal_error(int code, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+/// Ends the program through fatal_error: `who` could not get `size` bytes for `what`.
+[[noreturn]] void allocation_failed(const char* who, const char* what, std::size_t size);
+
 /// Returns a zero-filled block of `size` bytes, or ends the program through fatal_error.
 void* must_alloc(const char* who, const char* what, std::size_t size);

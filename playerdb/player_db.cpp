@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "base/diagnostics.h"
 #include "base/text.h"
@@ -81,7 +83,8 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   std::size_t first_size = std::strlen(key->first) + 1;
   std::size_t size =
       sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord) + last_size + first_size;
-  auto* block = static_cast<char*>(must_alloc("pd_mknode", "player stat node", size));
+  auto* block = static_cast<char*>(db->records.allocate(size));
+  if (block == nullptr) allocation_failed("pd_mknode", "player stat node", size);
   auto* node = reinterpret_cast<PlayerStatNode*>(block);
   node->intervals = reinterpret_cast<IntervalRecord*>(block + sizeof(PlayerStatNode));
   node->last_name = block + sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord);
@@ -95,6 +98,7 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   node->folded = folded.name;
   node->hash = folded.hash;
   db->index.add(node);
+  db->made = node;
   return &node->link;
 }
 
@@ -104,16 +108,12 @@ int pd_free(AvlTree* tree, AvlNode* node) {
   db->index.remove(record);
   if (db->recent == record) db->recent = nullptr;
   db->file_order_valid = false;
-  std::free(node);
+  // The block stays with the arena until the database ends.
   return 0;
 }
 
 PlayerDb::PlayerDb(int16_t first, int16_t last) : first_interval(first), last_interval(last) {
   avl_create(&tree, pd_compare, pd_mknode, pd_free, this);
-}
-
-PlayerDb::~PlayerDb() {
-  avl_destroy(&tree);
 }
 
 const PlayerStatNode* pdb_find(const PlayerDb& db, const PlayerKey* key) {
@@ -137,36 +137,62 @@ bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
 
 namespace {
 
-// Has the next line's likely player fetched, with his record of `interval` when that is a
-// statistics interval.
-void prefetch_next(const PlayerDb& db, const PlayerStatNode* guess, int16_t interval) {
-  if (guess == nullptr || !db.file_order_valid) return;
-  const char* block = reinterpret_cast<const char*>(guess);
-  std::size_t intervals = interval_count(db);
+// Lines ahead of the current one whose likely players are fetched from memory.
+constexpr std::size_t kFetchAhead = 4;
+
+// Has a record fetched: its first two cache lines, with its record of `interval` when that is a
+// statistics interval (about to be written).
+void prefetch_record(const PlayerDb& db, const PlayerStatNode* node, int16_t interval) {
+  const char* block = reinterpret_cast<const char*>(node);
   __builtin_prefetch(block);
-  __builtin_prefetch(block + sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord));
+  __builtin_prefetch(block + RecordArena::kAlignment);
   if (interval >= db.first_interval && interval <= db.last_interval) {
-    __builtin_prefetch(block + sizeof(PlayerStatNode) +
-                       static_cast<std::size_t>(interval - db.first_interval) *
-                           sizeof(IntervalRecord));
+    __builtin_prefetch(
+        block + sizeof(PlayerStatNode) +
+            static_cast<std::size_t>(interval - db.first_interval) * sizeof(IntervalRecord),
+        1);
   }
 }
 
-// The order moves on to `node`, the player of this line.
+// The order moves on to `node`, the player of this line: the line after his in the previous
+// file is likely next.
 void advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
-  if (order.previous != nullptr) order.previous->*order.next = node;
-  order.previous = node;
-  prefetch_next(db, node->*order.next, interval);
+  if (!order.usable) return;
+  uint32_t& place = node->*order.place;
+  bool jumped = place != order.guess + 1;
+  // His place, counted from 1, is the index of the line after his; 0: he was not there.
+  order.guess = place != 0 ? place : FileOrder::kNoGuess;
+  try {
+    order.now.push_back(node);
+  } catch (const std::bad_alloc&) {
+    order.usable = false;
+    std::vector<PlayerStatNode*>().swap(order.last);
+    std::vector<PlayerStatNode*>().swap(order.now);
+    return;
+  }
+  place = static_cast<uint32_t>(order.now.size());
+  if (order.guess >= order.last.size() || !db.file_order_valid) return;
+  if (jumped) prefetch_record(db, order.last[order.guess], interval);
+  if (order.last.size() - order.guess > kFetchAhead) {
+    prefetch_record(db, order.last[order.guess + kFetchAhead], interval);
+  }
 }
 
 }  // namespace
 
+void FileOrder::begin_file() {
+  last.swap(now);
+  now.clear();
+  // The first line's likely player is the previous file's first.
+  guess = 0;
+}
+
 PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
                                   int16_t interval) {
   PlayerStatNode* node = nullptr;
-  if (order.previous != nullptr && db.file_order_valid) {
-    PlayerStatNode* guess = order.previous->*order.next;
-    if (guess != nullptr && folded_match(guess, key)) node = guess;
+  if (order.usable && db.file_order_valid && order.guess < order.last.size()) {
+    PlayerStatNode* guess = order.last[order.guess];
+    if (folded_match(guess, key)) node = guess;
   }
   if (node == nullptr) {
     if (!db.index.ready()) return nullptr;
@@ -180,17 +206,24 @@ PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder&
 
 PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order,
                                    int16_t interval) {
+  bool known_absent = false;
   if (order != nullptr && key->first[0] != '\0') {
     FoldedKey folded;
     fold_key(&folded, key->last, key->first, key->is_batter);
     if (PlayerStatNode* found = pdb_find_in_order(db, folded, *order, interval)) return found;
+    // The index, when it serves, has just said that no record has this key.
+    known_absent = db.index.ready();
   }
-  // The player that followed last time was tried above; the tree or the index decides now.
-  PlayerStatNode* node = pdb_find(db, key);
+  PlayerStatNode* node = known_absent ? nullptr : pdb_find(db, key);
   // Inserting a present player changes nothing, so only an absent one is inserted.
   if (node == nullptr) {
-    avl_insert(&db.tree, key, 0, 0);
-    node = pdb_find(db, key);
+    db.made = nullptr;
+    if (avl_insert(&db.tree, key, 0, 0) == 0 && db.made != nullptr) {
+      node = db.made;
+      db.recent = node;
+    } else {
+      node = pdb_find(db, key);
+    }
   }
   if (node != nullptr && order != nullptr) advance(db, *order, node, interval);
   return node;

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "base/record_arena.h"
 #include "playerdb/player_index.h"
 #include "playerdb/positions.h"
 #include "tree/avl.h"
@@ -68,8 +70,9 @@ struct PitchStats {
 void add_stats(BatStats& a, const BatStats& b);
 void add_stats(PitchStats& a, const PitchStats& b);
 
-/// One player. The record, its interval records and its names are one allocation. What every
-/// lookup reads (the tree links, the hash, the kind, the folded names) comes first.
+/// One player. The record, its interval records and its names are one block, starting on a cache
+/// line. What every lookup reads (the tree links, the hash, the kind, the folded names) comes
+/// first.
 struct PlayerStatNode {
   AvlNode link;
   uint32_t hash;  // of folded and is_batter, as the index hashes a key
@@ -81,17 +84,27 @@ struct PlayerStatNode {
   char* first_name;
   uint16_t positions;
   PlayerStatus player_status;
-  // Players of the lines after this one's in the last statistics and position files read.
-  PlayerStatNode* next_in_stats;
-  PlayerStatNode* next_in_positions;
+  // Where this player's line stood in the last statistics and position files read (1 for the
+  // first data line; 0 for none).
+  uint32_t place_in_stats;
+  uint32_t place_in_positions;
 };
 
-/// The order in which a weekly file's data lines met their players. Weekly files list the players
-/// in much the same order every week, so each record remembers the player of the line after his
-/// in the last file of the same kind; that player is tried first and fetched from memory early.
+/// The order in which a weekly file's data lines meet their players. Weekly files list the
+/// players in much the same order every week, so the player of the line after the last one's in
+/// the previous file of the same kind is tried first, and the players a few lines further on are
+/// fetched from memory early.
 struct FileOrder {
-  PlayerStatNode* PlayerStatNode::*next;  // the link of this kind of file
-  PlayerStatNode* previous;               // player of the previous data line, or null
+  explicit FileOrder(uint32_t PlayerStatNode::*where) : place(where) {}
+  /// A new file of this kind begins: the file read so far becomes the previous one.
+  void begin_file();
+
+  uint32_t PlayerStatNode::*place;    // the record's place in the files of this kind
+  std::vector<PlayerStatNode*> last;  // the players of the previous file's lines, in order
+  std::vector<PlayerStatNode*> now;   // those of the file being read so far
+  static constexpr std::size_t kNoGuess = SIZE_MAX;
+  std::size_t guess = 0;  // index in `last` of the likely next player, or kNoGuess
+  bool usable = true;     // false once memory for the lists ran out
 };
 
 /// Every player of a league, for the intervals first .. last.
@@ -101,7 +114,7 @@ class PlayerDb {
   PlayerDb(const PlayerDb&) = delete;
   PlayerDb& operator=(const PlayerDb&) = delete;
   /// Frees every record.
-  ~PlayerDb();
+  ~PlayerDb() = default;
 
   AvlTree tree;
   int16_t first_interval;
@@ -109,8 +122,10 @@ class PlayerDb {
   bool file_order_valid = true;  // false once a record was freed: a file-order link may point at it
   PlayerIndex index;
   mutable PlayerStatNode* recent = nullptr;  // the player found last: reports ask in a row
-  FileOrder stats_order{&PlayerStatNode::next_in_stats, nullptr};
-  FileOrder positions_order{&PlayerStatNode::next_in_positions, nullptr};
+  FileOrder stats_order{&PlayerStatNode::place_in_stats};
+  FileOrder positions_order{&PlayerStatNode::place_in_positions};
+  PlayerStatNode* made = nullptr;  // the record pd_mknode made last
+  RecordArena records;             // every record's block
 };
 
 /// The number of intervals a record holds.

@@ -132,7 +132,7 @@ bool PositionReader::plain_player_line(int n, const WordSpan* words) {
 
 void PositionReader::read(std::FILE* file) {
   bool waiting_for_header = true;
-  db_.positions_order.previous = nullptr;
+  db_.positions_order.begin_file();
   auto plain = [&](int n, const WordSpan* words) {
     return !waiting_for_header && plain_player_line(n, words);
   };

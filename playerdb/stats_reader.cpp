@@ -349,7 +349,7 @@ bool StatsReader::read(std::FILE* file) {
   bool result = true;
   ReaderState state = EXPECT_BLURB;
   bool any_data_line = false;
-  db_.stats_order.previous = nullptr;
+  db_.stats_order.begin_file();
   auto plain = [&](int n, const WordSpan* words) {
     if (state == IN_BATTERS) {
       if (!plain_data_line<kBatters>(n, words, result)) return false;

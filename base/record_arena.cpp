@@ -1,0 +1,69 @@
+#include "base/record_arena.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+namespace {
+
+// The first chunk is small, for the small leagues; the later ones are huge pages where the system
+// offers them, so that records spread over many megabytes need few page faults and few TLB entries.
+constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t round_up(std::size_t size, std::size_t unit) {
+  return (size + unit - 1) / unit * unit;
+}
+
+// `size` bytes of fresh zero pages, or nullptr.
+void* map_pages(std::size_t size) {
+  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+// The same aligned to `alignment` (a multiple of the page size).
+void* map_aligned(std::size_t size, std::size_t alignment) {
+  std::size_t span = size + alignment;
+  void* mapped = map_pages(span);
+  if (mapped == nullptr) return nullptr;
+  auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  std::uintptr_t aligned = round_up(start, alignment);
+  if (aligned > start) munmap(mapped, aligned - start);
+  std::size_t tail = span - (aligned - start) - size;
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + size), tail);
+  return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+RecordArena::~RecordArena() {
+  for (const Chunk& chunk : chunks_) munmap(chunk.base, chunk.size);
+}
+
+bool RecordArena::add_chunk(std::size_t at_least) {
+  bool first = chunks_.empty() && at_least <= kFirstChunk;
+  std::size_t size = first ? kFirstChunk : round_up(at_least, kHugePage);
+  void* base = first ? map_pages(size) : map_aligned(size, kHugePage);
+  if (base == nullptr) return false;
+  try {
+    chunks_.push_back({base, size});
+  } catch (const std::bad_alloc&) {
+    munmap(base, size);
+    return false;
+  }
+#if defined(MADV_HUGEPAGE)
+  if (!first) madvise(base, size, MADV_HUGEPAGE);
+#endif
+  next_ = static_cast<char*>(base);
+  end_ = next_ + size;
+  return true;
+}
+
+void* RecordArena::allocate(std::size_t size) {
+  size = round_up(size == 0 ? 1 : size, kAlignment);
+  if (static_cast<std::size_t>(end_ - next_) < size && !add_chunk(size)) return nullptr;
+  void* block = next_;
+  next_ += size;
+  return block;
+}
