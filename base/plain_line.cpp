@@ -85,29 +85,35 @@ int scan_plain_line(const char* text, std::size_t available, std::size_t max_len
   marks.separator[last_word] |= past_end;
 
   // A word starts at a byte after a separator and ends at the next separator; the line begins
-  // after one. Every start has its end, at the line's end at the latest.
-  uint8_t starts[kMaxScan / 2];
-  uint8_t ends[kMaxScan / 2];
-  int start_count = 0;
-  int end_count = 0;
+  // after one. The changes between the two, in order, are a start, an end, a start...; the
+  // separators from the line's end on give the last word its end.
+  uint8_t changes[kMaxScan + 8];
+  std::size_t change_count = 0;
   uint64_t carry = 1;
   for (std::size_t i = 0; i <= last_word; ++i) {
     uint64_t separator = marks.separator[i];
-    uint64_t before = (separator << 1) | carry;
+    uint64_t bits = separator ^ ((separator << 1) | carry);
     carry = separator >> 63;
     const auto base = static_cast<unsigned>(i * 64);
-    for (uint64_t bits = ~separator & before; bits != 0; bits &= bits - 1) {
-      starts[start_count++] =
-          static_cast<uint8_t>(base + static_cast<unsigned>(__builtin_ctzll(bits)));
+    const auto count = static_cast<std::size_t>(__builtin_popcountll(bits));
+    // Eight at a time without a test per bit; the surplus entries are overwritten or unused.
+    for (std::size_t done = 0; done < count; done += 8) {
+      uint8_t* out = changes + change_count + done;
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) {
+        out[k] = static_cast<uint8_t>(
+            base + static_cast<unsigned>(__builtin_ctzll(bits | (uint64_t{1} << 63))));
+        bits &= bits - 1;
+      }
     }
-    for (uint64_t bits = separator & ~before; bits != 0; bits &= bits - 1) {
-      ends[end_count++] = static_cast<uint8_t>(base + static_cast<unsigned>(__builtin_ctzll(bits)));
-    }
+    change_count += count;
   }
-  if (start_count > max_words) return -1;
-  for (int k = 0; k < start_count; ++k) {
-    words[k] = {text + starts[k], static_cast<std::size_t>(ends[k] - starts[k])};
+  const auto word_count = static_cast<int>(change_count / 2);
+  if (word_count > max_words) return -1;
+  for (int k = 0; k < word_count; ++k) {
+    words[k] = {text + changes[2 * k],
+                static_cast<std::size_t>(changes[2 * k + 1] - changes[2 * k])};
   }
   *consumed = marks.feed + 1;
-  return start_count;
+  return word_count;
 }

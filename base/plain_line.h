@@ -33,16 +33,27 @@ inline bool plain_count(const WordSpan& word, uint16_t* value) {
     *value = v;
     return true;
   }
+  if (length <= 4) {
+    // Little-endian: the word's first byte is the lowest. Each digit becomes 0-9; a byte above 9
+    // sets its top bit once 0x76 is added (or has it set already).
+    uint32_t bytes;
+    std::memcpy(&bytes, word.text, sizeof bytes);
+    const uint32_t keep = length == 4 ? ~uint32_t{0} : (uint32_t{1} << (8 * length)) - 1;
+    uint32_t digits = (bytes ^ 0x30303030u) & keep;
+    if ((((digits + 0x76767676u) | digits) & 0x80808080u & keep) != 0) return false;
+    // Shifted up, the missing leading digits are zeros; then pairs and the whole are summed.
+    digits <<= 8 * (4 - length);
+    digits = digits * 10 + (digits >> 8);
+    *value = static_cast<uint16_t>((digits & 0xFF) * 100 + ((digits >> 16) & 0xFF));
+    return true;
+  }
   uint64_t bytes;
   std::memcpy(&bytes, word.text, sizeof bytes);
-  // Little-endian: the word's first byte is the lowest. Each digit becomes 0-9.
   const uint64_t keep = length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
   uint64_t digits = (bytes ^ 0x3030303030303030ull) & keep;
-  // A byte above 9 sets its top bit once 0x76 is added (or has it set already).
   if ((((digits + 0x7676767676767676ull) | digits) & 0x8080808080808080ull & keep) != 0) {
     return false;
   }
-  // Shifted up, the missing leading digits are zeros; then pairs, quads and the whole are summed.
   digits <<= 8 * (8 - length);
   digits = digits * 10 + (digits >> 8);
   digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
