@@ -62,6 +62,22 @@ void mark_line(const char* text, std::size_t limit, LineMarks& marks) {
 }
 #endif
 
+// For each byte of marks: the offsets of its set bits, lowest first, a byte each, and their count.
+struct ChangeTable {
+  uint64_t offsets[256] = {};
+  uint8_t counts[256] = {};
+  constexpr ChangeTable() {
+    for (unsigned mark = 0; mark < 256; ++mark) {
+      unsigned count = 0;
+      for (unsigned bit = 0; bit < 8; ++bit) {
+        if ((mark >> bit) & 1) offsets[mark] |= static_cast<uint64_t>(bit) << (8 * count++);
+      }
+      counts[mark] = static_cast<uint8_t>(count);
+    }
+  }
+};
+constexpr ChangeTable kChangeTable;
+
 }  // namespace
 
 int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
@@ -94,19 +110,14 @@ int scan_plain_line(const char* text, std::size_t available, std::size_t max_len
     uint64_t separator = marks.separator[i];
     uint64_t bits = separator ^ ((separator << 1) | carry);
     carry = separator >> 63;
-    const auto base = static_cast<unsigned>(i * 64);
-    const auto count = static_cast<std::size_t>(__builtin_popcountll(bits));
-    // Eight at a time without a test per bit; the surplus entries are overwritten or unused.
-    for (std::size_t done = 0; done < count; done += 8) {
-      uint8_t* out = changes + change_count + done;
-#pragma GCC unroll 8
-      for (int k = 0; k < 8; ++k) {
-        out[k] = static_cast<uint8_t>(
-            base + static_cast<unsigned>(__builtin_ctzll(bits | (uint64_t{1} << 63))));
-        bits &= bits - 1;
-      }
+    // A byte of marks at a time: its changes' offsets from the table, moved to their place.
+    const std::size_t bytes = i < last_word ? 8 : length % 64 / 8 + 1;
+    for (std::size_t k = 0; k < bytes; ++k) {
+      auto mark = static_cast<unsigned>((bits >> (8 * k)) & 0xFF);
+      uint64_t offsets = kChangeTable.offsets[mark] + (i * 64 + k * 8) * 0x0101010101010101ull;
+      std::memcpy(changes + change_count, &offsets, sizeof offsets);
+      change_count += kChangeTable.counts[mark];
     }
-    change_count += count;
   }
   const auto word_count = static_cast<int>(change_count / 2);
   if (word_count > max_words) return -1;
