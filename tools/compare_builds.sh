@@ -26,8 +26,9 @@
 # it (cut, empty, junk or missing statistics files, headers missing a column, non-digit fields,
 # CRLF line ends, garbage, over-long lines and unknown commands in league.dat, extra slot lines, a
 # directory or a missing file as data file, league.dat split in two). A run is named
-# SEASON/VARIANT, for example s03-t4-p400-w52-r77977-x1/opt-slash: 4 RotoTeams, 400 players,
-# 52 weeks, generator seed 77977, transactions on. Runs on faulty seasons may fail; both sides must
+# SEASON/VARIANT, for example s03-t4-p400-w52-r77977-x1-terse/opt-slash: 4 RotoTeams, 400 players,
+# 52 weeks, generator seed 77977, transactions on, the terse shape of the weekly files (every other
+# season, when the base build's generator has it; the others are padded). Runs on faulty seasons may fail; both sides must
 # fail alike. The free memory that -v3 and above print ("Coreleft:") is the only output not
 # compared, since it changes from one run to the next.
 #
@@ -223,6 +224,14 @@ cp "$cand_bin" "$work/bin-cand/diamax"
 fixed_seasons=(
   "2 80 3 1" "1 40 1 0" "15 12000 30 1" "4 400 52 1" "12 600 1 1" "6 300 31 0"
   "10 10000 20 0" "3 200 40 1" "15 30000 4 1" "8 11000 26 1" "1 60 30 1" "15 600 2 0")
+# The terse shape (one blank between fields, only the columns read, position files in some
+# weeks): a generator that has it names it in the header of its league.dat.
+terse_ok=0
+probe=$(mktemp -d)
+if "$gen" "$probe/s" 1 40 1 1 0 terse >/dev/null 2>&1 && grep -q ' terse$' "$probe/s/league.dat"; then
+  terse_ok=1
+fi
+rm -rf "$probe"
 plan=()
 lcg=20240601
 draw() {  # next number of the sequence, into $r
@@ -243,7 +252,10 @@ for ((i = 0; i < seasons; i++)); do
     else w=$((1 + r / 7 % 30)); fi
     draw; x=$((r % 2))
   fi
-  plan+=("$(printf 's%02d-t%d-p%d-w%d-r%d-x%d' "$i" "$t" "$p" "$w" "$seed" "$x") $t $p $w $seed $x")
+  # Every other season in the terse shape, when the generator has it.
+  shape=padded
+  if ((terse_ok && i % 2 == 1)); then shape=terse; fi
+  plan+=("$(printf 's%02d-t%d-p%d-w%d-r%d-x%d-%s' "$i" "$t" "$p" "$w" "$seed" "$x" "$shape") $t $p $w $seed $x $shape")
 done
 
 # The variants; each season runs as generated ("plain") and in per_season of these, taken in a
@@ -296,9 +308,12 @@ junk() {
 # field LEAGUE AWK: the first output of an awk program over the data file.
 field() { awk "$2" "$1/league.dat"; }
 # week_file DIR WEEK COLUMN: the file named in column 3 (statistics) or 4 (positions) of the
-# WEEK-th "=" line.
+# WEEK-th "=" line; when that line names none (terse seasons have position files in some weeks
+# only), the one of the nearest earlier "=" line that does, else of the first later one.
 week_file() {
-  awk -v m="$2" -v c="$3" '$1 == "=" && ++n == m { print $c; exit }' "$1/league.dat"
+  awk -v m="$2" -v c="$3" '$1 == "=" { ++n; if ($c != "") { if (n <= m || f == "") f = $c
+                                                             if (n >= m) exit } }
+                           END { print f }' "$1/league.dat"
 }
 
 # prepare KIND DIR: makes the variant's faults in DIR (a copy of the season) and sets args,
@@ -664,10 +679,10 @@ compare() {
 # its variants on both sides and writes one result file per run. Runs in the background; any
 # failure ends it, and the missing "done" mark tells the main loop.
 season_job() {
-  local index=$1 name=$2 t=$3 p=$4 w=$5 seed=$6 x=$7 j k kind d out res diffs
+  local index=$1 name=$2 t=$3 p=$4 w=$5 seed=$6 x=$7 shape=${8:-padded} j k kind d out res diffs
   local s=$work/seasons/$name
   mkdir -p "$s"
-  "$gen" "$s/data" "$t" "$p" "$w" "$seed" "$x"
+  "$gen" "$s/data" "$t" "$p" "$w" "$seed" "$x" "$shape"
   for ((j = 0; j <= per_season; j++)); do
     if ((j == 0)); then
       kind=plain
@@ -705,13 +720,13 @@ echo "== $seasons seasons, $jobs at a time, in $work"
 order=()
 while read -r _ i; do order+=("$i"); done < <(
   for i in "${!plan[@]}"; do
-    read -r _ t p w _ _ <<<"${plan[i]}"
+    read -r _ t p w _ <<<"${plan[i]}"
     echo "$((p * w)) $i"
   done | sort -k1,1nr -k2,2n)
 running=0
 for i in "${order[@]}"; do
-  read -r name t p w seed x <<<"${plan[i]}"
-  season_job "$i" "$name" "$t" "$p" "$w" "$seed" "$x" >"$work/logs/$name.log" 2>&1 &
+  read -r name t p w seed x shape <<<"${plan[i]}"
+  season_job "$i" "$name" "$t" "$p" "$w" "$seed" "$x" "$shape" >"$work/logs/$name.log" 2>&1 &
   running=$((running + 1))
   if ((running >= jobs)); then
     wait -n || true
