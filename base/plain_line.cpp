@@ -80,8 +80,8 @@ constexpr ChangeTable kChangeTable;
 
 }  // namespace
 
-int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
-                    WordSpan* words, int max_words, std::size_t* consumed) {
+int scan_plain_words(const char* text, std::size_t available, std::size_t max_length,
+                     PlainWords& words, int max_words, std::size_t* consumed) {
   if (max_length > kMaxScan - 16) max_length = kMaxScan - 16;
   LineMarks marks;
   // Room for the line, a CR and the feed.
@@ -103,7 +103,7 @@ int scan_plain_line(const char* text, std::size_t available, std::size_t max_len
   // A word starts at a byte after a separator and ends at the next separator; the line begins
   // after one. The changes between the two, in order, are a start, an end, a start...; the
   // separators from the line's end on give the last word its end.
-  uint8_t changes[kMaxScan + 8];
+  uint8_t* changes = words.bound;
   std::size_t change_count = 0;
   uint64_t carry = 1;
   for (std::size_t i = 0; i <= last_word; ++i) {
@@ -121,10 +121,15 @@ int scan_plain_line(const char* text, std::size_t available, std::size_t max_len
   }
   const auto word_count = static_cast<int>(change_count / 2);
   if (word_count > max_words) return -1;
-  for (int k = 0; k < word_count; ++k) {
-    words[k] = {text + changes[2 * k],
-                static_cast<std::size_t>(changes[2 * k + 1] - changes[2 * k])};
-  }
+  words.text = text;
   *consumed = marks.feed + 1;
   return word_count;
+}
+
+int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
+                    WordSpan* words, int max_words, std::size_t* consumed) {
+  PlainWords found;
+  int count = scan_plain_words(text, available, max_length, found, max_words, consumed);
+  for (int k = 0; k < count; ++k) words[k] = found[k];
+  return count;
 }

@@ -8,13 +8,28 @@
 
 #include "base/words.h"
 
+/// The words of a line where it stands: word i runs from text + bound[2 * i] to
+/// text + bound[2 * i + 1].
+struct PlainWords {
+  const char* text;
+  uint8_t bound[256 + 8];  // the last 8 are room for the scan's whole-word stores
+  WordSpan operator[](int i) const {
+    const auto at = static_cast<std::size_t>(2 * i);
+    return {text + bound[at], static_cast<std::size_t>(bound[at + 1] - bound[at])};
+  }
+};
+
 /// Looks for a line at the head of `text` (`available` bytes, then kReadSlack readable ones, as a
 /// LineReader's block has them): its characters up to a line feed, a CR right before the feed not
-/// counted. When the feed lies within `available`, the line has at most `max_length` characters (at
-/// most 240) and it splits on blanks, tabs and commas into at most `max_words` words without a
+/// counted. When the feed lies within `available`, the line has at most `max_length` characters
+/// (at most 240) and it splits on blanks, tabs and commas into at most `max_words` words without a
 /// quote, an apostrophe, a backslash or a NUL, the words are stored, *consumed gets the bytes
-/// through the line feed and the count is returned: the words split_words would give for that line.
-/// Otherwise -1, and nothing is stored.
+/// through the line feed and the count is returned: the words split_words would give for that
+/// line. Otherwise -1.
+int scan_plain_words(const char* text, std::size_t available, std::size_t max_length,
+                     PlainWords& words, int max_words, std::size_t* consumed);
+
+/// The same with the words stored as spans.
 int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
                     WordSpan* words, int max_words, std::size_t* consumed);
 

@@ -33,7 +33,7 @@ class PositionReader {
   bool header(int16_t n, char** tokens);
   uint16_t bits_of(const int16_t* games) const;
   bool player_line(int16_t n, char** tokens);
-  bool plain_player_line(int n, const WordSpan* words);
+  bool plain_player_line(int n, const PlainWords& words);
   void add_bits(PlayerStatNode* node, uint16_t bits, const char* last, const char* first);
 
   PlayerDb& db_;
@@ -102,7 +102,7 @@ bool PositionReader::player_line(int16_t n, char** tokens) {
 // A player line where it stands in the read block, when each games column is a word of at most
 // eight digits (atol16 reads those as plain_count does): read as player_line reads it, the name
 // folded once. False, with nothing changed, for any other line.
-bool PositionReader::plain_player_line(int n, const WordSpan* words) {
+bool PositionReader::plain_player_line(int n, const PlainWords& words) {
   if (n < 2) return false;
   int16_t games[kPositionColumns];
   for (int i = 0; i < kPositionColumns; ++i) {
@@ -133,7 +133,7 @@ bool PositionReader::plain_player_line(int n, const WordSpan* words) {
 void PositionReader::read(std::FILE* file) {
   bool waiting_for_header = true;
   db_.positions_order.begin_file();
-  auto plain = [&](int n, const WordSpan* words) {
+  auto plain = [&](int n, const PlainWords& words) {
     return !waiting_for_header && plain_player_line(n, words);
   };
   read_weekly_lines(file, diag_, plain, [&](int16_t n, char** tokens) {

@@ -222,7 +222,7 @@ class StatsReader {
   template <const LineKind& kind>
   void store(PlayerStatNode* node, const uint16_t* values);
   template <const LineKind& kind>
-  bool plain_data_line(int n, const WordSpan* words, bool& result);
+  bool plain_data_line(int n, const PlainWords& words, bool& result);
   void set_team(const char* team) {
     team_ = team;
     std::memset(team_code_, 0, sizeof team_code_);
@@ -305,7 +305,7 @@ void StatsReader::store(PlayerStatNode* node, const uint16_t* values) {
 // stored as data_line stores it, its name folded and hashed once; for any other nothing changes
 // and the result is false.
 template <const LineKind& kind>
-bool StatsReader::plain_data_line(int n, const WordSpan* words, bool& result) {
+bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) {
   if (n < 2) return false;
   char initial = words[1].text[0];
   if ((initial >= '0' && initial <= '9') || initial == '.') return false;
@@ -350,7 +350,7 @@ bool StatsReader::read(std::FILE* file) {
   ReaderState state = EXPECT_BLURB;
   bool any_data_line = false;
   db_.stats_order.begin_file();
-  auto plain = [&](int n, const WordSpan* words) {
+  auto plain = [&](int n, const PlainWords& words) {
     if (state == IN_BATTERS) {
       if (!plain_data_line<kBatters>(n, words, result)) return false;
     } else if (state == IN_PITCHERS) {

@@ -32,7 +32,7 @@ void read_weekly_lines(std::FILE* file, Diagnostics& diag, Take take) {
 constexpr std::size_t kWeeklyBlockSize = 1 << 16;
 
 /// The same, offering each line first to fast(n, words) where it stands in the read block, when
-/// it is a line of plain words as scan_plain_line finds them (at most 199 characters, at most 50
+/// it is a line of plain words as scan_plain_words finds them (at most 199 characters, at most 50
 /// words). When fast returns false, having changed nothing, the line goes to take as above. A
 /// line that does not lie whole in a block of `block_size` bytes always goes to take.
 template <typename Fast, typename Take>
@@ -40,7 +40,7 @@ void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take,
                        std::size_t block_size = kWeeklyBlockSize) {
   char line[kWeeklyLineSize];
   char* tokens[kWeeklyMaxTokens + 1];
-  WordSpan words[kWeeklyMaxTokens];
+  PlainWords words;
   diag.line = 1;
   LineReader reader(file, block_size);
   for (;;) {
@@ -48,9 +48,9 @@ void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take,
     std::size_t available;
     if (reader.rest(&text, &available)) {
       std::size_t consumed;
-      int n =
-          scan_plain_line(text, available, kWeeklyLineSize - 1, words, kWeeklyMaxTokens, &consumed);
-      if (n >= 0 && fast(n, static_cast<const WordSpan*>(words))) {
+      int n = scan_plain_words(text, available, kWeeklyLineSize - 1, words, kWeeklyMaxTokens,
+                               &consumed);
+      if (n >= 0 && fast(n, static_cast<const PlainWords&>(words))) {
         reader.consume(consumed);
         ++diag.line;
         continue;
