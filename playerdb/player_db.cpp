@@ -1,5 +1,6 @@
 #include "playerdb/player_db.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,6 +19,18 @@ inline void copy_part(char* field, const char* text, std::size_t limit) {
 }
 
 }  // namespace
+
+void make_key(PlayerKey* key, const char* team_code, const WordSpan& last, const WordSpan& first,
+              uint8_t is_batter) {
+  copy_part(key->team_code, team_code, sizeof key->team_code - 1);
+  std::size_t last_length = std::min(last.length, sizeof key->last - 1);
+  std::size_t first_length = std::min(first.length, sizeof key->first - 1);
+  std::memcpy(key->last, last.text, last_length);
+  key->last[last_length] = '\0';
+  std::memcpy(key->first, first.text, first_length);
+  key->first[first_length] = '\0';
+  key->is_batter = is_batter;
+}
 
 void make_key(PlayerKey* key, const char* team_code, const char* last, const char* first,
               uint8_t is_batter) {
@@ -204,17 +217,12 @@ PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder&
   return node;
 }
 
-PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order,
-                                   int16_t interval) {
-  bool known_absent = false;
-  if (order != nullptr && key->first[0] != '\0') {
-    FoldedKey folded;
-    fold_key(&folded, key->last, key->first, key->is_batter);
-    if (PlayerStatNode* found = pdb_find_in_order(db, folded, *order, interval)) return found;
-    // The index, when it serves, has just said that no record has this key.
-    known_absent = db.index.ready();
-  }
-  PlayerStatNode* node = known_absent ? nullptr : pdb_find(db, key);
+namespace {
+
+// The player of `key`, inserted when absent; `absent`: the index has just not found him.
+PlayerStatNode* find_or_make(PlayerDb& db, const PlayerKey* key, bool absent, FileOrder* order,
+                             int16_t interval) {
+  PlayerStatNode* node = absent ? nullptr : pdb_find(db, key);
   // Inserting a present player changes nothing, so only an absent one is inserted.
   if (node == nullptr) {
     db.made = nullptr;
@@ -227,6 +235,25 @@ PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder
   }
   if (node != nullptr && order != nullptr) advance(db, *order, node, interval);
   return node;
+}
+
+}  // namespace
+
+PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order,
+                                   int16_t interval) {
+  if (order != nullptr && key->first[0] != '\0') {
+    FoldedKey folded;
+    fold_key(&folded, key->last, key->first, key->is_batter);
+    if (PlayerStatNode* found = pdb_find_in_order(db, folded, *order, interval)) return found;
+    return pdb_insert_missing(db, key, *order, interval);
+  }
+  return find_or_make(db, key, false, order, interval);
+}
+
+PlayerStatNode* pdb_insert_missing(PlayerDb& db, const PlayerKey* key, FileOrder& order,
+                                   int16_t interval) {
+  // The index, when it serves, has just said that no record has this key.
+  return find_or_make(db, key, key->first[0] != '\0' && db.index.ready(), &order, interval);
 }
 
 int16_t pdb_addplayer(PlayerDb& db, const PlayerKey* key) {

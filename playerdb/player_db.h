@@ -22,6 +22,9 @@ struct PlayerKey {
 /// Fills a key, cutting each part to its field (3, 15 and 3 characters).
 void make_key(PlayerKey* key, const char* team_code, const char* last, const char* first,
               uint8_t is_batter);
+/// The same from two words of a line, which hold no NUL.
+void make_key(PlayerKey* key, const char* team_code, const WordSpan& last, const WordSpan& first,
+              uint8_t is_batter);
 
 enum Availability : uint8_t {
   kFreeAgent = 0,
@@ -155,6 +158,9 @@ bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key);
 /// when he can be neither found nor made.
 PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order = nullptr,
                                    int16_t interval = 0);
+/// As pdb_find_or_insert with an order, once pdb_find_in_order has found no player of the key.
+PlayerStatNode* pdb_insert_missing(PlayerDb& db, const PlayerKey* key, FileOrder& order,
+                                   int16_t interval);
 /// As pdb_find_or_insert with an order, for a key with a first name, except that nothing is
 /// inserted: nullptr when the player is absent or the index cannot serve, and then the order is
 /// as it was.

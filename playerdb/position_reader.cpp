@@ -118,15 +118,17 @@ bool PositionReader::plain_player_line(int n, const PlainWords& words) {
   FoldedKey folded;
   fold_key_in_block(&folded, words[0], words[1], 1);
   PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.positions_order, 0);
-  if (node != nullptr) {
-    node->positions = static_cast<uint16_t>(node->positions | bits);
-    return true;
+  if (node == nullptr) {
+    PlayerKey key;
+    make_key(&key, "", words[0], words[1], 1);
+    node = pdb_insert_missing(db_, &key, db_.positions_order, 0);
   }
-  std::string last(words[0].text, words[0].length);
-  std::string first(words[1].text, words[1].length);
-  PlayerKey key;
-  make_key(&key, "", last.c_str(), first.c_str(), 1);
-  add_bits(pdb_find_or_insert(db_, &key, &db_.positions_order), bits, last.c_str(), first.c_str());
+  if (node == nullptr) {
+    add_bits(node, bits, std::string(words[0].text, words[0].length).c_str(),
+             std::string(words[1].text, words[1].length).c_str());
+  } else {
+    node->positions = static_cast<uint16_t>(node->positions | bits);
+  }
   return true;
 }
 

@@ -326,12 +326,11 @@ bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) 
   fold_key_in_block(&folded, words[0], words[1], kind.is_batter);
   PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.stats_order, interval_);
   if (node == nullptr) {
-    std::string last(words[0].text, words[0].length);
-    std::string first(words[1].text, words[1].length);
     PlayerKey key;
-    make_key(&key, team_, last.c_str(), first.c_str(), kind.is_batter);
-    node = pdb_find_or_insert(db_, &key, &db_.stats_order, interval_);
+    make_key(&key, team_, words[0], words[1], kind.is_batter);
+    node = pdb_insert_missing(db_, &key, db_.stats_order, interval_);
     if (node == nullptr) {
+      std::string last(words[0].text, words[0].length);
       diag_.error_line(format_text(kind.avl_message, last.c_str(), initial).c_str(), "");
       result = false;
       return true;
