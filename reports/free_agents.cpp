@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "base/field_text.h"
 #include "base/text.h"
 #include "playerdb/positions.h"
 #include "playerdb/queries.h"
@@ -143,38 +145,86 @@ FreeAgentGroup empty_group(uint16_t bit) {
   return group;
 }
 
-void print_statistics(std::FILE* out, const FreeAgentGroup& group, const FreeAgentRow& row) {
+// Appends "last, first" as the list shows it.
+void append_listed_name(std::string& line, const FreeAgentRow& row) {
+  line += row.named.last;
+  line += ", ";
+  line += row.named.first;
+}
+
+void append_statistics(std::string& line, const FreeAgentGroup& group, const FreeAgentRow& row) {
   if (group.bit == 0) return;
   if (!row.has_stats) {
-    std::fputs("<stats unavailable>", out);
+    line += "<stats unavailable>";
     return;
   }
   if (group.bit == kPitcherBit) {
+    // "%2dW %2dS %5.2fERA %5.2fRatio %3d.%dIP %3dER %3dH %3dBB"
     const PitchStats& p = row.pitch;
-    std::fprintf(out, "%2dW %2dS %5.2fERA %5.2fRatio %3d.%dIP %3dER %3dH %3dBB", p.wins, p.saves,
-                 pdb_era(p), pdb_ratio(p), p.outs / 3, p.outs % 3, p.earned_runs, p.hits, p.walks);
+    append_int(line, p.wins, 2);
+    line += "W ";
+    append_int(line, p.saves, 2);
+    line += "S ";
+    append_fixed(line, pdb_era(p), 5, 2);
+    line += "ERA ";
+    append_fixed(line, pdb_ratio(p), 5, 2);
+    line += "Ratio ";
+    append_int(line, p.outs / 3, 3);
+    line += '.';
+    append_int(line, p.outs % 3);
+    line += "IP ";
+    append_int(line, p.earned_runs, 3);
+    line += "ER ";
+    append_int(line, p.hits, 3);
+    line += "H ";
+    append_int(line, p.walks, 3);
+    line += "BB";
   } else {
+    // "%.3fAvg (%3d/%-3d) %2dHR %3dBI %3dSB"
     const BatStats& b = row.bat;
-    std::fprintf(out, "%.3fAvg (%3d/%-3d) %2dHR %3dBI %3dSB", pdb_avg(b), b.hits, b.at_bats,
-                 b.home_runs, b.rbi, b.stolen_bases);
+    append_fixed(line, pdb_avg(b), 0, 3);
+    line += "Avg (";
+    append_int(line, b.hits, 3);
+    line += '/';
+    append_int(line, b.at_bats, -3);
+    line += ") ";
+    append_int(line, b.home_runs, 2);
+    line += "HR ";
+    append_int(line, b.rbi, 3);
+    line += "BI ";
+    append_int(line, b.stolen_bases, 3);
+    line += "SB";
   }
 }
 
-// Writes rows of a group; the group's title goes before its first row.
+// Writes rows of a group, each built whole and written at once; the group's title goes before
+// its first row.
 void print_rows(std::FILE* out, const FreeAgentGroup& group, bool titled) {
+  std::string line;
   for (const FreeAgentRow& row : group.rows) {
     if (!titled) {
       std::fprintf(out, "%s\n", group.title);
       std::fputs("-----------------------------------\n", out);
       titled = true;
     }
-    std::fprintf(out, "%-15s %3s ", listed_name(row).c_str(), row.named.team_code);
-    print_statistics(out, group, row);
+    // "%-15s %3s " of the name and the team code.
+    line.clear();
+    append_listed_name(line, row);
+    pad_from(line, 0, 15);
+    line += ' ';
+    append_text(line, row.named.team_code, 3);
+    line += ' ';
+    append_statistics(line, group, row);
     if (row.status_word[0] != '\0') {
-      if (group.bit == kPitcherBit) std::fputs("\n  ", out);
-      std::fprintf(out, "   **** %s on %s ****", row.status_word, row.status_date);
+      if (group.bit == kPitcherBit) line += "\n  ";
+      line += "   **** ";
+      line += row.status_word;
+      line += " on ";
+      line += row.status_date;
+      line += " ****";
     }
-    std::fputs("\n", out);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
   }
 }
 
@@ -189,7 +239,9 @@ constexpr std::size_t kRowsPerBlock = 256;
 }  // namespace
 
 std::string listed_name(const FreeAgentRow& row) {
-  return std::string(row.named.last) + ", " + row.named.first;
+  std::string name;
+  append_listed_name(name, row);
+  return name;
 }
 
 std::vector<uint16_t> free_agent_group_bits() {
