@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "base/field_text.h"
 #include "base/text.h"
+#include "base/text_buffer.h"
 #include "playerdb/positions.h"
 #include "playerdb/queries.h"
 
@@ -98,8 +98,7 @@ class GroupBuilder {
     bool in_range = db.first_interval == 1 && week >= 1 && week <= db.last_interval;
     const IntervalRecord* now = itself && in_range ? &interval_record(db, record, week) : nullptr;
     if (now != nullptr) {
-      copy_field(row.named.last, record.last_name, sizeof row.named.last - 1);
-      copy_field(row.named.first, record.first_name, sizeof row.named.first - 1);
+      // The key holds the record's own names already.
       copy_field(row.named.team_code, now->team_code, sizeof row.named.team_code - 1);
     } else {
       pdb_name(db, &key, week, &row.named, diag_);
@@ -146,86 +145,86 @@ FreeAgentGroup empty_group(uint16_t bit) {
 }
 
 // Appends "last, first" as the list shows it.
-void append_listed_name(std::string& line, const FreeAgentRow& row) {
-  line += row.named.last;
-  line += ", ";
-  line += row.named.first;
+void put_listed_name(TextBuffer& line, const FreeAgentRow& row) {
+  line.text(row.named.last);
+  line.text(", ");
+  line.text(row.named.first);
 }
 
-void append_statistics(std::string& line, const FreeAgentGroup& group, const FreeAgentRow& row) {
+void put_statistics(TextBuffer& line, const FreeAgentGroup& group, const FreeAgentRow& row) {
   if (group.bit == 0) return;
   if (!row.has_stats) {
-    line += "<stats unavailable>";
+    line.text("<stats unavailable>");
     return;
   }
   if (group.bit == kPitcherBit) {
     // "%2dW %2dS %5.2fERA %5.2fRatio %3d.%dIP %3dER %3dH %3dBB"
     const PitchStats& p = row.pitch;
-    append_int(line, p.wins, 2);
-    line += "W ";
-    append_int(line, p.saves, 2);
-    line += "S ";
-    append_fixed(line, pdb_era(p), 5, 2);
-    line += "ERA ";
-    append_fixed(line, pdb_ratio(p), 5, 2);
-    line += "Ratio ";
-    append_int(line, p.outs / 3, 3);
-    line += '.';
-    append_int(line, p.outs % 3);
-    line += "IP ";
-    append_int(line, p.earned_runs, 3);
-    line += "ER ";
-    append_int(line, p.hits, 3);
-    line += "H ";
-    append_int(line, p.walks, 3);
-    line += "BB";
+    line.number(p.wins, 2);
+    line.text("W ");
+    line.number(p.saves, 2);
+    line.text("S ");
+    line.fixed(pdb_era(p), 5, 2);
+    line.text("ERA ");
+    line.fixed(pdb_ratio(p), 5, 2);
+    line.text("Ratio ");
+    line.number(p.outs / 3, 3);
+    line.text('.');
+    line.number(p.outs % 3);
+    line.text("IP ");
+    line.number(p.earned_runs, 3);
+    line.text("ER ");
+    line.number(p.hits, 3);
+    line.text("H ");
+    line.number(p.walks, 3);
+    line.text("BB");
   } else {
     // "%.3fAvg (%3d/%-3d) %2dHR %3dBI %3dSB"
     const BatStats& b = row.bat;
-    append_fixed(line, pdb_avg(b), 0, 3);
-    line += "Avg (";
-    append_int(line, b.hits, 3);
-    line += '/';
-    append_int(line, b.at_bats, -3);
-    line += ") ";
-    append_int(line, b.home_runs, 2);
-    line += "HR ";
-    append_int(line, b.rbi, 3);
-    line += "BI ";
-    append_int(line, b.stolen_bases, 3);
-    line += "SB";
+    line.fixed(pdb_avg(b), 0, 3);
+    line.text("Avg (");
+    line.number(b.hits, 3);
+    line.text('/');
+    line.number(b.at_bats, -3);
+    line.text(") ");
+    line.number(b.home_runs, 2);
+    line.text("HR ");
+    line.number(b.rbi, 3);
+    line.text("BI ");
+    line.number(b.stolen_bases, 3);
+    line.text("SB");
   }
 }
 
-// Writes rows of a group, each built whole and written at once; the group's title goes before
+// Writes rows of a group, built in `rows` and written at once; the group's title goes before
 // its first row.
-void print_rows(std::FILE* out, const FreeAgentGroup& group, bool titled) {
-  std::string line;
+void print_rows(std::FILE* out, const FreeAgentGroup& group, bool titled, TextBuffer& rows) {
+  rows.clear();
   for (const FreeAgentRow& row : group.rows) {
     if (!titled) {
-      std::fprintf(out, "%s\n", group.title);
-      std::fputs("-----------------------------------\n", out);
+      rows.text(group.title);
+      rows.text("\n-----------------------------------\n");
       titled = true;
     }
     // "%-15s %3s " of the name and the team code.
-    line.clear();
-    append_listed_name(line, row);
-    pad_from(line, 0, 15);
-    line += ' ';
-    append_text(line, row.named.team_code, 3);
-    line += ' ';
-    append_statistics(line, group, row);
+    std::size_t start = rows.size();
+    put_listed_name(rows, row);
+    rows.pad_from(start, 15);
+    rows.text(' ');
+    rows.text(row.named.team_code, 3);
+    rows.text(' ');
+    put_statistics(rows, group, row);
     if (row.status_word[0] != '\0') {
-      if (group.bit == kPitcherBit) line += "\n  ";
-      line += "   **** ";
-      line += row.status_word;
-      line += " on ";
-      line += row.status_date;
-      line += " ****";
+      if (group.bit == kPitcherBit) rows.text("\n  ");
+      rows.text("   **** ");
+      rows.text(row.status_word);
+      rows.text(" on ");
+      rows.text(row.status_date);
+      rows.text(" ****");
     }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), out);
+    rows.text('\n');
   }
+  if (rows.size() != 0) std::fwrite(rows.view().data(), 1, rows.size(), out);
 }
 
 void print_end(std::FILE* out, const FreeAgentGroup& group, bool listed_any) {
@@ -239,9 +238,9 @@ constexpr std::size_t kRowsPerBlock = 256;
 }  // namespace
 
 std::string listed_name(const FreeAgentRow& row) {
-  std::string name;
-  append_listed_name(name, row);
-  return name;
+  TextBuffer name;
+  put_listed_name(name, row);
+  return std::string(name.view());
 }
 
 std::vector<uint16_t> free_agent_group_bits() {
@@ -266,7 +265,8 @@ std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diag
 }
 
 void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group) {
-  print_rows(out, group, false);
+  TextBuffer rows;
+  print_rows(out, group, false, rows);
   print_end(out, group, !group.rows.empty());
 }
 
@@ -277,13 +277,14 @@ void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups
 void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag) {
   std::vector<uint16_t> bits = free_agent_group_bits();
   std::vector<Candidates> candidates = collect_candidates(season.players, bits);
+  TextBuffer rows;
   for (std::size_t i = 0; i < bits.size(); ++i) {
     FreeAgentGroup group = empty_group(bits[i]);
     GroupBuilder builder(season, diag, candidates[i], group);
     bool listed_any = false;
     do {
       builder.fill(kRowsPerBlock);
-      print_rows(out, group, listed_any);
+      print_rows(out, group, listed_any, rows);
       listed_any = listed_any || !group.rows.empty();
       group.rows.clear();
     } while (!builder.done());

@@ -1,5 +1,5 @@
-// The printf fields built by hand: every byte as snprintf writes it.
-#include "base/field_text.h"
+// Text built from printf fields by hand: every byte as snprintf writes it.
+#include "base/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,31 +33,33 @@ std::string printed(int width, int value) {
   return std::string(text, static_cast<std::size_t>(size));
 }
 
-// Checks append_fixed against snprintf for `value` at the widths and precisions the reports use
-// and a few beyond them. The field goes after text already there, which must stay.
+// Checks TextBuffer::fixed against snprintf for `value` at the widths and precisions the reports
+// use and a few beyond them. The field goes after text already there, which must stay.
 void expect_fixed_as_printf(double value) {
   for (int precision : {0, 1, 2, 3, 6, 9, 12}) {
     for (int width : {0, 5, -7, 12}) {
-      std::string out = "x";
-      append_fixed(out, value, width, precision);
-      ASSERT_EQ(out, "x" + printed(width, precision, value))
+      TextBuffer out;
+      out.text("x");
+      out.fixed(value, width, precision);
+      ASSERT_EQ(out.view(), "x" + printed(width, precision, value))
           << bits_of(value) << " width " << width << " precision " << precision;
     }
   }
 }
 
-TEST(AppendInt, WritesAsPrintfAtEveryWidth) {
+TEST(TextBufferNumber, WritesAsPrintfAtEveryWidth) {
   const int values[] = {0, 7, -7, 42, 999, 1000, -1000, 32767, -32768, INT_MAX, INT_MIN};
   for (int value : values) {
     for (int width : {0, 1, 2, 3, -3, 5, -6, 12, -12}) {
-      std::string out = "ab";
-      append_int(out, value, width);
-      EXPECT_EQ(out, "ab" + printed(width, value)) << value << " width " << width;
+      TextBuffer out;
+      out.text("ab");
+      out.number(value, width);
+      EXPECT_EQ(out.view(), "ab" + printed(width, value)) << value << " width " << width;
     }
   }
 }
 
-TEST(AppendFixed, WritesHardCasesAsPrintf) {
+TEST(TextBufferFixed, WritesHardCasesAsPrintf) {
   const double inf = std::numeric_limits<double>::infinity();
   const double values[] = {
       0.0, -0.0, 1.0, -1.0,
@@ -76,7 +78,7 @@ TEST(AppendFixed, WritesHardCasesAsPrintf) {
   for (double value : values) expect_fixed_as_printf(value);
 }
 
-TEST(AppendFixed, WritesPseudoRandomValuesAsPrintf) {
+TEST(TextBufferFixed, WritesPseudoRandomValuesAsPrintf) {
   std::mt19937_64 random(20250101);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < 20000; ++i) {
@@ -107,7 +109,7 @@ TEST(AppendFixed, WritesPseudoRandomValuesAsPrintf) {
   }
 }
 
-TEST(AppendText, PadsAsPrintf) {
+TEST(TextBufferText, PadsAsPrintf) {
   struct Case {
     const char* text;
     int width;
@@ -116,24 +118,41 @@ TEST(AppendText, PadsAsPrintf) {
   const Case cases[] = {{"KC", 3, " KC"},          {"BOS", 3, "BOS"},       {"", 3, "   "},
                         {"Smith", -8, "Smith   "}, {"Longer", 2, "Longer"}, {"a", 0, "a"}};
   for (const Case& c : cases) {
-    std::string out = "[";
-    append_text(out, c.text, c.width);
-    EXPECT_EQ(out, std::string("[") + c.expected) << c.text << " width " << c.width;
+    TextBuffer out;
+    out.text('[');
+    out.text(c.text, c.width);
+    EXPECT_EQ(out.view(), std::string("[") + c.expected) << c.text << " width " << c.width;
   }
 }
 
-TEST(PadFrom, FillsOnlyTheTextAppendedSinceStart) {
-  std::string out = "head ";
+TEST(TextBufferPadFrom, FillsOnlyTheTextAppendedSinceStart) {
+  TextBuffer out;
+  out.text("head ");
   std::size_t start = out.size();
-  out += "Cobb";
-  out += ", ";
-  out += "C";
-  pad_from(out, start, 15);
-  EXPECT_EQ(out, "head Cobb, C        ");
+  out.text("Cobb");
+  out.text(", ");
+  out.text("C");
+  out.pad_from(start, 15);
+  EXPECT_EQ(out.view(), "head Cobb, C        ");
   std::size_t long_start = out.size();
-  out += "Longfellowes, Hen";
-  pad_from(out, long_start, 15);
-  EXPECT_EQ(out, "head Cobb, C        Longfellowes, Hen");
+  out.text("Longfellowes, Hen");
+  out.pad_from(long_start, 15);
+  EXPECT_EQ(out.view(), "head Cobb, C        Longfellowes, Hen");
+}
+
+TEST(TextBuffer, KeepsEveryByteAsItGrowsAndAfterClear) {
+  TextBuffer out;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    out.number(i, 5);
+    out.fixed(i / 7.0, -9, 3);
+    out.text('\n');
+    expected += printed(5, i) + printed(-9, 3, i / 7.0) + "\n";
+  }
+  EXPECT_EQ(out.view(), expected);
+  out.clear();
+  out.text("KC", 3);
+  EXPECT_EQ(out.view(), " KC");
 }
 
 }  // namespace
