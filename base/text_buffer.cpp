@@ -6,23 +6,32 @@
 
 namespace {
 
+// 10^0 to 10^10: the scales of the decimals written by hand, and the bounds of their digits.
 constexpr int kMostExactDigits = 9;
 constexpr uint64_t kPowersOfTen[kMostExactDigits + 2] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
-// Below this the product value * 10^precision is off by less than 2^-53 of it, about 1e-7, so a
-// product further than kTieMargin from a half rounds to the integer the exact value rounds to.
+// Below this the product |value| * 10^precision keeps its fraction exact, is off the exact
+// product by less than about 1e-7, and has at most ten digits before the point.
 constexpr double kMostScaled = 1e9;
+// A product this close to a half may lie on either side of it.
 constexpr double kTieMargin = 1e-6;
 
-// |value| * 10^precision rounded as printf rounds it, when that is certain without printf.
+// |value| * 10^precision rounded as printf rounds it, to the nearest and a tie to even, when
+// that is certain without printf.
 bool scaled_units(double value, int precision, uint64_t* units) {
   if (precision < 0 || precision > kMostExactDigits || !std::isfinite(value)) return false;
-  double scaled = std::fabs(value) * static_cast<double>(kPowersOfTen[precision]);
+  double magnitude = std::fabs(value);
+  auto power = static_cast<double>(kPowersOfTen[precision]);
+  double scaled = magnitude * power;
   if (!(scaled < kMostScaled)) return false;
   *units = static_cast<uint64_t>(scaled);
-  double fraction = scaled - static_cast<double>(*units);  // exact
-  if (std::fabs(fraction - 0.5) <= kTieMargin) return false;
-  if (fraction > 0.5) ++*units;
+  double above_half = scaled - static_cast<double>(*units) - 0.5;  // exact near a half
+  if (std::fabs(above_half) <= kTieMargin) {
+    // fma gives the error of the product exactly: with it, the sign tells on which side of the
+    // half the exact product lies, and zero is a true tie.
+    above_half += std::fma(magnitude, power, -scaled);
+  }
+  if (above_half > 0 || (above_half == 0 && *units % 2 != 0)) ++*units;
   return true;
 }
 
@@ -64,14 +73,17 @@ char* TextBuffer::put_spaces(char* at, std::size_t count) {
   return at + count;
 }
 
+void TextBuffer::spaces(std::size_t count) {
+  put_spaces(room(count), count);
+  size_ += count;
+}
+
 void TextBuffer::text(const char* text, int width) {
   std::size_t size = std::strlen(text);
   std::size_t pad = padding(size, width);
-  char* at = room(size + pad);
-  if (width > 0) at = put_spaces(at, pad);
-  std::memcpy(at, text, size);
-  if (width < 0) put_spaces(at + size, pad);
-  size_ += size + pad;
+  if (width > 0) spaces(pad);
+  this->text(text, size);
+  if (width < 0) spaces(pad);
 }
 
 void TextBuffer::number(int value, int width) {
@@ -115,7 +127,5 @@ inline void TextBuffer::put_number(int width, bool negative, uint64_t whole, uin
 
 void TextBuffer::pad_from(std::size_t start, std::size_t columns) {
   std::size_t size = size_ - start;
-  if (size >= columns) return;
-  put_spaces(room(columns - size), columns - size);
-  size_ += columns - size;
+  if (size < columns) spaces(columns - size);
 }

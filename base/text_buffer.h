@@ -50,7 +50,9 @@ class TextBuffer {
   void grow(std::size_t size);
   // Writes `count` spaces at `at`, which has room for them and kSlack more; returns their end.
   static char* put_spaces(char* at, std::size_t count);
-  // A number of `decimals` decimal places (none: no point) in a field of `width`.
+  void spaces(std::size_t count);
+  // whole.fraction, the fraction in `decimals` digits (none: no point), signed when `negative`,
+  // in a field of `width` columns.
   void put_number(int width, bool negative, uint64_t whole, uint64_t fraction,
                   std::size_t decimals);
 

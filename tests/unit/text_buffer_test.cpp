@@ -50,7 +50,7 @@ void expect_fixed_as_printf(double value) {
 TEST(TextBufferNumber, WritesAsPrintfAtEveryWidth) {
   const int values[] = {0, 7, -7, 42, 999, 1000, -1000, 32767, -32768, INT_MAX, INT_MIN};
   for (int value : values) {
-    for (int width : {0, 1, 2, 3, -3, 5, -6, 12, -12}) {
+    for (int width : {0, 1, 2, 3, -3, 5, -6, 12, -12, 17, -17, 20, -20}) {
       TextBuffer out;
       out.text("ab");
       out.number(value, width);
