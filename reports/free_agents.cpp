@@ -151,6 +151,22 @@ void put_listed_name(TextBuffer& line, const FreeAgentRow& row) {
   line.text(row.named.first);
 }
 
+// A count in its printf width, then the label after it; N counts the label's closing null.
+template <std::size_t N>
+struct Figure {
+  int value;
+  int width;
+  const char (&label)[N];
+};
+template <std::size_t N>
+Figure(int, int, const char (&)[N]) -> Figure<N>;
+
+// Writes the figures in turn, each label copied by its known length.
+template <std::size_t... N>
+void put_figures(TextBuffer& line, const Figure<N>&... figures) {
+  (..., (line.number(figures.value, figures.width), line.text(figures.label, N - 1)));
+}
+
 void put_statistics(TextBuffer& line, const FreeAgentGroup& group, const FreeAgentRow& row) {
   if (group.bit == 0) return;
   if (!row.has_stats) {
@@ -160,39 +176,21 @@ void put_statistics(TextBuffer& line, const FreeAgentGroup& group, const FreeAge
   if (group.bit == kPitcherBit) {
     // "%2dW %2dS %5.2fERA %5.2fRatio %3d.%dIP %3dER %3dH %3dBB"
     const PitchStats& p = row.pitch;
-    line.number(p.wins, 2);
-    line.text("W ");
-    line.number(p.saves, 2);
-    line.text("S ");
+    put_figures(line, Figure{p.wins, 2, "W "}, Figure{p.saves, 2, "S "});
     line.fixed(pdb_era(p), 5, 2);
     line.text("ERA ");
     line.fixed(pdb_ratio(p), 5, 2);
     line.text("Ratio ");
-    line.number(p.outs / 3, 3);
-    line.text('.');
-    line.number(p.outs % 3);
-    line.text("IP ");
-    line.number(p.earned_runs, 3);
-    line.text("ER ");
-    line.number(p.hits, 3);
-    line.text("H ");
-    line.number(p.walks, 3);
-    line.text("BB");
+    put_figures(line, Figure{p.outs / 3, 3, "."}, Figure{p.outs % 3, 0, "IP "},
+                Figure{p.earned_runs, 3, "ER "}, Figure{p.hits, 3, "H "}, Figure{p.walks, 3, "BB"});
   } else {
     // "%.3fAvg (%3d/%-3d) %2dHR %3dBI %3dSB"
     const BatStats& b = row.bat;
     line.fixed(pdb_avg(b), 0, 3);
     line.text("Avg (");
-    line.number(b.hits, 3);
-    line.text('/');
-    line.number(b.at_bats, -3);
-    line.text(") ");
-    line.number(b.home_runs, 2);
-    line.text("HR ");
-    line.number(b.rbi, 3);
-    line.text("BI ");
-    line.number(b.stolen_bases, 3);
-    line.text("SB");
+    put_figures(line, Figure{b.hits, 3, "/"}, Figure{b.at_bats, -3, ") "},
+                Figure{b.home_runs, 2, "HR "}, Figure{b.rbi, 3, "BI "},
+                Figure{b.stolen_bases, 3, "SB"});
   }
 }
 
