@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "base/text.h"
+#include "base/text_buffer.h"
 #include "playerdb/positions.h"
 #include "playerdb/queries.h"
 
@@ -96,8 +98,7 @@ class GroupBuilder {
     bool in_range = db.first_interval == 1 && week >= 1 && week <= db.last_interval;
     const IntervalRecord* now = itself && in_range ? &interval_record(db, record, week) : nullptr;
     if (now != nullptr) {
-      copy_field(row.named.last, record.last_name, sizeof row.named.last - 1);
-      copy_field(row.named.first, record.first_name, sizeof row.named.first - 1);
+      // The key holds the record's own names already.
       copy_field(row.named.team_code, now->team_code, sizeof row.named.team_code - 1);
     } else {
       pdb_name(db, &key, week, &row.named, diag_);
@@ -143,39 +144,85 @@ FreeAgentGroup empty_group(uint16_t bit) {
   return group;
 }
 
-void print_statistics(std::FILE* out, const FreeAgentGroup& group, const FreeAgentRow& row) {
+// Appends "last, first" as the list shows it.
+void put_listed_name(TextBuffer& line, const FreeAgentRow& row) {
+  line.text(row.named.last);
+  line.text(", ");
+  line.text(row.named.first);
+}
+
+// A count in its printf width, then the label after it; N counts the label's closing null.
+template <std::size_t N>
+struct Figure {
+  int value;
+  int width;
+  const char (&label)[N];
+};
+template <std::size_t N>
+Figure(int, int, const char (&)[N]) -> Figure<N>;
+
+// Writes the figures in turn, each label copied by its known length.
+template <std::size_t... N>
+void put_figures(TextBuffer& line, const Figure<N>&... figures) {
+  (..., (line.number(figures.value, figures.width), line.text(figures.label, N - 1)));
+}
+
+void put_statistics(TextBuffer& line, const FreeAgentGroup& group, const FreeAgentRow& row) {
   if (group.bit == 0) return;
   if (!row.has_stats) {
-    std::fputs("<stats unavailable>", out);
+    line.text("<stats unavailable>");
     return;
   }
   if (group.bit == kPitcherBit) {
+    // "%2dW %2dS %5.2fERA %5.2fRatio %3d.%dIP %3dER %3dH %3dBB"
     const PitchStats& p = row.pitch;
-    std::fprintf(out, "%2dW %2dS %5.2fERA %5.2fRatio %3d.%dIP %3dER %3dH %3dBB", p.wins, p.saves,
-                 pdb_era(p), pdb_ratio(p), p.outs / 3, p.outs % 3, p.earned_runs, p.hits, p.walks);
+    put_figures(line, Figure{p.wins, 2, "W "}, Figure{p.saves, 2, "S "});
+    line.fixed(pdb_era(p), 5, 2);
+    line.text("ERA ");
+    line.fixed(pdb_ratio(p), 5, 2);
+    line.text("Ratio ");
+    put_figures(line, Figure{p.outs / 3, 3, "."}, Figure{p.outs % 3, 0, "IP "},
+                Figure{p.earned_runs, 3, "ER "}, Figure{p.hits, 3, "H "}, Figure{p.walks, 3, "BB"});
   } else {
+    // "%.3fAvg (%3d/%-3d) %2dHR %3dBI %3dSB"
     const BatStats& b = row.bat;
-    std::fprintf(out, "%.3fAvg (%3d/%-3d) %2dHR %3dBI %3dSB", pdb_avg(b), b.hits, b.at_bats,
-                 b.home_runs, b.rbi, b.stolen_bases);
+    line.fixed(pdb_avg(b), 0, 3);
+    line.text("Avg (");
+    put_figures(line, Figure{b.hits, 3, "/"}, Figure{b.at_bats, -3, ") "},
+                Figure{b.home_runs, 2, "HR "}, Figure{b.rbi, 3, "BI "},
+                Figure{b.stolen_bases, 3, "SB"});
   }
 }
 
-// Writes rows of a group; the group's title goes before its first row.
-void print_rows(std::FILE* out, const FreeAgentGroup& group, bool titled) {
+// Writes rows of a group, built in `rows` and written at once; the group's title goes before
+// its first row.
+void print_rows(std::FILE* out, const FreeAgentGroup& group, bool titled, TextBuffer& rows) {
+  rows.clear();
   for (const FreeAgentRow& row : group.rows) {
     if (!titled) {
-      std::fprintf(out, "%s\n", group.title);
-      std::fputs("-----------------------------------\n", out);
+      rows.text(group.title);
+      rows.text("\n-----------------------------------\n");
       titled = true;
     }
-    std::fprintf(out, "%-15s %3s ", listed_name(row).c_str(), row.named.team_code);
-    print_statistics(out, group, row);
+    // "%-15s %3s " of the name and the team code.
+    std::size_t start = rows.size();
+    put_listed_name(rows, row);
+    rows.pad_from(start, 15);
+    rows.text(' ');
+    rows.text(row.named.team_code, 3);
+    rows.text(' ');
+    put_statistics(rows, group, row);
     if (row.status_word[0] != '\0') {
-      if (group.bit == kPitcherBit) std::fputs("\n  ", out);
-      std::fprintf(out, "   **** %s on %s ****", row.status_word, row.status_date);
+      if (group.bit == kPitcherBit) rows.text("\n  ");
+      rows.text("   **** ");
+      rows.text(row.status_word);
+      rows.text(" on ");
+      rows.text(row.status_date);
+      rows.text(" ****");
     }
-    std::fputs("\n", out);
+    rows.text('\n');
   }
+  if (rows.size() != 0) std::fwrite(rows.view().data(), 1, rows.size(), out);
 }
 
 void print_end(std::FILE* out, const FreeAgentGroup& group, bool listed_any) {
@@ -189,7 +236,9 @@ constexpr std::size_t kRowsPerBlock = 256;
 }  // namespace
 
 std::string listed_name(const FreeAgentRow& row) {
-  return std::string(row.named.last) + ", " + row.named.first;
+  TextBuffer name;
+  put_listed_name(name, row);
+  return std::string(name.view());
 }
 
 std::vector<uint16_t> free_agent_group_bits() {
@@ -214,7 +263,8 @@ std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diag
 }
 
 void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group) {
-  print_rows(out, group, false);
+  TextBuffer rows;
+  print_rows(out, group, false, rows);
   print_end(out, group, !group.rows.empty());
 }
 
@@ -225,13 +275,14 @@ void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups
 void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag) {
   std::vector<uint16_t> bits = free_agent_group_bits();
   std::vector<Candidates> candidates = collect_candidates(season.players, bits);
+  TextBuffer rows;
   for (std::size_t i = 0; i < bits.size(); ++i) {
     FreeAgentGroup group = empty_group(bits[i]);
     GroupBuilder builder(season, diag, candidates[i], group);
     bool listed_any = false;
     do {
       builder.fill(kRowsPerBlock);
-      print_rows(out, group, listed_any);
+      print_rows(out, group, listed_any, rows);
       listed_any = listed_any || !group.rows.empty();
       group.rows.clear();
     } while (!builder.done());

@@ -1,0 +1,61 @@
+// Text built in memory from printf's %d, %f and %s fields, byte for byte as printf writes them,
+// for reports that write many short lines: a line costs a few stores instead of a printf call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+class TextBuffer {
+ public:
+  /// Appends `text` as it is.
+  void text(const char* text, std::size_t size) {
+    std::memcpy(room(size), text, size);
+    size_ += size;
+  }
+  void text(const char* text) { this->text(text, std::strlen(text)); }
+  void text(char c) {
+    *room(1) = c;
+    ++size_;
+  }
+  /// Appends `text` as printf's "%*s" does with `width`: right-aligned in `width` columns, or
+  /// left-aligned in -`width` columns when `width` is negative.
+  void text(const char* text, int width);
+  /// Appends `value` as printf's "%*d" does with `width`; a longer number takes its room.
+  void number(int value, int width = 0);
+  /// Appends `value` as printf's "%*.*f" does with `width` and `precision`, in the default
+  /// rounding mode: rounding, negative zero, infinities and NaN included.
+  void fixed(double value, int width, int precision);
+  /// Appends spaces until the text from `start` on fills `columns` bytes: "%-*s" for a text that
+  /// was appended in pieces.
+  void pad_from(std::size_t start, std::size_t columns);
+
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+  /// Empties the buffer and keeps its room.
+  void clear() { size_ = 0; }
+
+ private:
+  // Bytes of room kept beyond what a field asks for, so that short runs of spaces are written
+  // in one store.
+  static constexpr std::size_t kSlack = 16;
+
+  // Where the next `size` bytes go, grown to take them and kSlack more.
+  char* room(std::size_t size) {
+    if (bytes_.size() - size_ < size + kSlack) grow(size + kSlack);
+    return bytes_.data() + size_;
+  }
+  void grow(std::size_t size);
+  // Writes `count` spaces at `at`, which has room for them and kSlack more; returns their end.
+  static char* put_spaces(char* at, std::size_t count);
+  void spaces(std::size_t count);
+  // whole.fraction, the fraction in `decimals` digits (none: no point), signed when `negative`,
+  // in a field of `width` columns.
+  void put_number(int width, bool negative, uint64_t whole, uint64_t fraction,
+                  std::size_t decimals);
+
+  std::vector<char> bytes_;
+  std::size_t size_ = 0;
+};
