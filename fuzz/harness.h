@@ -18,6 +18,8 @@
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
 #include "base/output_file.h"
+#include "base/plain_line.h"
+#include "base/words.h"
 #include "league/season.h"
 #include "playerdb/position_reader.h"
 #include "playerdb/stats_reader.h"
@@ -269,6 +271,67 @@ inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
   remove_run_files(folder);
   if (saved_dir[0] != '\0' && chdir(saved_dir) != 0) return -1;
   return result;
+}
+
+/// The weekly readers' limits for the quick line path.
+constexpr std::size_t kPlainLineLength = 199;
+constexpr int kPlainLineWords = 50;
+
+/// Whether scan_plain_line, and plain_count on each word it finds, agree with the byte-wise
+/// reading of the input as the rest of a read block: the first line is taken exactly when its feed
+/// lies within the input, it is short enough, holds no quote, apostrophe, backslash or NUL and has
+/// few enough words, and then with split_words' words; a count is what a 16-bit loop reads. What
+/// the slack after the input holds (line feeds and quotes, or separators and NULs) must not matter.
+inline bool plain_line_agrees(const uint8_t* data, std::size_t size) {
+  // Exactly the slack readable, so that the sanitizers catch a read beyond it.
+  std::vector<char> block(size + kReadSlack);
+  if (size > 0) std::memcpy(block.data(), data, size);
+  auto scan = [&](char even, char odd, WordSpan* words, std::size_t* consumed) {
+    for (std::size_t i = size; i < block.size(); ++i) block[i] = (i - size) % 2 == 0 ? even : odd;
+    return scan_plain_line(block.data(), size, kPlainLineLength, words, kPlainLineWords, consumed);
+  };
+  WordSpan words[kPlainLineWords];
+  WordSpan again[kPlainLineWords];
+  std::size_t consumed = 0;
+  std::size_t consumed_again = 0;
+  const int count = scan('\n', '"', words, &consumed);
+  if (scan(' ', '\0', again, &consumed_again) != count) return false;
+
+  // The byte-wise reading of the same line.
+  const std::string_view input(block.data(), size);
+  const std::size_t feed = input.find('\n');
+  std::string line(input.substr(0, feed));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  bool plain = feed != std::string_view::npos && line.size() <= kPlainLineLength &&
+               line.find_first_of(std::string_view("\"'\\\0", 4)) == std::string::npos;
+  char* tokens[kPlainLineWords + 1];
+  int16_t expected = -1;
+  if (plain) {
+    expected = split_words(line.data(), line.data(), tokens, kPlainLineWords + 1, " \t,");
+    if (expected > kPlainLineWords) expected = -1;
+  }
+  if (count != expected) return false;
+  if (count < 0) return true;
+  if (consumed != feed + 1 || consumed_again != consumed) return false;
+  for (int i = 0; i < count; ++i) {
+    const WordSpan& word = words[i];
+    if (again[i].text != word.text || again[i].length != word.length) return false;
+    if (word.text < block.data() || word.text + word.length > block.data() + line.size() ||
+        word.length != std::strlen(tokens[i]) ||
+        std::memcmp(word.text, tokens[i], word.length) != 0) {
+      return false;
+    }
+    uint16_t value = 0;
+    bool digits = true;
+    for (std::size_t k = 0; k < word.length && digits; ++k) {
+      auto digit = static_cast<unsigned>(static_cast<unsigned char>(word.text[k]) - '0');
+      digits = digit <= 9;
+      value = static_cast<uint16_t>(value * 10 + digit);
+    }
+    uint16_t counted = 0;
+    if (plain_count(word, &counted) != digits || (digits && counted != value)) return false;
+  }
+  return true;
 }
 
 }  // namespace diamax_fuzz

@@ -74,6 +74,11 @@ diamax_fuzz::ReaderRun replay_positions(const fs::path& file) {
   return diamax_fuzz::run_position_reader(bytes.data(), bytes.size(), sink.get());
 }
 
+bool replay_plain_line(const fs::path& file) {
+  std::vector<uint8_t> bytes = read_bytes(file);
+  return diamax_fuzz::plain_line_agrees(bytes.data(), bytes.size());
+}
+
 TEST(FuzzRegressions, DataFileInputsReplay) {
   for (const fs::path& file : regressions_of("fuzz_data_file")) {
     SCOPED_TRACE(file.string());
@@ -124,6 +129,21 @@ TEST(FuzzRegressions, PositionInputsReplay) {
   EXPECT_EQ(replay_positions(seed("fuzz_position_reader", "e2e-full_season-POS1.POS.pos")).players,
             14);
   EXPECT_EQ(replay_positions(seed("fuzz_position_reader", "empty.pos")).players, 0);
+}
+
+TEST(FuzzRegressions, PlainLineInputsReplay) {
+  for (const fs::path& file : regressions_of("fuzz_plain_line")) {
+    SCOPED_TRACE(file.string());
+    EXPECT_TRUE(replay_plain_line(file));
+  }
+  // Lines taken, and lines refused for their length, their words and an apostrophe.
+  for (const char* name :
+       {"batter_lines.txt", "pitcher_lines_crlf.txt", "counts_tabs_commas.txt", "line_of_199.txt",
+        "line_of_200_crlf.txt", "fifty_one_words.txt", "apostrophe.txt"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::is_regular_file(seed("fuzz_plain_line", name)));
+    EXPECT_TRUE(replay_plain_line(seed("fuzz_plain_line", name)));
+  }
 }
 
 }  // namespace
