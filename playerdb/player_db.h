@@ -179,6 +179,13 @@ const PlayerStatus* pdb_status(const PlayerDb& db, const char* last, const char*
 PlayerStatus* pdb_player_status(PlayerDb& db, const char* last, const char* first,
                                 uint8_t* is_batter = nullptr);
 
+/// True when a lookup by the record's own key finds the record itself: a key with a first name
+/// matches one player alone, and the hash index answers it. A key without a first name follows
+/// the tree's search path instead and may find another player of that last name.
+inline bool pdb_found_by_own_key(const PlayerDb& db, const PlayerStatNode& record) {
+  return record.first_name[0] != '\0' && db.index.ready();
+}
+
 /// Calls visit(record) for every player in key order while it returns true; true when it did to
 /// the end.
 template <typename Visit>

@@ -173,8 +173,13 @@ bool pdb_readpos(PlayerDb& db, const char* file, int16_t min_games, FileRegistry
 
 void pdb_mark_carried_over(PlayerDb& db) {
   pdb_walk(db, [&](const PlayerStatNode& record) {
-    PlayerStatus* status = pdb_status(db, record.last_name, record.first_name, record.is_batter);
-    if (status != nullptr) status->availability = kCarriedOver;
+    if (pdb_found_by_own_key(db, record)) {
+      // The walk hands out the records of this database, which it may change.
+      const_cast<PlayerStatNode&>(record).player_status.availability = kCarriedOver;
+    } else {
+      PlayerStatus* status = pdb_status(db, record.last_name, record.first_name, record.is_batter);
+      if (status != nullptr) status->availability = kCarriedOver;
+    }
     return true;
   });
 }

@@ -15,13 +15,6 @@ namespace {
 // The records a group may list, in key order.
 using Candidates = std::vector<const PlayerStatNode*>;
 
-// True when a lookup by the record's own key finds the record itself: a key with a first name
-// matches one player alone, and the hash index answers it. A key without a first name follows
-// the tree's search path instead and may find another player of that last name.
-bool found_by_own_key(const PlayerDb& db, const PlayerStatNode& record) {
-  return record.first_name[0] != '\0' && db.index.ready();
-}
-
 bool in_group(uint16_t positions, uint16_t bit) {
   return bit == 0 ? positions == 0 : (positions & bit) != 0;
 }
@@ -33,7 +26,7 @@ bool in_group(uint16_t positions, uint16_t bit) {
 std::vector<Candidates> collect_candidates(const PlayerDb& db, const std::vector<uint16_t>& bits) {
   std::vector<Candidates> groups(bits.size());
   pdb_walk(db, [&](const PlayerStatNode& record) {
-    bool itself = found_by_own_key(db, record);
+    bool itself = pdb_found_by_own_key(db, record);
     if (itself && record.player_status.availability != kFreeAgent) return true;
     for (std::size_t i = 0; i < bits.size(); ++i) {
       if (!itself || in_group(record.positions, bits[i])) groups[i].push_back(&record);
@@ -64,7 +57,7 @@ class GroupBuilder {
     const PlayerDb& db = season_.players;
     PlayerKey key;
     make_key(&key, "", record.last_name, record.first_name, record.is_batter);
-    if (found_by_own_key(db, record)) {
+    if (pdb_found_by_own_key(db, record)) {
       list(record, key, record.player_status, true);
       return true;
     }
