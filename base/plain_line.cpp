@@ -78,11 +78,76 @@ struct ChangeTable {
 };
 constexpr ChangeTable kChangeTable;
 
+// Appends to `changes` the offsets of the set bits among the first `bytes` bytes of `bits`, whose
+// first bit stands for offset `base`; returns the new count.
+inline std::size_t add_changes(uint64_t bits, std::size_t base, std::size_t bytes, uint8_t* changes,
+                               std::size_t count) {
+  for (std::size_t k = 0; k < bytes; ++k) {
+    auto mark = static_cast<unsigned>((bits >> (8 * k)) & 0xFF);
+    uint64_t offsets = kChangeTable.offsets[mark] + (base + k * 8) * 0x0101010101010101ull;
+    std::memcpy(changes + count, &offsets, sizeof offsets);
+    count += kChangeTable.counts[mark];
+  }
+  return count;
+}
+
+#if defined(__SSE2__)
+// The marks of the 64 bytes at `text`, a bit a byte.
+struct ShortMarks {
+  uint64_t feed;
+  uint64_t separator;
+  uint64_t special;
+};
+
+inline ShortMarks mark_short(const char* text) {
+  ShortMarks marks{0, 0, 0};
+  for (unsigned at = 0; at < 64; at += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    auto bits = [&](__m128i is) {
+      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(is))) << at;
+    };
+    marks.feed |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    marks.separator |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+    marks.special |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+  }
+  return marks;
+}
+#endif
+
 }  // namespace
 
 int scan_plain_words(const char* text, std::size_t available, std::size_t max_length,
                      PlainWords& words, int max_words, std::size_t* consumed) {
   if (max_length > kMaxScan - 16) max_length = kMaxScan - 16;
+#if defined(__SSE2__)
+  {
+    // Most lines end within 64 bytes: their marks are one word each, and no loop looks for the
+    // feed. The 64 bytes are readable: the slack follows `available`.
+    ShortMarks marks = mark_short(text);
+    if (available < 64) marks.feed &= (uint64_t{1} << available) - 1;
+    if (marks.feed != 0) {
+      const auto feed = static_cast<std::size_t>(__builtin_ctzll(marks.feed));
+      std::size_t length = feed;
+      if (length > 0 && text[length - 1] == '\r') --length;
+      if (length > max_length) return -1;
+      const uint64_t inside = (uint64_t{1} << length) - 1;  // length <= 63
+      if ((marks.special & inside) != 0) return -1;
+      const uint64_t separator = marks.separator | ~inside;
+      const std::size_t count =
+          add_changes(separator ^ ((separator << 1) | 1), 0, length / 8 + 1, words.bound, 0);
+      const auto word_count = static_cast<int>(count / 2);
+      if (word_count > max_words) return -1;
+      words.text = text;
+      *consumed = feed + 1;
+      return word_count;
+    }
+  }
+#endif
   LineMarks marks;
   // Room for the line, a CR and the feed.
   mark_line(text, available < max_length + 2 ? available : max_length + 2, marks);
@@ -112,12 +177,7 @@ int scan_plain_words(const char* text, std::size_t available, std::size_t max_le
     carry = separator >> 63;
     // A byte of marks at a time: its changes' offsets from the table, moved to their place.
     const std::size_t bytes = i < last_word ? 8 : length % 64 / 8 + 1;
-    for (std::size_t k = 0; k < bytes; ++k) {
-      auto mark = static_cast<unsigned>((bits >> (8 * k)) & 0xFF);
-      uint64_t offsets = kChangeTable.offsets[mark] + (i * 64 + k * 8) * 0x0101010101010101ull;
-      std::memcpy(changes + change_count, &offsets, sizeof offsets);
-      change_count += kChangeTable.counts[mark];
-    }
+    change_count = add_changes(bits, i * 64, bytes, changes, change_count);
   }
   const auto word_count = static_cast<int>(change_count / 2);
   if (word_count > max_words) return -1;

@@ -53,7 +53,7 @@ inline bool plain_count(const WordSpan& word, uint16_t* value) {
     // sets its top bit once 0x76 is added (or has it set already).
     uint32_t bytes;
     std::memcpy(&bytes, word.text, sizeof bytes);
-    const uint32_t keep = length == 4 ? ~uint32_t{0} : (uint32_t{1} << (8 * length)) - 1;
+    const auto keep = static_cast<uint32_t>((uint64_t{1} << (8 * length)) - 1);
     uint32_t digits = (bytes ^ 0x30303030u) & keep;
     if ((((digits + 0x76767676u) | digits) & 0x80808080u & keep) != 0) return false;
     // Shifted up, the missing leading digits are zeros; then pairs and the whole are summed.

@@ -212,8 +212,13 @@ class StatsReader {
 
  private:
   bool header(const LineKind& kind, int16_t n, char** tokens) {
-    return find_columns(diag_, kind.columns, columns_of(kind), kind.count, kind.header_message, n,
-                        tokens);
+    int16_t* columns = columns_of(kind);
+    bool found =
+        find_columns(diag_, kind.columns, columns, kind.count, kind.header_message, n, tokens);
+    int16_t& widest = kind.is_batter ? bat_widest_ : pitch_widest_;
+    widest = 0;
+    for (int i = 0; i < kind.count; ++i) widest = columns[i] > widest ? columns[i] : widest;
+    return found;
   }
   int16_t* columns_of(const LineKind& kind) { return kind.is_batter ? bat_column_ : pitch_column_; }
   PlayerStatNode* line_player(int16_t& n, char** tokens, uint8_t is_batter);
@@ -236,6 +241,9 @@ class StatsReader {
   char team_code_[4] = "";  // team_ as a record's field holds it
   int16_t bat_column_[kBatColumns] = {};
   int16_t pitch_column_[kPitchColumns] = {};
+  // The last column each kind of data line reads; a line with no word there has a missing field.
+  int16_t bat_widest_ = 0;
+  int16_t pitch_widest_ = 0;
   char dot_[2] = ".";
 };
 
@@ -306,7 +314,7 @@ void StatsReader::store(PlayerStatNode* node, const uint16_t* values) {
 // and the result is false.
 template <const LineKind& kind>
 bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) {
-  if (n < 2) return false;
+  if (n < 2 || n <= (kind.is_batter ? bat_widest_ : pitch_widest_)) return false;
   char initial = words[1].text[0];
   if ((initial >= '0' && initial <= '9') || initial == '.') return false;
   const int16_t* columns = columns_of(kind);
@@ -316,7 +324,6 @@ bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) 
     int16_t column = columns[i];
     values[i] = 0;
     if (column < 1) continue;
-    if (column >= n) return false;
     if (!(kind.columns[i].innings ? read_innings(words[column], values[i])
                                   : plain_count(words[column], &values[i]))) {
       return false;
