@@ -38,6 +38,12 @@ int scan_plain_line(const char* text, std::size_t available, std::size_t max_len
 /// must be followed by at least 8 readable bytes (a word scan_plain_line found is).
 inline bool plain_count(const WordSpan& word, uint16_t* value) {
   std::size_t length = word.length;
+  if (length == 1) {
+    // Most counts of a week's file are a single digit.
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(word.text[0]) - '0');
+    *value = static_cast<uint16_t>(digit);
+    return digit <= 9;
+  }
   if (length == 0 || length > 8) {
     uint16_t v = 0;
     for (std::size_t i = 0; i < length; ++i) {
