@@ -200,19 +200,18 @@ void FileOrder::begin_file() {
   guess = 0;
 }
 
-PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
+void pdb_advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
+  advance(db, order, node, interval);
+}
+
+PlayerStatNode* pdb_find_in_index(PlayerDb& db, const FoldedKey& key, FileOrder& order,
                                   int16_t interval) {
-  PlayerStatNode* node = nullptr;
-  if (order.usable && db.file_order_valid && order.guess < order.last.size()) {
-    PlayerStatNode* guess = order.last[order.guess];
-    if (folded_match(guess, key)) node = guess;
-  }
-  if (node == nullptr) {
-    if (!db.index.ready()) return nullptr;
-    node = db.index.find(key);
-    if (node == nullptr) return nullptr;
-    db.recent = node;
-  }
+  if (!db.index.ready()) return nullptr;
+  FoldedKey hashed = key;
+  hashed.hash = folded_hash(key.name, key.is_batter);
+  PlayerStatNode* node = db.index.find(hashed);
+  if (node == nullptr) return nullptr;
+  db.recent = node;
   advance(db, order, node, interval);
   return node;
 }

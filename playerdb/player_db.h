@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/record_arena.h"
@@ -164,8 +165,8 @@ PlayerStatNode* pdb_insert_missing(PlayerDb& db, const PlayerKey* key, FileOrder
 /// As pdb_find_or_insert with an order, for a key with a first name, except that nothing is
 /// inserted: nullptr when the player is absent or the index cannot serve, and then the order is
 /// as it was.
-PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
-                                  int16_t interval);
+inline PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
+                                         int16_t interval);
 
 int16_t pdb_addplayer(PlayerDb& db, const PlayerKey* key);
 int16_t pdb_getpos(const PlayerDb& db, const PlayerKey* key, uint16_t* out);
@@ -184,6 +185,31 @@ PlayerStatus* pdb_player_status(PlayerDb& db, const char* last, const char* firs
 /// the tree's search path instead and may find another player of that last name.
 inline bool pdb_found_by_own_key(const PlayerDb& db, const PlayerStatNode& record) {
   return record.first_name[0] != '\0' && db.index.ready();
+}
+
+/// True when the record has the key's folded names and kind; the hash is not compared.
+inline bool same_folded(const PlayerStatNode* node, const FoldedKey& key) {
+  return node->is_batter == key.is_batter &&
+         std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
+}
+
+/// The order moves on to `node`, the player of this line.
+void pdb_advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval);
+/// pdb_find_in_order past the likely player: the index, when it serves, decides.
+PlayerStatNode* pdb_find_in_index(PlayerDb& db, const FoldedKey& key, FileOrder& order,
+                                  int16_t interval);
+
+PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
+                                  int16_t interval) {
+  // Without memory for the lists, `last` is empty.
+  if (order.guess < order.last.size() && db.file_order_valid) {
+    PlayerStatNode* guess = order.last[order.guess];
+    if (same_folded(guess, key)) {
+      pdb_advance(db, order, guess, interval);
+      return guess;
+    }
+  }
+  return pdb_find_in_index(db, key, order, interval);
 }
 
 /// Calls visit(record) for every player in key order while it returns true; true when it did to

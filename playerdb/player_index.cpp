@@ -4,10 +4,6 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/text.h"
 #include "playerdb/player_db.h"
 
@@ -47,41 +43,9 @@ void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const c
   key->hash = hash_of(key->name, is_batter);
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// The first `length` bytes of `text` (at most 16 are read), a-z raised, the rest zero.
-inline __m128i fold_bytes(const char* text, std::size_t length) {
-  static constexpr char kIota[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(length)),
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kIota)));
-  bytes = _mm_and_si128(bytes, kept);
-  __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
-                                _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
-  return _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+uint32_t folded_hash(const FoldedName& name, uint8_t is_batter) {
+  return hash_of(name, is_batter);
 }
-
-}  // namespace
-
-void fold_key_in_block(FoldedKey* key, const WordSpan& last, const WordSpan& first,
-                       uint8_t is_batter) {
-  constexpr std::size_t kLast = sizeof key->name.last - 1;
-  constexpr std::size_t kFirst = sizeof key->name.first - 1;
-  __m128i folded_last = fold_bytes(last.text, last.length < kLast ? last.length : kLast);
-  __m128i folded_first = fold_bytes(first.text, first.length < kFirst ? first.length : kFirst);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(key->name.last), folded_last);
-  auto first_bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(folded_first));
-  std::memcpy(key->name.first, &first_bytes, sizeof key->name.first);
-  key->is_batter = is_batter;
-  key->hash = hash_of(key->name, is_batter);
-}
-#else
-void fold_key_in_block(FoldedKey* key, const WordSpan& last, const WordSpan& first,
-                       uint8_t is_batter) {
-  fold_key(key, last.text, last.length, first.text, first.length, is_batter);
-}
-#endif
 
 void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter) {
   fold_key(key, last, strnlen(last, sizeof key->name.last - 1), first,

@@ -116,7 +116,7 @@ bool PositionReader::plain_player_line(int n, const PlainWords& words) {
   uint16_t bits = bits_of(games);
   if (bits == 0) return true;
   FoldedKey folded;
-  fold_key_in_block(&folded, words[0], words[1], 1);
+  fold_names_in_block(&folded, words[0], words[1], 1);
   PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.positions_order, 0);
   if (node == nullptr) {
     PlayerKey key;

@@ -330,7 +330,7 @@ bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) 
     }
   }
   FoldedKey folded;
-  fold_key_in_block(&folded, words[0], words[1], kind.is_batter);
+  fold_names_in_block(&folded, words[0], words[1], kind.is_batter);
   PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.stats_order, interval_);
   if (node == nullptr) {
     PlayerKey key;
