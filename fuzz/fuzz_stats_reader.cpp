@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "fuzz/harness.h"
 
@@ -18,5 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   diamax_fuzz::run_stats_reader(data, size, sink);
+  // The quick path of plain lines must read the input as the general splitter does.
+  if (!diamax_fuzz::reader_paths_agree(data, size, false)) std::abort();
   return 0;
 }

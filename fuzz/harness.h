@@ -115,6 +115,68 @@ inline ReaderRun run_position_reader(const uint8_t* data, std::size_t size, std:
   return {true, avl_size(&season.players.tree)};
 }
 
+/// What a reader left: its result, its messages and every record's names, positions, status and
+/// interval records, in key order.
+struct ReaderTrace {
+  bool ok = false;
+  std::string messages;
+  std::string records;
+  bool operator==(const ReaderTrace&) const = default;
+};
+
+/// Reads the input as the statistics file of interval 1 (`positions` false) or as a position file
+/// of a new season, its lines through the quick path where it can take them (`quick_lines`) or
+/// all through the general splitter.
+inline ReaderTrace trace_reader(const uint8_t* data, std::size_t size, bool positions,
+                                bool quick_lines) {
+  ReaderTrace trace;
+  Season season(kDefaultWeeks);
+  char* text = nullptr;
+  std::size_t text_size = 0;
+  std::FILE* messages = open_memstream(&text, &text_size);
+  if (messages == nullptr) return trace;
+  Diagnostics diag(messages);
+  diag.file = positions ? kPositionFile : kStatsFile;
+  std::vector<char> copy;
+  std::FILE* stream = open_memory(copy, data, size);
+  if (stream != nullptr) {
+    if (positions) {
+      pdb_readpos_stream(season.players, stream, 1, diag, quick_lines);
+      trace.ok = true;
+    } else {
+      trace.ok = pdb_read_stream(season.players, 1, stream, diag, quick_lines);
+    }
+    std::fclose(stream);
+  }
+  std::fclose(messages);
+  trace.messages.assign(text, text_size);
+  std::free(text);
+  const PlayerDb& db = season.players;
+  pdb_walk(db, [&](const PlayerStatNode& record) {
+    trace.records += record.last_name;
+    trace.records += '\0';
+    trace.records += record.first_name;
+    trace.records += '\0';
+    trace.records.append(reinterpret_cast<const char*>(&record.is_batter), 1);
+    // The team as a text: the bytes after its NUL are never read.
+    trace.records.append(record.base_team, strnlen(record.base_team, sizeof record.base_team));
+    trace.records += '\0';
+    trace.records.append(reinterpret_cast<const char*>(&record.positions), sizeof record.positions);
+    trace.records.append(reinterpret_cast<const char*>(&record.player_status),
+                         sizeof record.player_status);
+    trace.records.append(reinterpret_cast<const char*>(record.intervals),
+                         interval_count(db) * sizeof(IntervalRecord));
+    return true;
+  });
+  return trace;
+}
+
+/// True when the quick path and the general splitter read the input alike, as a statistics file
+/// (`positions` false) or as a position file.
+inline bool reader_paths_agree(const uint8_t* data, std::size_t size, bool positions) {
+  return trace_reader(data, size, positions, true) == trace_reader(data, size, positions, false);
+}
+
 inline bool write_file(const std::string& path, std::string_view content) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;

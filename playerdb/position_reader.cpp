@@ -27,7 +27,7 @@ class PositionReader {
  public:
   PositionReader(PlayerDb& db, int16_t min_games, Diagnostics& diag)
       : db_(db), min_games_(min_games), diag_(diag) {}
-  void read(std::FILE* file);
+  void read(std::FILE* file, bool quick_lines);
 
  private:
   bool header(int16_t n, char** tokens);
@@ -132,11 +132,11 @@ bool PositionReader::plain_player_line(int n, const PlainWords& words) {
   return true;
 }
 
-void PositionReader::read(std::FILE* file) {
+void PositionReader::read(std::FILE* file, bool quick_lines) {
   bool waiting_for_header = true;
   db_.positions_order.begin_file();
   auto plain = [&](int n, const PlainWords& words) {
-    return !waiting_for_header && plain_player_line(n, words);
+    return quick_lines && !waiting_for_header && plain_player_line(n, words);
   };
   read_weekly_lines(file, diag_, plain, [&](int16_t n, char** tokens) {
     if (n == 0) {
@@ -154,8 +154,9 @@ void PositionReader::read(std::FILE* file) {
 
 }  // namespace
 
-void pdb_readpos_stream(PlayerDb& db, std::FILE* file, int16_t min_games, Diagnostics& diag) {
-  PositionReader(db, min_games, diag).read(file);
+void pdb_readpos_stream(PlayerDb& db, std::FILE* file, int16_t min_games, Diagnostics& diag,
+                        bool quick_lines) {
+  PositionReader(db, min_games, diag).read(file, quick_lines);
 }
 
 bool pdb_readpos(PlayerDb& db, const char* file, int16_t min_games, FileRegistry& files,

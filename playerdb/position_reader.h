@@ -13,8 +13,10 @@
 /// file cannot be opened.
 bool pdb_readpos(PlayerDb& db, const char* file, int16_t min_games, FileRegistry& files,
                  Diagnostics& diag);
-/// The same over an open stream; the caller keeps the stream.
-void pdb_readpos_stream(PlayerDb& db, std::FILE* file, int16_t min_games, Diagnostics& diag);
+/// The same over an open stream; the caller keeps the stream. `quick_lines` as for
+/// pdb_read_stream.
+void pdb_readpos_stream(PlayerDb& db, std::FILE* file, int16_t min_games, Diagnostics& diag,
+                        bool quick_lines = true);
 
 /// Marks every player of the database as carried over from last year.
 void pdb_mark_carried_over(PlayerDb& db);

@@ -208,7 +208,7 @@ class StatsReader {
  public:
   StatsReader(PlayerDb& db, int16_t interval, Diagnostics& diag)
       : db_(db), interval_(interval), diag_(diag) {}
-  bool read(std::FILE* file);
+  bool read(std::FILE* file, bool quick_lines);
 
  private:
   bool header(const LineKind& kind, int16_t n, char** tokens) {
@@ -351,12 +351,13 @@ bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) 
   return true;
 }
 
-bool StatsReader::read(std::FILE* file) {
+bool StatsReader::read(std::FILE* file, bool quick_lines) {
   bool result = true;
   ReaderState state = EXPECT_BLURB;
   bool any_data_line = false;
   db_.stats_order.begin_file();
   auto plain = [&](int n, const PlainWords& words) {
+    if (!quick_lines) return false;
     if (state == IN_BATTERS) {
       if (!plain_data_line<kBatters>(n, words, result)) return false;
     } else if (state == IN_PITCHERS) {
@@ -425,8 +426,9 @@ bool StatsReader::read(std::FILE* file) {
 
 }  // namespace
 
-bool pdb_read_stream(PlayerDb& db, int16_t interval, std::FILE* file, Diagnostics& diag) {
-  return StatsReader(db, interval, diag).read(file);
+bool pdb_read_stream(PlayerDb& db, int16_t interval, std::FILE* file, Diagnostics& diag,
+                     bool quick_lines) {
+  return StatsReader(db, interval, diag).read(file, quick_lines);
 }
 
 bool pdb_read(PlayerDb& db, int16_t interval, const char* file, FileRegistry& files,

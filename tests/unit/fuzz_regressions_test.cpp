@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/harness.h"
@@ -129,6 +130,35 @@ TEST(FuzzRegressions, PositionInputsReplay) {
   EXPECT_EQ(replay_positions(seed("fuzz_position_reader", "e2e-full_season-POS1.POS.pos")).players,
             14);
   EXPECT_EQ(replay_positions(seed("fuzz_position_reader", "empty.pos")).players, 0);
+}
+
+// Every seed and regression input of the two readers is read alike by the quick path of plain
+// lines and by the general splitter: records, messages and result.
+TEST(FuzzRegressions, QuickLinesReadAsTheGeneralSplitter) {
+  for (const auto& [target, positions] :
+       {std::pair{"fuzz_stats_reader", false}, std::pair{"fuzz_position_reader", true}}) {
+    std::vector<fs::path> inputs = regressions_of(target);
+    for (const auto& entry : fs::directory_iterator(kFuzzDir / "corpus" / target)) {
+      if (entry.is_regular_file()) inputs.push_back(entry.path());
+    }
+    for (const fs::path& file : inputs) {
+      SCOPED_TRACE(file.string());
+      std::vector<uint8_t> bytes = read_bytes(file);
+      diamax_fuzz::ReaderTrace quick =
+          diamax_fuzz::trace_reader(bytes.data(), bytes.size(), positions, true);
+      diamax_fuzz::ReaderTrace general =
+          diamax_fuzz::trace_reader(bytes.data(), bytes.size(), positions, false);
+      EXPECT_EQ(quick.ok, general.ok);
+      EXPECT_EQ(quick.messages, general.messages);
+      EXPECT_TRUE(quick.records == general.records);
+    }
+  }
+  // The mixed seeds hold both kinds of line: some taken quickly, some not, and messages.
+  std::vector<uint8_t> mixed = read_bytes(seed("fuzz_stats_reader", "quick_and_general_paths.sta"));
+  diamax_fuzz::ReaderTrace trace =
+      diamax_fuzz::trace_reader(mixed.data(), mixed.size(), false, true);
+  EXPECT_NE(trace.messages, "");
+  EXPECT_NE(trace.records, "");
 }
 
 TEST(FuzzRegressions, PlainLineInputsReplay) {
