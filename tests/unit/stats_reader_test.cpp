@@ -467,6 +467,28 @@ TEST_F(StatsReaderTest, LinesAcrossTheReadBlocksAreReadWhole) {
   }
 }
 
+// Each file's lines are first matched against the players of the previous file's lines in
+// their order. A record removed in between is never such a match: the player is made anew.
+TEST_F(StatsReaderTest, RecordRemovedBetweenTwoFilesIsMadeAnew) {
+  const std::vector<std::string> week = {"From the Elias",
+                                         "Boston Red Sox",
+                                         kBatHeader,
+                                         "Abel A 1 1 0 0 0 0 0 0 0",
+                                         "Baker B 2 2 0 0 0 0 0 0 0",
+                                         "Cole C 3 3 0 0 0 0 0 0 0"};
+  ASSERT_TRUE(read(week, 1));
+  PlayerKey baker;
+  make_key(&baker, "", "Baker", "B", 1);
+  ASSERT_EQ(avl_remove(&db().tree, &baker), 0);
+  ASSERT_TRUE(read(week, 2));
+  EXPECT_EQ(avl_size(&db().tree), 3);
+  PlayerStatNode* found = pdb_find(db(), &baker);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(reinterpret_cast<AvlNode*>(found), avl_find(&db().tree, &baker));
+  EXPECT_EQ(found->intervals[0].bat.at_bats, 0);
+  EXPECT_EQ(found->intervals[1].bat.at_bats, 2);
+}
+
 TEST_F(StatsReaderTest, BatterAndPitcherOfOneNameGetSeparateRecords) {
   EXPECT_TRUE(read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5", "",
                     kPitchHeader, "Doe J 9 1 2 3 1 0 0"}));
