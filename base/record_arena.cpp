@@ -28,11 +28,12 @@ void* map_aligned(std::size_t size, std::size_t alignment) {
   void* mapped = map_pages(span);
   if (mapped == nullptr) return nullptr;
   auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  std::uintptr_t aligned = round_up(start, alignment);
-  if (aligned > start) munmap(mapped, aligned - start);
-  std::size_t tail = span - (aligned - start) - size;
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + size), tail);
-  return reinterpret_cast<void*>(aligned);
+  std::size_t head = round_up(start, alignment) - start;
+  char* aligned = static_cast<char*>(mapped) + head;
+  if (head > 0) munmap(mapped, head);
+  std::size_t tail = span - head - size;
+  if (tail > 0) munmap(aligned + size, tail);
+  return aligned;
 }
 
 }  // namespace
