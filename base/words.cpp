@@ -171,11 +171,15 @@ int split_plain_in_place(char*, char**, int16_t, const SeparatorSet&) {
 }  // namespace
 
 LineReader::LineReader(std::FILE* file, std::size_t block_size)
-    : file_(file), block_((block_size > 0 ? block_size : 1) + kReadSlack) {}
+    : file_(file),
+      block_size_(block_size > 0 ? block_size : 1),
+      // Left as it is: only what a read fills, and the slack after it, is ever looked at.
+      block_(new char[block_size_ + kReadSlack]) {}
 
 bool LineReader::refill() {
   begin_ = 0;
-  end_ = std::fread(block_.data(), 1, block_.size() - kReadSlack, file_);
+  end_ = std::fread(block_.get(), 1, block_size_, file_);
+  std::memset(block_.get() + end_, 0, kReadSlack);
   return end_ > 0;
 }
 
@@ -188,7 +192,7 @@ long LineReader::next(char* buffer, int size) {
   bool line_feed = false;
   while (begin_ < end_ || refill()) {
     any = true;
-    const char* start = block_.data() + begin_;
+    const char* start = block_.get() + begin_;
     std::size_t available = end_ - begin_;
     const char* feed = static_cast<const char*>(std::memchr(start, '\n', available));
     std::size_t taken = feed != nullptr ? static_cast<std::size_t>(feed - start) : available;
@@ -219,7 +223,7 @@ long LineReader::next(char* buffer, int size) {
 
 bool LineReader::rest(const char** text, std::size_t* length) {
   if (begin_ >= end_ && !refill()) return false;
-  *text = block_.data() + begin_;
+  *text = block_.get() + begin_;
   *length = end_ - begin_;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 /// Bytes past the end of a LineReader's block that may be read: the quick line scanner reads
@@ -25,7 +26,8 @@ class LineReader {
  private:
   bool refill();
   std::FILE* file_;
-  std::vector<char> block_;
+  std::size_t block_size_;
+  std::unique_ptr<char[]> block_;  // block_size_ bytes, then kReadSlack zeros past what was read
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
 };
