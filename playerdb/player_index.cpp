@@ -111,6 +111,13 @@ void PlayerIndex::add(PlayerStatNode* node) {
   ++used_;
 }
 
+void PlayerIndex::reserve(std::size_t players) {
+  if (!ready_ || players > (std::size_t{1} << 40)) return;
+  std::size_t size = slots_.size();
+  while (size < 2 * players) size *= 2;
+  if (size > slots_.size()) grow(size);
+}
+
 PlayerStatNode* PlayerIndex::find(const FoldedKey& key) const {
   std::size_t mask = slots_.size() - 1;
   for (std::size_t i = key.hash & mask; slots_[i] != nullptr; i = (i + 1) & mask) {

@@ -56,6 +56,9 @@ class PlayerIndex {
   PlayerIndex();
   bool ready() const { return ready_; }
   void add(PlayerStatNode* node);
+  /// Makes room for `players` records in all, so that adding them needs no growing; nothing
+  /// changes when memory is short.
+  void reserve(std::size_t players);
   /// The player whose names equal the key's without regard to case, of the key's kind; nullptr
   /// when none. REQUIRES: key->first is not empty, ready().
   PlayerStatNode* find(const PlayerKey* key) const;

@@ -1,5 +1,7 @@
 #include "playerdb/stats_reader.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -445,6 +447,12 @@ bool pdb_read(PlayerDb& db, int16_t interval, const char* file, FileRegistry& fi
   if (stream == nullptr) {
     diag.error_line("pdb_read: Can't access file: ", file);
     return false;
+  }
+  // The first file names nearly every player of the season: the index is sized from it at once
+  // instead of doubling as it fills. A data line takes at least about 30 bytes.
+  struct stat about;
+  if (avl_size(&db.tree) == 0 && fstat(fileno(stream), &about) == 0 && about.st_size > 0) {
+    db.index.reserve(static_cast<std::size_t>(about.st_size) / 30);
   }
   bool result = pdb_read_stream(db, interval, stream, diag);
   std::fclose(stream);
