@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 void Diagnostics::error_line(const char* message, const char* argument) const {
-  std::fprintf(err, "!ERROR!File %s, Line %d: ", file, line);
-  std::fprintf(err, "%s %s\n", message, argument);
+  // One call: an unbuffered stream then takes the whole line in one write.
+  std::fprintf(err, "!ERROR!File %s, Line %d: %s %s\n", file, line, message, argument);
 }
 
 int16_t Diagnostics::usage_error(const char* name, const char* help) const {
