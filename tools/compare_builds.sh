@@ -682,7 +682,10 @@ season_job() {
   local index=$1 name=$2 t=$3 p=$4 w=$5 seed=$6 x=$7 shape=${8:-padded} j k kind d out res diffs
   local s=$work/seasons/$name
   mkdir -p "$s"
-  "$gen" "$s/data" "$t" "$p" "$w" "$seed" "$x" "$shape"
+  # (An older generator knows no shape argument; padded is its only shape.)
+  local shape_arg=()
+  [ "$shape" = padded ] || shape_arg=("$shape")
+  "$gen" "$s/data" "$t" "$p" "$w" "$seed" "$x" "${shape_arg[@]}"
   for ((j = 0; j <= per_season; j++)); do
     if ((j == 0)); then
       kind=plain
