@@ -49,6 +49,12 @@ char* put_digits(char* at, uint64_t value, std::size_t count) {
   return end;
 }
 
+// |value| without overflow, INT_MIN included.
+unsigned magnitude_of(int value) {
+  auto magnitude = static_cast<unsigned>(value);
+  return value < 0 ? 0U - magnitude : magnitude;
+}
+
 // The columns a printf width asks for, beyond the `size` bytes of the text itself.
 std::size_t padding(std::size_t size, int width) {
   std::size_t columns =
@@ -78,18 +84,30 @@ void TextBuffer::spaces(std::size_t count) {
   size_ += count;
 }
 
-void TextBuffer::text(const char* text, int width) {
-  std::size_t size = std::strlen(text);
+void TextBuffer::field(const char* text, std::size_t size, int width) {
   std::size_t pad = padding(size, width);
-  if (width > 0) spaces(pad);
-  this->text(text, size);
-  if (width < 0) spaces(pad);
+  char* at = room(size + pad);
+  if (width > 0) at = put_spaces(at, pad);
+  std::memcpy(at, text, size);
+  if (width < 0) put_spaces(at + size, pad);
+  size_ += size + pad;
+}
+
+void TextBuffer::text(const char* text, int width) {
+  field(text, std::strlen(text), width);
+}
+
+void TextBuffer::text(const char* text, int width, int precision) {
+  field(text, precision < 0 ? std::strlen(text) : strnlen(text, static_cast<unsigned>(precision)),
+        width);
 }
 
 void TextBuffer::number(int value, int width) {
-  auto magnitude = static_cast<unsigned>(value);
-  if (value < 0) magnitude = 0U - magnitude;
-  put_number(width, value < 0, magnitude, 0, 0);
+  put_number(width, value < 0, magnitude_of(value), 0, 0);
+}
+
+void TextBuffer::zero_padded(int value, int width) {
+  put_number(width, value < 0, magnitude_of(value), 0, 0, true);
 }
 
 void TextBuffer::fixed(double value, int width, int precision) {
@@ -109,13 +127,17 @@ void TextBuffer::fixed(double value, int width, int precision) {
 }
 
 inline void TextBuffer::put_number(int width, bool negative, uint64_t whole, uint64_t fraction,
-                                   std::size_t decimals) {
+                                   std::size_t decimals, bool zeros) {
   std::size_t whole_digits = digit_count(whole);
   std::size_t size = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
   std::size_t pad = padding(size, width);
   char* at = room(size + pad);
-  if (width > 0) at = put_spaces(at, pad);
+  if (width > 0 && !zeros) at = put_spaces(at, pad);
   if (negative) *at++ = '-';
+  if (width > 0 && zeros) {
+    std::memset(at, '0', pad);
+    at += pad;
+  }
   at = put_digits(at, whole, whole_digits);
   if (decimals > 0) {
     *at++ = '.';

@@ -23,8 +23,14 @@ class TextBuffer {
   /// Appends `text` as printf's "%*s" does with `width`: right-aligned in `width` columns, or
   /// left-aligned in -`width` columns when `width` is negative.
   void text(const char* text, int width);
+  /// Appends at most `precision` bytes of `text` as printf's "%*.*s" does with `width` and
+  /// `precision`; a negative precision takes the whole text.
+  void text(const char* text, int width, int precision);
   /// Appends `value` as printf's "%*d" does with `width`; a longer number takes its room.
   void number(int value, int width = 0);
+  /// Appends `value` as printf's "%0*d" does with `width`: zeros between the sign and the digits
+  /// fill the width (spaces after the number when `width` is negative).
+  void zero_padded(int value, int width);
   /// Appends `value` as printf's "%*.*f" does with `width` and `precision`, in the default
   /// rounding mode: rounding, negative zero, infinities and NaN included.
   void fixed(double value, int width, int precision);
@@ -51,10 +57,13 @@ class TextBuffer {
   // Writes `count` spaces at `at`, which has room for them and kSlack more; returns their end.
   static char* put_spaces(char* at, std::size_t count);
   void spaces(std::size_t count);
+  // The `size` bytes of `text` in a field of `width` columns, as "%*s" pads it.
+  void field(const char* text, std::size_t size, int width);
   // whole.fraction, the fraction in `decimals` digits (none: no point), signed when `negative`,
-  // in a field of `width` columns.
-  void put_number(int width, bool negative, uint64_t whole, uint64_t fraction,
-                  std::size_t decimals);
+  // in a field of `width` columns; a positive width is filled with zeros after the sign when
+  // `zeros`, else with spaces before it.
+  void put_number(int width, bool negative, uint64_t whole, uint64_t fraction, std::size_t decimals,
+                  bool zeros = false);
 
   std::vector<char> bytes_;
   std::size_t size_ = 0;
