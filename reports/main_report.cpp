@@ -1,5 +1,6 @@
 #include "reports/main_report.h"
 
+#include "base/text_buffer.h"
 #include "reports/standings.h"
 
 WeekReport compute_week_report(const Season& season, int16_t week, WaiverMarks marks,
@@ -14,8 +15,12 @@ WeekReport compute_week_report(const Season& season, int16_t week, WaiverMarks m
 
 void print_worksheet(std::FILE* out, const Frame& frame, const Season& season,
                      const WeekReport& report) {
+  // A page at a time, in one buffer that keeps its room from page to page.
+  TextBuffer page;
   for (std::size_t i = 0; i < report.pages.size(); ++i) {
-    print_team_page(out, frame, season, report.pages[i], report.standings.totals[i]);
+    page.clear();
+    put_team_page(page, frame, season, report.pages[i], report.standings.totals[i]);
+    std::fwrite(page.view().data(), 1, page.size(), out);
   }
 }
 

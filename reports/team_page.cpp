@@ -1,9 +1,11 @@
 #include "reports/team_page.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
-#include "base/text.h"
+#include "base/text_buffer.h"
 #include "league/roster.h"
 #include "playerdb/queries.h"
 #include "reports/roster_view.h"
@@ -16,87 +18,151 @@ int average_digits(const BatStats& bat) {
   return static_cast<int>(pdb_avg(bat) * 1000.0);
 }
 
-void print_rule(std::FILE* out, const Frame& frame) {
-  std::fputs("\n", out);
-  print_frame_rule(out, frame, frame.middle);
+void put_rule(TextBuffer& out, std::string_view rule) {
+  out.text('\n');
+  out.text(rule.data(), rule.size());
 }
 
-void print_closing_rule(std::FILE* out, const Frame& frame) {
-  std::fputs("\n", out);
-  print_frame_rule(out, frame, frame.bottom);
+// "%-19s%-40s%1s%-18s\n" of a part's title line.
+void put_title(TextBuffer& out, const Frame& frame, const char* title) {
+  out.text(frame.top.data(), frame.top.size());
+  out.text('\n');
+  out.text(title, -19);
+  out.text("  Year to date", -40);
+  out.text(frame.bar, 1);
+  out.text("  This Week", -18);
+  out.text('\n');
 }
 
-void print_batting_header(std::FILE* out, const Frame& frame) {
-  const char* bar = frame.bar;
-  print_frame_rule(out, frame, frame.top);
-  std::fputs("\n", out);
-  std::fprintf(out, "%-19s%-40s%1s%-18s\n", "BATTING", "  Year to date", bar, "  This Week");
-  std::fprintf(out, "%-19s%-3s %-3s %5s%1s %3s %4s %3s %3s %3s %4s%1s %2s %2s %2s %2s %2s %4s",
-               "   Name", "Pos", "Tm", "Sal ", "C", "AB", "H", "HR", "RBI", "SB", "Avg", bar, "AB",
-               "H", "HR", "BI", "SB", "Avg");
-  print_rule(out, frame);
+// A column heading line, its two sides either side of the bar, and the rule under it.
+void put_headings(TextBuffer& out, const Frame& frame, const char* year, const char* week) {
+  out.text(year);
+  out.text(frame.bar, 1);
+  out.text(week);
+  put_rule(out, frame.middle);
 }
 
-void print_batting_line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
-                        const char* name, const char* team_code, const char* salary,
-                        const char* contract, const BatStats& year, const BatStats* week) {
+void put_batting_header(TextBuffer& out, const Frame& frame) {
+  put_title(out, frame, "BATTING");
+  put_headings(out, frame, "   Name            Pos Tm   Sal C  AB    H  HR RBI  SB  Avg",
+               " AB  H HR BI SB  Avg");
+}
+
+// ".%03d" of an average in thousandths.
+void put_average(TextBuffer& out, const BatStats& bat) {
+  out.text('.');
+  out.zero_padded(average_digits(bat), 3);
+}
+
+// A count in its printf width, then the separator after it.
+struct Count {
+  int value;
+  int width;
+  char after;  // nothing when '\0'
+};
+
+void put_counts(TextBuffer& out, std::initializer_list<Count> counts) {
+  for (const Count& count : counts) {
+    out.number(count.value, count.width);
+    if (count.after != '\0') out.text(count.after);
+  }
+}
+
+void put_batting_line(TextBuffer& out, const Frame& frame, const SlotTable& slots, int slot,
+                      const char* name, const char* team_code, const char* salary,
+                      const char* contract, const BatStats& year, const BatStats* week) {
   const SlotDef* def = slot == kNoSlot ? nullptr : slots.def(slot);
   const char* position = def != nullptr ? def->name.c_str() : "";
-  std::fputs("\n", out);
-  std::fprintf(out, "%-19.19s%-3s %-3s %5s%1s%4d %4d %3d %3d %3d .%03d%1s", name, position,
-               team_code, salary, contract, year.at_bats, year.hits, year.home_runs, year.rbi,
-               year.stolen_bases, average_digits(year), frame.bar);
+  // "\n%-19.19s%-3s %-3s %5s%1s%4d %4d %3d %3d %3d .%03d%1s"
+  out.text('\n');
+  out.text(name, -19, 19);
+  out.text(position, -3);
+  out.text(' ');
+  out.text(team_code, -3);
+  out.text(' ');
+  out.text(salary, 5);
+  out.text(contract, 1);
+  put_counts(out, {{year.at_bats, 4, ' '},
+                   {year.hits, 4, ' '},
+                   {year.home_runs, 3, ' '},
+                   {year.rbi, 3, ' '},
+                   {year.stolen_bases, 3, ' '}});
+  put_average(out, year);
+  out.text(frame.bar, 1);
   if (week != nullptr) {
-    std::fprintf(out, "%3d%3d%3d%3d%3d .%03d", week->at_bats, week->hits, week->home_runs,
-                 week->rbi, week->stolen_bases, average_digits(*week));
+    // "%3d%3d%3d%3d%3d .%03d"
+    put_counts(out, {{week->at_bats, 3, '\0'},
+                     {week->hits, 3, '\0'},
+                     {week->home_runs, 3, '\0'},
+                     {week->rbi, 3, '\0'},
+                     {week->stolen_bases, 3, ' '}});
+    put_average(out, *week);
   }
 }
 
-void print_pitching_header(std::FILE* out, const Frame& frame) {
-  const char* bar = frame.bar;
-  print_frame_rule(out, frame, frame.top);
-  std::fputs("\n", out);
-  std::fprintf(out, "%-19s%-40s%1s%-18s\n", "PITCHING", "  Year to date", bar, "  This Week");
-  std::fprintf(out, "%-15s %3s %5s%1s%3s %3s %6s %4s %3s %4s%5s%1s%2s %2s%5s %4s%5s", "  Name",
-               "Tm", "Sal ", "C", "W", "S", "IP  ", "H ", "BB", "Rat.", "ERA", bar, "W", "S", "IP",
-               "Rat.", "ERA");
-  print_rule(out, frame);
+void put_pitching_header(TextBuffer& out, const Frame& frame) {
+  put_title(out, frame, "PITCHING");
+  put_headings(out, frame, "  Name           Tm  Sal C  W   S   IP     H   BB Rat.  ERA",
+               " W  S   IP Rat.  ERA");
 }
 
-// Rates of 100 or more do not fit their columns.
-void print_rate(std::FILE* out, double rate, const char* format, const char* too_big) {
+// A rate as "%*.2f"; rates of 100 or more do not fit their columns.
+void put_rate(TextBuffer& out, double rate, int width, const char* too_big) {
   if (rate >= 100.0) {
-    std::fputs(too_big, out);
+    out.text(too_big);
   } else {
-    std::fprintf(out, format, rate);
+    out.fixed(rate, width, 2);
   }
 }
 
-void print_pitching_line(std::FILE* out, const Frame& frame, const char* name,
-                         const char* team_code, const char* salary, const char* contract,
-                         const PitchStats& year, const PitchStats* week) {
-  std::fprintf(out, "\n%-15.15s %3s %5s%1s%3d %3d %4d.%1d %4d %3d ", name, team_code, salary,
-               contract, year.wins, year.saves, year.outs / 3, year.outs % 3, year.hits,
-               year.walks);
-  print_rate(out, pdb_ratio(year), "%4.2f", "****");
-  print_rate(out, pdb_era(year), "%5.2f", " ****");
-  std::fprintf(out, "%1s", frame.bar);
+void put_pitching_line(TextBuffer& out, const Frame& frame, const char* name, const char* team_code,
+                       const char* salary, const char* contract, const PitchStats& year,
+                       const PitchStats* week) {
+  // "\n%-15.15s %3s %5s%1s%3d %3d %4d.%1d %4d %3d "
+  out.text('\n');
+  out.text(name, -15, 15);
+  out.text(' ');
+  out.text(team_code, 3);
+  out.text(' ');
+  out.text(salary, 5);
+  out.text(contract, 1);
+  put_counts(out, {{year.wins, 3, ' '},
+                   {year.saves, 3, ' '},
+                   {year.outs / 3, 4, '.'},
+                   {year.outs % 3, 1, ' '},
+                   {year.hits, 4, ' '},
+                   {year.walks, 3, ' '}});
+  put_rate(out, pdb_ratio(year), 4, "****");
+  put_rate(out, pdb_era(year), 5, " ****");
+  out.text(frame.bar, 1);
   if (week != nullptr) {
-    std::fprintf(out, "%2d %2d%3d.%1d", week->wins, week->saves, week->outs / 3, week->outs % 3);
-    print_rate(out, pdb_ratio(*week), "%5.2f", "****");
-    print_rate(out, pdb_era(*week), "%5.2f", " ****");
+    // "%2d %2d%3d.%1d"
+    put_counts(out, {{week->wins, 2, ' '},
+                     {week->saves, 2, '\0'},
+                     {week->outs / 3, 3, '.'},
+                     {week->outs % 3, 1, '\0'}});
+    put_rate(out, pdb_ratio(*week), 5, "****");
+    put_rate(out, pdb_era(*week), 5, " ****");
   }
 }
 
-void print_reserve_heading(std::FILE* out, const Frame& frame) {
-  std::fprintf(out, "\n%-59s%1s%-15s", "RESERVED", frame.bar, " Status");
-  print_rule(out, frame);
+void put_reserve_heading(TextBuffer& out, const Frame& frame) {
+  // "\n%-59s%1s%-15s"
+  out.text('\n');
+  out.text("RESERVED", -59);
+  out.text(frame.bar, 1);
+  out.text(" Status", -15);
+  put_rule(out, frame.middle);
 }
 
-void print_reserve_status(std::FILE* out, const PageLine& line) {
+void put_reserve_status(TextBuffer& out, const PageLine& line) {
   if (!line.has_status) return;
-  std::fprintf(out, "%5s %s %5s", line.status_word.c_str(), line.status_date.empty() ? "" : "on",
-               line.status_date.c_str());
+  // "%5s %s %5s"
+  out.text(line.status_word.c_str(), 5);
+  out.text(' ');
+  out.text(line.status_date.empty() ? "" : "on");
+  out.text(' ');
+  out.text(line.status_date.c_str(), 5);
 }
 
 // The status word a page shows for a player: an expired waiver mark is gone once the free-agent
@@ -139,7 +205,12 @@ class PartBuilder {
     bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
     if (queried) key.is_batter = pitchers_ ? 0 : 1;
     PlayerKey named{};
-    line.salary = format_text("$%3.1f0", entry.salary / 10.0);
+    // "$%3.1f0" of the salary in tenths.
+    text_.clear();
+    text_.text('$');
+    text_.fixed(entry.salary / 10.0, 3, 1);
+    text_.text('0');
+    line.salary = text_.view();
     line.team_code = pdb_name(db, &key, week_, &named, diag_) ? named.team_code : "---";
     line.contract = contract_text(entry.contract);
     const PlayerStatus* status = pdb_status(db, entry.key.last, entry.key.first, pitchers_ ? 0 : 1);
@@ -174,6 +245,7 @@ class PartBuilder {
   WaiverMarks marks_;
   const Diagnostics* diag_;
   bool pitchers_;
+  TextBuffer text_;  // room for the salary of a line
 };
 
 }  // namespace
@@ -192,11 +264,11 @@ namespace {
 // The batting and the pitching part differ in their header, their line format and the figures
 // they take from a line and from the totals.
 struct BattingPart {
-  static void header(std::FILE* out, const Frame& frame) { print_batting_header(out, frame); }
-  static void line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
+  static void header(TextBuffer& out, const Frame& frame) { put_batting_header(out, frame); }
+  static void line(TextBuffer& out, const Frame& frame, const SlotTable& slots, int slot,
                    const char* name, const char* team_code, const char* salary,
                    const char* contract, const BatStats& year, const BatStats* week) {
-    print_batting_line(out, frame, slots, slot, name, team_code, salary, contract, year, week);
+    put_batting_line(out, frame, slots, slot, name, team_code, salary, contract, year, week);
   }
   static const BatStats& year(const PageLine& line) { return line.bat_year; }
   static const BatStats& week(const PageLine& line) { return line.bat_week; }
@@ -206,11 +278,11 @@ struct BattingPart {
 };
 
 struct PitchingPart {
-  static void header(std::FILE* out, const Frame& frame) { print_pitching_header(out, frame); }
-  static void line(std::FILE* out, const Frame& frame, const SlotTable&, int, const char* name,
+  static void header(TextBuffer& out, const Frame& frame) { put_pitching_header(out, frame); }
+  static void line(TextBuffer& out, const Frame& frame, const SlotTable&, int, const char* name,
                    const char* team_code, const char* salary, const char* contract,
                    const PitchStats& year, const PitchStats* week) {
-    print_pitching_line(out, frame, name, team_code, salary, contract, year, week);
+    put_pitching_line(out, frame, name, team_code, salary, contract, year, week);
   }
   static const PitchStats& year(const PageLine& line) { return line.pitch_year; }
   static const PitchStats& week(const PageLine& line) { return line.pitch_week; }
@@ -221,45 +293,62 @@ struct PitchingPart {
 
 // One part: the players of the week, the reserve list, the others and the totals.
 template <typename Part>
-void print_part(std::FILE* out, const Frame& frame, const SlotTable& slots,
-                const std::vector<PageLine>& current, const std::vector<PageLine>& reserve,
-                const TeamTotals& totals) {
+void put_part(TextBuffer& out, const Frame& frame, const SlotTable& slots,
+              const std::vector<PageLine>& current, const std::vector<PageLine>& reserve,
+              const TeamTotals& totals) {
   Part::header(out, frame);
   for (const PageLine& line : current) {
     Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
                line.salary.c_str(), line.contract.c_str(), Part::year(line),
                line.shows_week ? &Part::week(line) : nullptr);
     if (!line.shows_week) {
-      std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
+      // "****%s on %s****"
+      out.text("****");
+      out.text(line.status_word.c_str());
+      out.text(" on ");
+      out.text(line.status_date.c_str());
+      out.text("****");
     }
   }
-  print_rule(out, frame);
+  put_rule(out, frame.middle);
   for (std::size_t i = 0; i < reserve.size(); ++i) {
     const PageLine& line = reserve[i];
-    if (i == 0) print_reserve_heading(out, frame);
+    if (i == 0) put_reserve_heading(out, frame);
     Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
                line.salary.c_str(), line.contract.c_str(), Part::year(line), nullptr);
-    print_reserve_status(out, line);
+    put_reserve_status(out, line);
   }
   Part::line(out, frame, slots, kNoSlot, "All others", "", "", "", Part::others(totals), nullptr);
-  print_rule(out, frame);
+  put_rule(out, frame.middle);
   Part::line(out, frame, slots, kNoSlot, "TOTALS:", "", "", "", Part::year(totals),
              &Part::week(totals));
-  print_closing_rule(out, frame);
+  put_rule(out, frame.bottom);
 }
 
 }  // namespace
 
+void put_team_page(TextBuffer& out, const Frame& frame, const Season& season, const TeamPage& page,
+                   const TeamTotals& totals) {
+  // "%*s%s\n" of the league name, "=== %s ===" of the team and "\tGM: %s\n" of its owner.
+  out.text(" ", 50 - static_cast<int>(season.league.name.size()) / 2);
+  out.text(season.league.name.c_str());
+  out.text('\n');
+  out.text("=== ");
+  out.text(page.team->name.c_str());
+  out.text(" ===\tGM: ");
+  out.text(page.team->owner.c_str());
+  out.text('\n');
+  const SlotTable& slots = season.league.slots;
+  put_part<BattingPart>(out, frame, slots, page.batters, page.batting_reserve, totals);
+  out.text('\n');
+  put_part<PitchingPart>(out, frame, slots, page.pitchers, page.pitching_reserve, totals);
+  out.text('\n');
+  out.text('\f');
+}
+
 void print_team_page(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
                      const TeamTotals& totals) {
-  int width = 50 - static_cast<int>(season.league.name.size()) / 2;
-  std::fprintf(out, "%*s%s\n", width, " ", season.league.name.c_str());
-  std::fprintf(out, "=== %s ===", page.team->name.c_str());
-  std::fprintf(out, "\tGM: %s\n", page.team->owner.c_str());
-  const SlotTable& slots = season.league.slots;
-  print_part<BattingPart>(out, frame, slots, page.batters, page.batting_reserve, totals);
-  std::fputs("\n", out);
-  print_part<PitchingPart>(out, frame, slots, page.pitchers, page.pitching_reserve, totals);
-  std::fputs("\n", out);
-  std::fprintf(out, "%c", 12);
+  TextBuffer text;
+  put_team_page(text, frame, season, page, totals);
+  std::fwrite(text.view().data(), 1, text.size(), out);
 }
