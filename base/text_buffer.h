@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ class TextBuffer {
   /// Appends spaces until the text from `start` on fills `columns` bytes: "%-*s" for a text that
   /// was appended in pieces.
   void pad_from(std::size_t start, std::size_t columns);
+
+  /// Writes the text to `out` in one call.
+  void write(std::FILE* out) const {
+    if (size_ != 0) std::fwrite(bytes_.data(), 1, size_, out);
+  }
 
   std::size_t size() const { return size_; }
   std::string_view view() const { return {bytes_.data(), size_}; }

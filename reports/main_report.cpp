@@ -20,7 +20,7 @@ void print_worksheet(std::FILE* out, const Frame& frame, const Season& season,
   for (std::size_t i = 0; i < report.pages.size(); ++i) {
     page.clear();
     put_team_page(page, frame, season, report.pages[i], report.standings.totals[i]);
-    std::fwrite(page.view().data(), 1, page.size(), out);
+    page.write(out);
   }
 }
 

@@ -350,5 +350,5 @@ void print_team_page(std::FILE* out, const Frame& frame, const Season& season, c
                      const TeamTotals& totals) {
   TextBuffer text;
   put_team_page(text, frame, season, page, totals);
-  std::fwrite(text.view().data(), 1, text.size(), out);
+  text.write(out);
 }
