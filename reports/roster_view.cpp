@@ -15,7 +15,10 @@ std::vector<EntryView> roster_as_of(const RotoTeam& team, int16_t week) {
 }
 
 std::vector<EntryView> roster_by_slot(const RotoTeam& team, int16_t week) {
-  std::vector<EntryView> views = roster_as_of(team, week);
+  return in_slot_order(roster_as_of(team, week));
+}
+
+std::vector<EntryView> in_slot_order(std::vector<EntryView> views) {
   std::stable_sort(views.begin(), views.end(),
                    [](const EntryView& a, const EntryView& b) { return a.now.slot < b.now.slot; });
   return views;

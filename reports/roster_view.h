@@ -17,6 +17,8 @@ struct EntryView {
 std::vector<EntryView> roster_as_of(const RotoTeam& team, int16_t week);
 /// The same in slot order: by slot, entries of one slot in roster order.
 std::vector<EntryView> roster_by_slot(const RotoTeam& team, int16_t week);
+/// Views in roster order put in slot order as roster_by_slot orders them.
+std::vector<EntryView> in_slot_order(std::vector<EntryView> views);
 
 /// An entry that shows on its team's page among the players of the week.
 bool in_week(const EntryView& view, int16_t week);

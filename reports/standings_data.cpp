@@ -7,11 +7,12 @@
 
 namespace {
 
-// Sums a team's entries of one kind into the year-to-date and the others totals.
+// Sums a team's entries (`views`, its roster at the end of the week) of one kind into the
+// year-to-date and the others totals.
 template <typename Stats, typename Query>
-void sum_year(const Season& season, const RotoTeam& team, int16_t week, bool pitchers, Stats& year,
-              Stats& others, Query query, const Diagnostics* diag) {
-  for (const EntryView& view : roster_as_of(team, week)) {
+void sum_year(const Season& season, const std::vector<EntryView>& views, int16_t week,
+              bool pitchers, Stats& year, Stats& others, Query query, const Diagnostics* diag) {
+  for (const EntryView& view : views) {
     if (season.league.slots.is_pitcher_slot(view.now.slot) != pitchers) continue;
     Stats stats = query(season.players, view.entry->key, view.entry->start - 1,
                         last_counted(view, week), diag);
@@ -21,8 +22,9 @@ void sum_year(const Season& season, const RotoTeam& team, int16_t week, bool pit
 }
 
 // Sums the figures of the week of the entries that show among the players of the week.
-void sum_week(const Season& season, const RotoTeam& team, int16_t week, TeamTotals& totals) {
-  for (const EntryView& view : roster_as_of(team, week)) {
+void sum_week(const Season& season, const std::vector<EntryView>& views, int16_t week,
+              TeamTotals& totals) {
+  for (const EntryView& view : views) {
     if (!in_week(view, week)) continue;
     if (season.league.slots.is_pitcher_slot(view.now.slot)) {
       add_stats(totals.pitch_week,
@@ -86,15 +88,18 @@ Standings compute_standings(const Season& season, int16_t week, const Diagnostic
     if (team.made_in <= week) standings.teams.push_back(&team);
   }
   standings.totals.assign(standings.teams.size(), TeamTotals{});
+  std::vector<std::vector<EntryView>> rosters;
+  rosters.reserve(standings.teams.size());
+  for (const RotoTeam* team : standings.teams) rosters.push_back(roster_as_of(*team, week));
   for (std::size_t i = 0; i < standings.teams.size(); ++i) {
-    const RotoTeam& team = *standings.teams[i];
     TeamTotals& totals = standings.totals[i];
-    sum_year(season, team, week, false, totals.bat_year, totals.bat_others, bat_or_zeros, diag);
-    sum_year(season, team, week, true, totals.pitch_year, totals.pitch_others, pitch_or_zeros,
+    sum_year(season, rosters[i], week, false, totals.bat_year, totals.bat_others, bat_or_zeros,
+             diag);
+    sum_year(season, rosters[i], week, true, totals.pitch_year, totals.pitch_others, pitch_or_zeros,
              diag);
   }
   for (std::size_t i = 0; i < standings.teams.size(); ++i) {
-    sum_week(season, *standings.teams[i], week, standings.totals[i]);
+    sum_week(season, rosters[i], week, standings.totals[i]);
   }
   standings.year = rank_pass(standings, false);
   standings.single_week = rank_pass(standings, true);

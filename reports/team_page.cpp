@@ -189,7 +189,6 @@ class PartBuilder {
     PageLine line{};
     line.entry = &entry;
     line.slot = view.now.slot;
-    line.name = entry.full_name;
     int to = reserve ? view.now.end : week_;
     if (pitchers_) {
       line.pitch_year = pitch_or_zeros(db, entry.key, view.entry->start - 1, to, diag_);
@@ -225,13 +224,17 @@ class PartBuilder {
     lines.push_back(std::move(line));
   }
 
-  void build(const RotoTeam& team, std::vector<PageLine>& current, std::vector<PageLine>& reserve) {
+  // Lists the part's entries of the roster as it stood at the end of the week, `by_slot` and
+  // `as_of` (roster_by_slot and roster_as_of of the team).
+  void build(const std::vector<EntryView>& by_slot, const std::vector<EntryView>& as_of,
+             std::vector<PageLine>& current, std::vector<PageLine>& reserve) {
     const SlotTable& slots = season_.league.slots;
-    for (const EntryView& view : roster_by_slot(team, week_)) {
+    current.reserve(by_slot.size());
+    for (const EntryView& view : by_slot) {
       if (slots.is_pitcher_slot(view.now.slot) != pitchers_ || !in_week(view, week_)) continue;
       add_line(current, view, false);
     }
-    for (const EntryView& view : roster_as_of(team, week_)) {
+    for (const EntryView& view : as_of) {
       if (slots.is_pitcher_slot(view.now.slot) != pitchers_ || !in_reserve_block(view, week_)) {
         continue;
       }
@@ -254,8 +257,12 @@ TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t w
                            WaiverMarks marks, const Diagnostics* diag) {
   TeamPage page;
   page.team = &team;
-  PartBuilder(season, week, marks, diag, false).build(team, page.batters, page.batting_reserve);
-  PartBuilder(season, week, marks, diag, true).build(team, page.pitchers, page.pitching_reserve);
+  std::vector<EntryView> as_of = roster_as_of(team, week);
+  std::vector<EntryView> by_slot = in_slot_order(as_of);
+  PartBuilder(season, week, marks, diag, false)
+      .build(by_slot, as_of, page.batters, page.batting_reserve);
+  PartBuilder(season, week, marks, diag, true)
+      .build(by_slot, as_of, page.pitchers, page.pitching_reserve);
   return page;
 }
 
@@ -298,7 +305,7 @@ void put_part(TextBuffer& out, const Frame& frame, const SlotTable& slots,
               const TeamTotals& totals) {
   Part::header(out, frame);
   for (const PageLine& line : current) {
-    Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+    Part::line(out, frame, slots, line.slot, line.entry->full_name.c_str(), line.team_code.c_str(),
                line.salary.c_str(), line.contract.c_str(), Part::year(line),
                line.shows_week ? &Part::week(line) : nullptr);
     if (!line.shows_week) {
@@ -314,7 +321,7 @@ void put_part(TextBuffer& out, const Frame& frame, const SlotTable& slots,
   for (std::size_t i = 0; i < reserve.size(); ++i) {
     const PageLine& line = reserve[i];
     if (i == 0) put_reserve_heading(out, frame);
-    Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+    Part::line(out, frame, slots, line.slot, line.entry->full_name.c_str(), line.team_code.c_str(),
                line.salary.c_str(), line.contract.c_str(), Part::year(line), nullptr);
     put_reserve_status(out, line);
   }

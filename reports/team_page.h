@@ -12,11 +12,10 @@
 #include "reports/frame.h"
 #include "reports/standings_data.h"
 
-/// One listed entry of a page with its figures.
+/// One listed entry of a page with its figures; the name shown is the entry's full name.
 struct PageLine {
   const RosterEntry* entry;
   int slot;  // slot index, for the position column of batters
-  std::string name;
   std::string team_code;
   std::string salary;
   std::string contract;
