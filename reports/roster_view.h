@@ -36,3 +36,11 @@ BatStats bat_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to
                       const Diagnostics* diag);
 PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
                           const Diagnostics* diag);
+/// The player the statistics queries of `key` look up, as a pitcher or as a batter.
+const PlayerStatNode* find_as(const PlayerDb& db, const PlayerKey& key, bool pitcher);
+/// The same for a player already looked up: `player` is what find_as gives for `key` and the
+/// kind asked.
+BatStats bat_or_zeros(const PlayerDb& db, const PlayerStatNode* player, const PlayerKey& key,
+                      int from, int to, const Diagnostics* diag);
+PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerStatNode* player, const PlayerKey& key,
+                          int from, int to, const Diagnostics* diag);

@@ -189,20 +189,24 @@ class PartBuilder {
     PageLine line{};
     line.entry = &entry;
     line.slot = view.now.slot;
+    // The figures and the status are those of the player the entry's names find as the part's
+    // kind: he is looked up once for all of them.
+    const PlayerStatNode* player = find_as(db, entry.key, pitchers_);
     int to = reserve ? view.now.end : week_;
     if (pitchers_) {
-      line.pitch_year = pitch_or_zeros(db, entry.key, view.entry->start - 1, to, diag_);
-      if (!reserve) line.pitch_week = pitch_or_zeros(db, entry.key, week_ - 1, week_, diag_);
+      line.pitch_year = pitch_or_zeros(db, player, entry.key, entry.start - 1, to, diag_);
+      if (!reserve)
+        line.pitch_week = pitch_or_zeros(db, player, entry.key, week_ - 1, week_, diag_);
     } else {
-      line.bat_year = bat_or_zeros(db, entry.key, view.entry->start - 1, to, diag_);
-      if (!reserve) line.bat_week = bat_or_zeros(db, entry.key, week_ - 1, week_, diag_);
+      line.bat_year = bat_or_zeros(db, player, entry.key, entry.start - 1, to, diag_);
+      if (!reserve) line.bat_week = bat_or_zeros(db, player, entry.key, week_ - 1, week_, diag_);
     }
     // A query that covers a week looks the player up as a batter or as a pitcher, and his name is
     // looked up the same way; before any such query (a stint that ended before the first week,
     // or no week yet) the entry's key keeps the kind it was made with.
-    PlayerKey key = entry.key;
     bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
-    if (queried) key.is_batter = pitchers_ ? 0 : 1;
+    const PlayerStatNode* named_player =
+        queried || entry.key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &entry.key);
     PlayerKey named{};
     // "$%3.1f0" of the salary in tenths.
     text_.clear();
@@ -210,9 +214,10 @@ class PartBuilder {
     text_.fixed(entry.salary / 10.0, 3, 1);
     text_.text('0');
     line.salary = text_.view();
-    line.team_code = pdb_name(db, &key, week_, &named, diag_) ? named.team_code : "---";
+    line.team_code =
+        pdb_found_name(db, named_player, week_, &named, diag_) ? named.team_code : "---";
     line.contract = contract_text(entry.contract);
-    const PlayerStatus* status = pdb_status(db, entry.key.last, entry.key.first, pitchers_ ? 0 : 1);
+    const PlayerStatus* status = player != nullptr ? &player->player_status : nullptr;
     if (status != nullptr) {
       line.status_word = status_word_of(*status, week_, marks_);
       line.status_date = status->status_date;
