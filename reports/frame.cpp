@@ -25,8 +25,8 @@ constexpr Rule kIbmTop = make_rule('\xC4', '\xC2');
 constexpr Rule kIbmMiddle = make_rule('\xC4', '\xC5');
 constexpr Rule kIbmBottom = make_rule('\xC4', '\xC1');
 
-constexpr Frame kAscii{"|", kAsciiRule.view(), kAsciiRule.view(), kAsciiRule.view()};
-constexpr Frame kIbm{"\xB3", kIbmTop.view(), kIbmMiddle.view(), kIbmBottom.view()};
+constexpr Frame kAscii{'|', kAsciiRule.view(), kAsciiRule.view(), kAsciiRule.view()};
+constexpr Frame kIbm{'\xB3', kIbmTop.view(), kIbmMiddle.view(), kIbmBottom.view()};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 /// A rule is 59 rule characters, a junction in column 60 and 20 more rule characters.
 struct Frame {
-  const char* bar;          // column bar of text lines, one character
+  char bar;                 // column bar of text lines
   std::string_view top;     // rule above a part's title, the junction opening the bar
   std::string_view middle;  // rule between blocks, the junction crossing the bar
   std::string_view bottom;  // closing rule, the junction ending the bar

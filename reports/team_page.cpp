@@ -29,7 +29,7 @@ void put_title(TextBuffer& out, const Frame& frame, const char* title) {
   out.text('\n');
   out.text(title, -19);
   out.text("  Year to date", -40);
-  out.text(frame.bar, 1);
+  out.text(frame.bar);
   out.text("  This Week", -18);
   out.text('\n');
 }
@@ -37,7 +37,7 @@ void put_title(TextBuffer& out, const Frame& frame, const char* title) {
 // A column heading line, its two sides either side of the bar, and the rule under it.
 void put_headings(TextBuffer& out, const Frame& frame, const char* year, const char* week) {
   out.text(year);
-  out.text(frame.bar, 1);
+  out.text(frame.bar);
   out.text(week);
   put_rule(out, frame.middle);
 }
@@ -88,7 +88,7 @@ void put_batting_line(TextBuffer& out, const Frame& frame, const SlotTable& slot
                    {year.rbi, 3, ' '},
                    {year.stolen_bases, 3, ' '}});
   put_average(out, year);
-  out.text(frame.bar, 1);
+  out.text(frame.bar);
   if (week != nullptr) {
     // "%3d%3d%3d%3d%3d .%03d"
     put_counts(out, {{week->at_bats, 3, '\0'},
@@ -134,7 +134,7 @@ void put_pitching_line(TextBuffer& out, const Frame& frame, const char* name, co
                    {year.walks, 3, ' '}});
   put_rate(out, pdb_ratio(year), 4, "****");
   put_rate(out, pdb_era(year), 5, " ****");
-  out.text(frame.bar, 1);
+  out.text(frame.bar);
   if (week != nullptr) {
     // "%2d %2d%3d.%1d"
     put_counts(out, {{week->wins, 2, ' '},
@@ -150,7 +150,7 @@ void put_reserve_heading(TextBuffer& out, const Frame& frame) {
   // "\n%-59s%1s%-15s"
   out.text('\n');
   out.text("RESERVED", -59);
-  out.text(frame.bar, 1);
+  out.text(frame.bar);
   out.text(" Status", -15);
   put_rule(out, frame.middle);
 }
