@@ -1,7 +1,6 @@
 #include "reports/team_page.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -54,18 +53,10 @@ void put_average(TextBuffer& out, const BatStats& bat) {
   out.zero_padded(average_digits(bat), 3);
 }
 
-// A count in its printf width, then the separator after it.
-struct Count {
-  int value;
-  int width;
-  char after;  // nothing when '\0'
-};
-
-void put_counts(TextBuffer& out, std::initializer_list<Count> counts) {
-  for (const Count& count : counts) {
-    out.number(count.value, count.width);
-    if (count.after != '\0') out.text(count.after);
-  }
+// A count in its printf width, then the blank or the point after it.
+void put_count(TextBuffer& out, int value, int width, char after) {
+  out.number(value, width);
+  out.text(after);
 }
 
 void put_batting_line(TextBuffer& out, const Frame& frame, const SlotTable& slots, int slot,
@@ -82,20 +73,20 @@ void put_batting_line(TextBuffer& out, const Frame& frame, const SlotTable& slot
   out.text(' ');
   out.text(salary, 5);
   out.text(contract, 1);
-  put_counts(out, {{year.at_bats, 4, ' '},
-                   {year.hits, 4, ' '},
-                   {year.home_runs, 3, ' '},
-                   {year.rbi, 3, ' '},
-                   {year.stolen_bases, 3, ' '}});
+  put_count(out, year.at_bats, 4, ' ');
+  put_count(out, year.hits, 4, ' ');
+  put_count(out, year.home_runs, 3, ' ');
+  put_count(out, year.rbi, 3, ' ');
+  put_count(out, year.stolen_bases, 3, ' ');
   put_average(out, year);
   out.text(frame.bar);
   if (week != nullptr) {
     // "%3d%3d%3d%3d%3d .%03d"
-    put_counts(out, {{week->at_bats, 3, '\0'},
-                     {week->hits, 3, '\0'},
-                     {week->home_runs, 3, '\0'},
-                     {week->rbi, 3, '\0'},
-                     {week->stolen_bases, 3, ' '}});
+    out.number(week->at_bats, 3);
+    out.number(week->hits, 3);
+    out.number(week->home_runs, 3);
+    out.number(week->rbi, 3);
+    put_count(out, week->stolen_bases, 3, ' ');
     put_average(out, *week);
   }
 }
@@ -126,21 +117,21 @@ void put_pitching_line(TextBuffer& out, const Frame& frame, const char* name, co
   out.text(' ');
   out.text(salary, 5);
   out.text(contract, 1);
-  put_counts(out, {{year.wins, 3, ' '},
-                   {year.saves, 3, ' '},
-                   {year.outs / 3, 4, '.'},
-                   {year.outs % 3, 1, ' '},
-                   {year.hits, 4, ' '},
-                   {year.walks, 3, ' '}});
+  put_count(out, year.wins, 3, ' ');
+  put_count(out, year.saves, 3, ' ');
+  put_count(out, year.outs / 3, 4, '.');
+  put_count(out, year.outs % 3, 1, ' ');
+  put_count(out, year.hits, 4, ' ');
+  put_count(out, year.walks, 3, ' ');
   put_rate(out, pdb_ratio(year), 4, "****");
   put_rate(out, pdb_era(year), 5, " ****");
   out.text(frame.bar);
   if (week != nullptr) {
     // "%2d %2d%3d.%1d"
-    put_counts(out, {{week->wins, 2, ' '},
-                     {week->saves, 2, '\0'},
-                     {week->outs / 3, 3, '.'},
-                     {week->outs % 3, 1, '\0'}});
+    put_count(out, week->wins, 2, ' ');
+    out.number(week->saves, 2);
+    put_count(out, week->outs / 3, 3, '.');
+    out.number(week->outs % 3, 1);
     put_rate(out, pdb_ratio(*week), 5, "****");
     put_rate(out, pdb_era(*week), 5, " ****");
   }
