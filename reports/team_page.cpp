@@ -199,12 +199,7 @@ class PartBuilder {
     const PlayerStatNode* named_player =
         queried || entry.key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &entry.key);
     PlayerKey named{};
-    // "$%3.1f0" of the salary in tenths.
-    text_.clear();
-    text_.text('$');
-    text_.fixed(entry.salary / 10.0, 3, 1);
-    text_.text('0');
-    line.salary = text_.view();
+    line.salary = salary_text(entry.salary);
     line.team_code =
         pdb_found_name(db, named_player, week_, &named, diag_) ? named.team_code : "---";
     line.contract = contract_text(entry.contract);
@@ -244,10 +239,29 @@ class PartBuilder {
   WaiverMarks marks_;
   const Diagnostics* diag_;
   bool pitchers_;
-  TextBuffer text_;  // room for the salary of a line
 };
 
 }  // namespace
+
+// A tenth of an integer is written with its one decimal exactly (its double is far nearer to it
+// than to a rounding boundary), and "0.0" already fills the width: the digits come from the
+// integer itself.
+std::string salary_text(int16_t salary) {
+  int magnitude = salary < 0 ? -salary : salary;
+  char text[12];
+  char* at = text + sizeof text;
+  *--at = '0';
+  *--at = static_cast<char>('0' + magnitude % 10);
+  *--at = '.';
+  magnitude /= 10;
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (salary < 0) *--at = '-';
+  *--at = '$';
+  return std::string(at, text + sizeof text);
+}
 
 TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t week,
                            WaiverMarks marks, const Diagnostics* diag) {

@@ -35,6 +35,9 @@ struct TeamPage {
 /// Whether an expired waiver mark still shows: it does not once the free-agent list is written.
 enum class WaiverMarks { kAsRecorded, kOnlyInTheirWeek };
 
+/// A salary in tenths as a page shows it: printf's "$%3.1f0" of salary / 10.0.
+std::string salary_text(int16_t salary);
+
 /// The lines of a team's page for `week`. The statistics queries that fail are reported through
 /// `diag` when it is not null, in the order of the page.
 TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t week,
