@@ -110,7 +110,7 @@ class TextBuffer {
     for (uint32_t bound = 10; count < 10 && value >= bound; bound *= 10) ++count;
     return count;
   }
-  // Writes the `count` last digits of `value` from `at` on, two at a time.
+  // Writes the `count` digits of `value` (which has no more) from `at` on, two at a time.
   static void put_digit_pairs(char* at, uint32_t value, std::size_t count) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -121,7 +121,7 @@ class TextBuffer {
       p -= 2;
       std::memcpy(p, &kPairs[2 * (value % 100)], 2);
     }
-    if (p != at) *at = static_cast<char>('0' + value % 10);
+    if (p != at) *at = static_cast<char>('0' + value);  // the one digit left
   }
   // whole.fraction, the fraction in `decimals` digits (none: no point), signed when `negative`,
   // in a field of `width` columns; a positive width is filled with zeros after the sign when

@@ -226,7 +226,7 @@ class PartBuilder {
       add_line(current, view, false);
     }
     for (const EntryView& view : as_of) {
-      if (slots.is_pitcher_slot(view.now.slot) != pitchers_ || !in_reserve_block(view, week_)) {
+      if (!in_reserve_block(view, week_) || slots.is_pitcher_slot(view.now.slot) != pitchers_) {
         continue;
       }
       add_line(reserve, view, true);
