@@ -151,21 +151,23 @@ int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, Pla
                  const Diagnostics* diag) {
   // An interval out of range spares the lookup.
   bool in_range = interval >= 0 && interval <= db.last_interval;
-  return pdb_found_name(db, in_range ? pdb_find(db, key) : nullptr, interval, out, diag);
-}
-
-int16_t pdb_found_name(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
-                       PlayerKey* out, const Diagnostics* diag) {
-  if (interval < 0 || interval > db.last_interval) {
-    if (diag != nullptr) diag->error_line("pdb_name(): invalid interval.", "");
-    return 0;
-  }
-  if (node == nullptr) return 0;
+  const PlayerStatNode* node = in_range ? pdb_find(db, key) : nullptr;
+  const char* team = pdb_found_team(db, node, interval, diag);
+  if (team == nullptr) return 0;
   copy_field(out->last, node->last_name, sizeof out->last - 1);
   copy_field(out->first, node->first_name, sizeof out->first - 1);
-  const char* team = interval == 0 ? node->base_team : record_of(db, node, interval).team_code;
   copy_field(out->team_code, team, sizeof out->team_code - 1);
   return 1;
+}
+
+const char* pdb_found_team(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
+                           const Diagnostics* diag) {
+  if (interval < 0 || interval > db.last_interval) {
+    if (diag != nullptr) diag->error_line("pdb_name(): invalid interval.", "");
+    return nullptr;
+  }
+  if (node == nullptr) return nullptr;
+  return interval == 0 ? node->base_team : record_of(db, node, interval).team_code;
 }
 
 double pdb_avg(const BatStats& bat) {

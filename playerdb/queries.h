@@ -29,9 +29,11 @@ PitchStats pdb_record_pitchstat(const PlayerDb& db, const PlayerStatNode& node, 
 /// Names and the team code of the interval (the creating team for interval 0). 1 / 0.
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
                  const Diagnostics* diag);
-/// The same for the player pdb_find gives for the key (`node`, nullptr when absent).
-int16_t pdb_found_name(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
-                       PlayerKey* out, const Diagnostics* diag);
+/// The team code pdb_name gives for the player pdb_find gives for the key (`node`, nullptr when
+/// absent), before pdb_name cuts it to its field; nullptr, with pdb_name's message, where it
+/// gives 0.
+const char* pdb_found_team(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
+                           const Diagnostics* diag);
 
 double pdb_avg(const BatStats& bat);
 double pdb_era(const PitchStats& pitch);

@@ -198,10 +198,10 @@ class PartBuilder {
     bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
     const PlayerStatNode* named_player =
         queried || entry.key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &entry.key);
-    PlayerKey named{};
     line.salary = salary_text(entry.salary);
+    const char* team = pdb_found_team(db, named_player, week_, diag_);
     line.team_code =
-        pdb_found_name(db, named_player, week_, &named, diag_) ? named.team_code : "---";
+        team != nullptr ? std::string(team, strnlen(team, sizeof entry.key.team_code - 1)) : "---";
     line.contract = contract_text(entry.contract);
     const PlayerStatus* status = player != nullptr ? &player->player_status : nullptr;
     if (status != nullptr) {

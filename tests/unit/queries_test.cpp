@@ -287,7 +287,8 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
       PlayerKey kind = key;
       BatStats bat{}, found_bat{};
       PitchStats pitch{}, found_pitch{};
-      PlayerKey named{}, found_named{};
+      PlayerKey named{};
+      std::string found_team;
       int16_t results[3], found[3];
       std::string keyed = testing_support::capture_stderr([&] {
         results[0] = batstat(&kind, c.from, c.to, &bat);
@@ -302,7 +303,9 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
                                      &found_bat, &diag());
         found[1] = pdb_found_pitchstat(db(), pdb_find(db(), &as_pitcher), &key, c.from, c.to,
                                        &found_pitch, &diag());
-        found[2] = pdb_found_name(db(), pdb_find(db(), &key), c.to, &found_named, &diag());
+        const char* team = pdb_found_team(db(), pdb_find(db(), &key), c.to, &diag());
+        found[2] = team != nullptr ? 1 : 0;
+        if (team != nullptr) found_team = team;
       });
       std::string where = std::string(c.last) + (batter ? " as batter " : " as pitcher ") +
                           std::to_string(c.from) + ".." + std::to_string(c.to);
@@ -310,7 +313,7 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
       for (int i = 0; i < 3; ++i) EXPECT_EQ(found[i], results[i]) << where << " query " << i;
       EXPECT_EQ(std::memcmp(&found_bat, &bat, sizeof bat), 0) << where;
       EXPECT_EQ(std::memcmp(&found_pitch, &pitch, sizeof pitch), 0) << where;
-      EXPECT_EQ(std::memcmp(&found_named, &named, sizeof named), 0) << where;
+      EXPECT_EQ(found_team, named.team_code) << where;
     }
   }
 }
