@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -38,7 +40,12 @@ bool scaled_units(double value, int precision, uint64_t* units) {
 }  // namespace
 
 void TextBuffer::grow(std::size_t size) {
-  bytes_.resize(std::max(2 * bytes_.size(), size_ + size + 256));
+  // Only the bytes written are ever read: the new room is not cleared.
+  std::size_t capacity = std::max(2 * capacity_, size_ + size + 256);
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
 }
 
 void TextBuffer::spaces(std::size_t count) {

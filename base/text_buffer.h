@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 class TextBuffer {
  public:
@@ -52,11 +52,11 @@ class TextBuffer {
 
   /// Writes the text to `out` in one call.
   void write(std::FILE* out) const {
-    if (size_ != 0) std::fwrite(bytes_.data(), 1, size_, out);
+    if (size_ != 0) std::fwrite(bytes_.get(), 1, size_, out);
   }
 
   std::size_t size() const { return size_; }
-  std::string_view view() const { return {bytes_.data(), size_}; }
+  std::string_view view() const { return {bytes_.get(), size_}; }
   /// Empties the buffer and keeps its room.
   void clear() { size_ = 0; }
 
@@ -67,8 +67,8 @@ class TextBuffer {
 
   // Where the next `size` bytes go, grown to take them and kSlack more.
   char* room(std::size_t size) {
-    if (bytes_.size() - size_ < size + kSlack) grow(size + kSlack);
-    return bytes_.data() + size_;
+    if (capacity_ - size_ < size + kSlack) grow(size + kSlack);
+    return bytes_.get() + size_;
   }
   void grow(std::size_t size);
   // Writes `count` spaces at `at`, which has room for them and kSlack more; returns their end. A
@@ -129,6 +129,7 @@ class TextBuffer {
   void put_number(int width, bool negative, uint32_t whole, uint32_t fraction, std::size_t decimals,
                   bool zeros = false);
 
-  std::vector<char> bytes_;
+  std::unique_ptr<char[]> bytes_;  // room not written yet is left as it came
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
 };

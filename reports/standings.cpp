@@ -138,18 +138,27 @@ void print_standings_week(std::FILE* out, const Standings& standings) {
   text.write(out);
 }
 
+void put_standings(TextBuffer& out, const Season& season, const Standings& standings) {
+  put_standings_year(out, season, standings);
+  out.text('\f');
+  put_standings_week(out, standings);
+  out.text('\f');
+}
+
 void print_standings(std::FILE* out, const Season& season, const Standings& standings) {
   TextBuffer text;
-  put_standings_year(text, season, standings);
-  text.text('\f');
-  put_standings_week(text, standings);
-  text.text('\f');
+  put_standings(text, season, standings);
   text.write(out);
 }
 
 void print_rankings(std::FILE* out, const Standings& standings, bool year_first) {
-  const Ranking& ranking = year_first ? standings.year : standings.single_week;
   TextBuffer text;
+  put_rankings(text, standings, year_first);
+  text.write(out);
+}
+
+void put_rankings(TextBuffer& text, const Standings& standings, bool year_first) {
+  const Ranking& ranking = year_first ? standings.year : standings.single_week;
   text.text("   #     Avg     HR     RBI    SB      W    Sv        ERA           Ratio\n\n");
   // Year/week gives the year figures three places and the week figures two; week/year the reverse.
   // The first average is scaled in single precision, from the value stored in the table.
@@ -187,5 +196,4 @@ void print_rankings(std::FILE* out, const Standings& standings, bool year_first)
     put_rates(text, value(kRatio), pdb_ratio(other_pitch(kRatio)), 7, 4);
     text.text('\n');
   }
-  text.write(out);
 }
