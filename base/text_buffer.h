@@ -98,13 +98,14 @@ class TextBuffer {
     size_ += size + pad;
   }
 
-  // The fields above are the commonest of the reports and are written here, where the widths
-  // the callers give are known.
+  // number() and the padded texts are the commonest fields of the reports: they and what they
+  // use are written here, to be compiled where the widths the callers give are known.
   // |value| without overflow, INT_MIN included.
   static uint32_t magnitude_of(int value) {
     auto magnitude = static_cast<uint32_t>(value);
     return value < 0 ? 0U - magnitude : magnitude;
   }
+  // The decimal digits of `value`.
   static std::size_t digits_of(uint32_t value) {
     std::size_t count = 1;
     for (uint32_t bound = 10; count < 10 && value >= bound; bound *= 10) ++count;

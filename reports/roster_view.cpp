@@ -53,8 +53,8 @@ Stats or_zeros(Query query) {
   return stats;
 }
 
-int16_t interval(int week) {
-  return static_cast<int16_t>(week);
+int16_t interval(int number) {
+  return static_cast<int16_t>(number);
 }
 
 }  // namespace

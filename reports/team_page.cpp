@@ -182,26 +182,26 @@ class PartBuilder {
     line.slot = view.now.slot;
     // The figures and the status are those of the player the entry's names find as the part's
     // kind: he is looked up once for all of them.
-    const PlayerStatNode* player = find_as(db, entry.key, pitchers_);
+    const PlayerKey& key = entry.key;
+    const PlayerStatNode* player = find_as(db, key, pitchers_);
     int to = reserve ? view.now.end : week_;
     if (pitchers_) {
-      line.pitch_year = pitch_or_zeros(db, player, entry.key, entry.start - 1, to, diag_);
-      if (!reserve)
-        line.pitch_week = pitch_or_zeros(db, player, entry.key, week_ - 1, week_, diag_);
+      line.pitch_year = pitch_or_zeros(db, player, key, entry.start - 1, to, diag_);
+      if (!reserve) line.pitch_week = pitch_or_zeros(db, player, key, week_ - 1, week_, diag_);
     } else {
-      line.bat_year = bat_or_zeros(db, player, entry.key, entry.start - 1, to, diag_);
-      if (!reserve) line.bat_week = bat_or_zeros(db, player, entry.key, week_ - 1, week_, diag_);
+      line.bat_year = bat_or_zeros(db, player, key, entry.start - 1, to, diag_);
+      if (!reserve) line.bat_week = bat_or_zeros(db, player, key, week_ - 1, week_, diag_);
     }
     // A query that covers a week looks the player up as a batter or as a pitcher, and his name is
     // looked up the same way; before any such query (a stint that ended before the first week,
     // or no week yet) the entry's key keeps the kind it was made with.
     bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
     const PlayerStatNode* named_player =
-        queried || entry.key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &entry.key);
+        queried || key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &key);
     line.salary = salary_text(entry.salary);
     const char* team = pdb_found_team(db, named_player, week_, diag_);
     line.team_code =
-        team != nullptr ? std::string(team, strnlen(team, sizeof entry.key.team_code - 1)) : "---";
+        team != nullptr ? std::string(team, strnlen(team, sizeof key.team_code - 1)) : "---";
     line.contract = contract_text(entry.contract);
     const PlayerStatus* status = player != nullptr ? &player->player_status : nullptr;
     if (status != nullptr) {
