@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
-// 10^0 to 10^10: the scales of the decimals written by hand, and the bounds of their digits.
+// 10^0 to 10^9: the scales of the decimals written by hand.
 constexpr int kMostExactDigits = 9;
-constexpr uint64_t kPowersOfTen[kMostExactDigits + 2] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
+constexpr uint32_t kPowersOfTen[kMostExactDigits + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 // Below this the product |value| * 10^precision keeps its fraction exact, is off the exact
 // product by less than about 1e-7, and has at most ten digits before the point.
 constexpr double kMostScaled = 1e9;
@@ -35,42 +37,15 @@ bool scaled_units(double value, int precision, uint64_t* units) {
   return true;
 }
 
-// The digits of a number below 10^10.
-std::size_t digit_count(uint64_t value) {
-  std::size_t count = 1;
-  while (count < kMostExactDigits + 1 && value >= kPowersOfTen[count]) ++count;
-  return count;
-}
-
-// Writes the `count` last decimal digits of `value` from `at` on; returns their end.
-char* put_digits(char* at, uint64_t value, std::size_t count) {
-  char* end = at + count;
-  for (char* p = end; p != at; value /= 10) *--p = static_cast<char>('0' + value % 10);
-  return end;
-}
-
-// The columns a printf width asks for, beyond the `size` bytes of the text itself.
-std::size_t padding(std::size_t size, int width) {
-  std::size_t columns =
-      width < 0 ? 0U - static_cast<unsigned>(width) : static_cast<unsigned>(width);
-  return columns > size ? columns - size : 0;
-}
-
 }  // namespace
 
 void TextBuffer::grow(std::size_t size) {
-  bytes_.resize(std::max(2 * bytes_.size(), size_ + size + 256));
-}
-
-char* TextBuffer::put_spaces(char* at, std::size_t count) {
-  // A short run is one store of kSlack spaces, the room beyond the field taking the rest.
-  static constexpr char kSpaces[kSlack + 1] = "                ";
-  if (count <= kSlack) {
-    std::memcpy(at, kSpaces, kSlack);
-  } else {
-    std::memset(at, ' ', count);
-  }
-  return at + count;
+  // Only the bytes written are ever read: the new room is not cleared.
+  std::size_t capacity = std::max(2 * capacity_, size_ + size + 256);
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
 }
 
 void TextBuffer::spaces(std::size_t count) {
@@ -78,25 +53,22 @@ void TextBuffer::spaces(std::size_t count) {
   size_ += count;
 }
 
-void TextBuffer::text(const char* text, int width) {
-  std::size_t size = std::strlen(text);
-  std::size_t pad = padding(size, width);
-  if (width > 0) spaces(pad);
-  this->text(text, size);
-  if (width < 0) spaces(pad);
+void TextBuffer::text(const char* text, int width, int precision) {
+  field(text, precision < 0 ? std::strlen(text) : strnlen(text, static_cast<unsigned>(precision)),
+        width);
 }
 
-void TextBuffer::number(int value, int width) {
-  auto magnitude = static_cast<unsigned>(value);
-  if (value < 0) magnitude = 0U - magnitude;
-  put_number(width, value < 0, magnitude, 0, 0);
+void TextBuffer::zero_padded(int value, int width) {
+  put_number(width, value < 0, magnitude_of(value), 0, 0, true);
 }
 
 void TextBuffer::fixed(double value, int width, int precision) {
   uint64_t units;
   if (scaled_units(value, precision, &units)) {
-    uint64_t scale = kPowersOfTen[precision];
-    put_number(width, std::signbit(value), units / scale, units % scale,
+    // Both parts fit 32 bits: the units are at most 10^9.
+    uint32_t scale = kPowersOfTen[precision];
+    auto scaled = static_cast<uint32_t>(units);
+    put_number(width, std::signbit(value), scaled / scale, scaled % scale,
                static_cast<std::size_t>(precision));
     return;
   }
@@ -108,18 +80,24 @@ void TextBuffer::fixed(double value, int width, int precision) {
   size_ += length;
 }
 
-inline void TextBuffer::put_number(int width, bool negative, uint64_t whole, uint64_t fraction,
-                                   std::size_t decimals) {
-  std::size_t whole_digits = digit_count(whole);
+inline void TextBuffer::put_number(int width, bool negative, uint32_t whole, uint32_t fraction,
+                                   std::size_t decimals, bool zeros) {
+  std::size_t whole_digits = digits_of(whole);
   std::size_t size = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
   std::size_t pad = padding(size, width);
   char* at = room(size + pad);
-  if (width > 0) at = put_spaces(at, pad);
+  if (width > 0 && !zeros) at = put_spaces(at, pad);
   if (negative) *at++ = '-';
-  at = put_digits(at, whole, whole_digits);
+  if (width > 0 && zeros) {
+    std::memset(at, '0', pad);
+    at += pad;
+  }
+  put_digit_pairs(at, whole, whole_digits);
+  at += whole_digits;
   if (decimals > 0) {
     *at++ = '.';
-    at = put_digits(at, fraction, decimals);
+    put_digit_pairs(at, fraction, decimals);
+    at += decimals;
   }
   if (width < 0) put_spaces(at, pad);
   size_ += size + pad;

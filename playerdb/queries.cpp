@@ -85,14 +85,15 @@ Stats record_stats(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
   return out;
 }
 
-template <typename Stats>
-int16_t stat_query(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, Stats* out,
-                   const Diagnostics* diag) {
+// The query of `key` (its kind set to the one asked); `find` gives the player when the range
+// calls for him.
+template <typename Stats, typename Find>
+int16_t stat_query(const PlayerDb& db, const PlayerKey* key, int16_t from, int16_t to, Stats* out,
+                   const Diagnostics* diag, Find find) {
   using Query = StatQuery<Stats>;
   if (!range_ok(db, from, to, Query::kRangeMessage, diag)) return 0;
   if (to < db.first_interval) return 0;
-  key->is_batter = Query::kIsBatter;
-  const PlayerStatNode* node = pdb_find(db, key);
+  const PlayerStatNode* node = find();
   if (node == nullptr) {
     if (diag != nullptr) {
       diag->error_line(
@@ -103,6 +104,15 @@ int16_t stat_query(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to,
   }
   *out = record_stats<Stats>(db, *node, from, to);
   return 1;
+}
+
+template <typename Stats>
+int16_t stat_query(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, Stats* out,
+                   const Diagnostics* diag) {
+  return stat_query(db, key, from, to, out, diag, [&] {
+    key->is_batter = StatQuery<Stats>::kIsBatter;
+    return pdb_find(db, key);
+  });
 }
 
 }  // namespace
@@ -117,6 +127,16 @@ int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t 
   return stat_query(db, key, from, to, out, diag);
 }
 
+int16_t pdb_found_batstat(const PlayerDb& db, const PlayerStatNode* node, const PlayerKey* key,
+                          int16_t from, int16_t to, BatStats* out, const Diagnostics* diag) {
+  return stat_query(db, key, from, to, out, diag, [node] { return node; });
+}
+
+int16_t pdb_found_pitchstat(const PlayerDb& db, const PlayerStatNode* node, const PlayerKey* key,
+                            int16_t from, int16_t to, PitchStats* out, const Diagnostics* diag) {
+  return stat_query(db, key, from, to, out, diag, [node] { return node; });
+}
+
 BatStats pdb_record_batstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
                             int16_t to) {
   return record_stats<BatStats>(db, node, from, to);
@@ -129,17 +149,25 @@ PitchStats pdb_record_pitchstat(const PlayerDb& db, const PlayerStatNode& node, 
 
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
                  const Diagnostics* diag) {
-  if (interval < 0 || interval > db.last_interval) {
-    if (diag != nullptr) diag->error_line("pdb_name(): invalid interval.", "");
-    return 0;
-  }
-  const PlayerStatNode* node = pdb_find(db, key);
-  if (node == nullptr) return 0;
+  // An interval out of range spares the lookup.
+  bool in_range = interval >= 0 && interval <= db.last_interval;
+  const PlayerStatNode* node = in_range ? pdb_find(db, key) : nullptr;
+  const char* team = pdb_found_team(db, node, interval, diag);
+  if (team == nullptr) return 0;
   copy_field(out->last, node->last_name, sizeof out->last - 1);
   copy_field(out->first, node->first_name, sizeof out->first - 1);
-  const char* team = interval == 0 ? node->base_team : record_of(db, node, interval).team_code;
   copy_field(out->team_code, team, sizeof out->team_code - 1);
   return 1;
+}
+
+const char* pdb_found_team(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
+                           const Diagnostics* diag) {
+  if (interval < 0 || interval > db.last_interval) {
+    if (diag != nullptr) diag->error_line("pdb_name(): invalid interval.", "");
+    return nullptr;
+  }
+  if (node == nullptr) return nullptr;
+  return interval == 0 ? node->base_team : record_of(db, node, interval).team_code;
 }
 
 double pdb_avg(const BatStats& bat) {

@@ -215,7 +215,7 @@ void print_rows(std::FILE* out, const FreeAgentGroup& group, bool titled, TextBu
     }
     rows.text('\n');
   }
-  if (rows.size() != 0) std::fwrite(rows.view().data(), 1, rows.size(), out);
+  rows.write(out);
 }
 
 void print_end(std::FILE* out, const FreeAgentGroup& group, bool listed_any) {

@@ -15,7 +15,10 @@ std::vector<EntryView> roster_as_of(const RotoTeam& team, int16_t week) {
 }
 
 std::vector<EntryView> roster_by_slot(const RotoTeam& team, int16_t week) {
-  std::vector<EntryView> views = roster_as_of(team, week);
+  return in_slot_order(roster_as_of(team, week));
+}
+
+std::vector<EntryView> in_slot_order(std::vector<EntryView> views) {
   std::stable_sort(views.begin(), views.end(),
                    [](const EntryView& a, const EntryView& b) { return a.now.slot < b.now.slot; });
   return views;
@@ -42,33 +45,52 @@ bool counts_in_others(const EntryView& view, int16_t week) {
 
 namespace {
 
-int16_t query(const PlayerDb& db, PlayerKey* key, int from, int to, BatStats* out,
-              const Diagnostics* diag) {
-  return pdb_batstat(db, key, static_cast<int16_t>(from), static_cast<int16_t>(to), out, diag);
-}
-
-int16_t query(const PlayerDb& db, PlayerKey* key, int from, int to, PitchStats* out,
-              const Diagnostics* diag) {
-  return pdb_pitchstat(db, key, static_cast<int16_t>(from), static_cast<int16_t>(to), out, diag);
-}
-
-template <typename Stats>
-Stats stats_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
-                     const Diagnostics* diag) {
-  PlayerKey asked = key;
+// The figures `query(&stats)` gives, or zeros when it fails.
+template <typename Stats, typename Query>
+Stats or_zeros(Query query) {
   Stats stats{};
-  if (!query(db, &asked, from, to, &stats, diag)) stats = Stats{};
+  if (!query(&stats)) stats = Stats{};
   return stats;
+}
+
+int16_t interval(int number) {
+  return static_cast<int16_t>(number);
 }
 
 }  // namespace
 
 BatStats bat_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
                       const Diagnostics* diag) {
-  return stats_or_zeros<BatStats>(db, key, from, to, diag);
+  PlayerKey asked = key;
+  return or_zeros<BatStats>([&](BatStats* out) {
+    return pdb_batstat(db, &asked, interval(from), interval(to), out, diag);
+  });
 }
 
 PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
                           const Diagnostics* diag) {
-  return stats_or_zeros<PitchStats>(db, key, from, to, diag);
+  PlayerKey asked = key;
+  return or_zeros<PitchStats>([&](PitchStats* out) {
+    return pdb_pitchstat(db, &asked, interval(from), interval(to), out, diag);
+  });
+}
+
+const PlayerStatNode* find_as(const PlayerDb& db, const PlayerKey& key, bool pitcher) {
+  PlayerKey asked = key;
+  asked.is_batter = pitcher ? 0 : 1;
+  return pdb_find(db, &asked);
+}
+
+BatStats bat_or_zeros(const PlayerDb& db, const PlayerStatNode* player, const PlayerKey& key,
+                      int from, int to, const Diagnostics* diag) {
+  return or_zeros<BatStats>([&](BatStats* out) {
+    return pdb_found_batstat(db, player, &key, interval(from), interval(to), out, diag);
+  });
+}
+
+PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerStatNode* player, const PlayerKey& key,
+                          int from, int to, const Diagnostics* diag) {
+  return or_zeros<PitchStats>([&](PitchStats* out) {
+    return pdb_found_pitchstat(db, player, &key, interval(from), interval(to), out, diag);
+  });
 }

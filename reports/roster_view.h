@@ -17,6 +17,8 @@ struct EntryView {
 std::vector<EntryView> roster_as_of(const RotoTeam& team, int16_t week);
 /// The same in slot order: by slot, entries of one slot in roster order.
 std::vector<EntryView> roster_by_slot(const RotoTeam& team, int16_t week);
+/// Views in roster order put in slot order as roster_by_slot orders them.
+std::vector<EntryView> in_slot_order(std::vector<EntryView> views);
 
 /// An entry that shows on its team's page among the players of the week.
 bool in_week(const EntryView& view, int16_t week);
@@ -34,3 +36,11 @@ BatStats bat_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to
                       const Diagnostics* diag);
 PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, int to,
                           const Diagnostics* diag);
+/// The player the statistics queries of `key` look up, as a pitcher or as a batter.
+const PlayerStatNode* find_as(const PlayerDb& db, const PlayerKey& key, bool pitcher);
+/// The same for a player already looked up: `player` is what find_as gives for `key` and the
+/// kind asked.
+BatStats bat_or_zeros(const PlayerDb& db, const PlayerStatNode* player, const PlayerKey& key,
+                      int from, int to, const Diagnostics* diag);
+PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerStatNode* player, const PlayerKey& key,
+                          int from, int to, const Diagnostics* diag);

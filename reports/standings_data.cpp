@@ -7,30 +7,22 @@
 
 namespace {
 
-// Sums a team's entries of one kind into the year-to-date and the others totals.
+// Sums a team's entries of one kind (`views`: its roster at the end of the week) into the
+// year-to-date, the others and the week totals. An entry's player is looked up once for his year
+// and his week; the queries of the week report nothing.
 template <typename Stats, typename Query>
-void sum_year(const Season& season, const RotoTeam& team, int16_t week, bool pitchers, Stats& year,
-              Stats& others, Query query, const Diagnostics* diag) {
-  for (const EntryView& view : roster_as_of(team, week)) {
+void sum_kind(const Season& season, const std::vector<EntryView>& views, int16_t week,
+              bool pitchers, Stats& year, Stats& others, Stats& this_week, Query query,
+              const Diagnostics* diag) {
+  const PlayerDb& db = season.players;
+  for (const EntryView& view : views) {
     if (season.league.slots.is_pitcher_slot(view.now.slot) != pitchers) continue;
-    Stats stats = query(season.players, view.entry->key, view.entry->start - 1,
-                        last_counted(view, week), diag);
+    const PlayerKey& key = view.entry->key;
+    const PlayerStatNode* player = find_as(db, key, pitchers);
+    Stats stats = query(db, player, key, view.entry->start - 1, last_counted(view, week), diag);
     if (counts_in_others(view, week)) add_stats(others, stats);
     if (view.entry->start <= week) add_stats(year, stats);
-  }
-}
-
-// Sums the figures of the week of the entries that show among the players of the week.
-void sum_week(const Season& season, const RotoTeam& team, int16_t week, TeamTotals& totals) {
-  for (const EntryView& view : roster_as_of(team, week)) {
-    if (!in_week(view, week)) continue;
-    if (season.league.slots.is_pitcher_slot(view.now.slot)) {
-      add_stats(totals.pitch_week,
-                pitch_or_zeros(season.players, view.entry->key, week - 1, week, nullptr));
-    } else {
-      add_stats(totals.bat_week,
-                bat_or_zeros(season.players, view.entry->key, week - 1, week, nullptr));
-    }
+    if (in_week(view, week)) add_stats(this_week, query(db, player, key, week - 1, week, nullptr));
   }
 }
 
@@ -86,15 +78,15 @@ Standings compute_standings(const Season& season, int16_t week, const Diagnostic
     if (team.made_in <= week) standings.teams.push_back(&team);
   }
   standings.totals.assign(standings.teams.size(), TeamTotals{});
+  auto bat = [](auto&&... query) { return bat_or_zeros(query...); };
+  auto pitch = [](auto&&... query) { return pitch_or_zeros(query...); };
   for (std::size_t i = 0; i < standings.teams.size(); ++i) {
-    const RotoTeam& team = *standings.teams[i];
+    std::vector<EntryView> views = roster_as_of(*standings.teams[i], week);
     TeamTotals& totals = standings.totals[i];
-    sum_year(season, team, week, false, totals.bat_year, totals.bat_others, bat_or_zeros, diag);
-    sum_year(season, team, week, true, totals.pitch_year, totals.pitch_others, pitch_or_zeros,
+    sum_kind(season, views, week, false, totals.bat_year, totals.bat_others, totals.bat_week, bat,
              diag);
-  }
-  for (std::size_t i = 0; i < standings.teams.size(); ++i) {
-    sum_week(season, *standings.teams[i], week, standings.totals[i]);
+    sum_kind(season, views, week, true, totals.pitch_year, totals.pitch_others, totals.pitch_week,
+             pitch, diag);
   }
   standings.year = rank_pass(standings, false);
   standings.single_week = rank_pass(standings, true);

@@ -2,8 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
-#include "base/text.h"
+#include "base/text_buffer.h"
 #include "league/roster.h"
 #include "playerdb/queries.h"
 #include "reports/roster_view.h"
@@ -16,87 +17,143 @@ int average_digits(const BatStats& bat) {
   return static_cast<int>(pdb_avg(bat) * 1000.0);
 }
 
-void print_rule(std::FILE* out, const Frame& frame) {
-  std::fputs("\n", out);
-  print_frame_rule(out, frame, frame.middle);
+void put_rule(TextBuffer& out, std::string_view rule) {
+  out.text('\n');
+  out.text(rule.data(), rule.size());
 }
 
-void print_closing_rule(std::FILE* out, const Frame& frame) {
-  std::fputs("\n", out);
-  print_frame_rule(out, frame, frame.bottom);
+// "%-19s%-40s%1s%-18s\n" of a part's title line.
+void put_title(TextBuffer& out, const Frame& frame, const char* title) {
+  out.text(frame.top.data(), frame.top.size());
+  out.text('\n');
+  out.text(title, -19);
+  out.text("  Year to date", -40);
+  out.text(frame.bar);
+  out.text("  This Week", -18);
+  out.text('\n');
 }
 
-void print_batting_header(std::FILE* out, const Frame& frame) {
-  const char* bar = frame.bar;
-  print_frame_rule(out, frame, frame.top);
-  std::fputs("\n", out);
-  std::fprintf(out, "%-19s%-40s%1s%-18s\n", "BATTING", "  Year to date", bar, "  This Week");
-  std::fprintf(out, "%-19s%-3s %-3s %5s%1s %3s %4s %3s %3s %3s %4s%1s %2s %2s %2s %2s %2s %4s",
-               "   Name", "Pos", "Tm", "Sal ", "C", "AB", "H", "HR", "RBI", "SB", "Avg", bar, "AB",
-               "H", "HR", "BI", "SB", "Avg");
-  print_rule(out, frame);
+// A column heading line, its two sides either side of the bar, and the rule under it.
+void put_headings(TextBuffer& out, const Frame& frame, const char* year, const char* week) {
+  out.text(year);
+  out.text(frame.bar);
+  out.text(week);
+  put_rule(out, frame.middle);
 }
 
-void print_batting_line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
-                        const char* name, const char* team_code, const char* salary,
-                        const char* contract, const BatStats& year, const BatStats* week) {
+void put_batting_header(TextBuffer& out, const Frame& frame) {
+  put_title(out, frame, "BATTING");
+  put_headings(out, frame, "   Name            Pos Tm   Sal C  AB    H  HR RBI  SB  Avg",
+               " AB  H HR BI SB  Avg");
+}
+
+// ".%03d" of an average in thousandths.
+void put_average(TextBuffer& out, const BatStats& bat) {
+  out.text('.');
+  out.zero_padded(average_digits(bat), 3);
+}
+
+// A count in its printf width, then the blank or the point after it.
+void put_count(TextBuffer& out, int value, int width, char after) {
+  out.number(value, width);
+  out.text(after);
+}
+
+void put_batting_line(TextBuffer& out, const Frame& frame, const SlotTable& slots, int slot,
+                      const char* name, const char* team_code, const char* salary,
+                      const char* contract, const BatStats& year, const BatStats* week) {
   const SlotDef* def = slot == kNoSlot ? nullptr : slots.def(slot);
   const char* position = def != nullptr ? def->name.c_str() : "";
-  std::fputs("\n", out);
-  std::fprintf(out, "%-19.19s%-3s %-3s %5s%1s%4d %4d %3d %3d %3d .%03d%1s", name, position,
-               team_code, salary, contract, year.at_bats, year.hits, year.home_runs, year.rbi,
-               year.stolen_bases, average_digits(year), frame.bar);
+  // "\n%-19.19s%-3s %-3s %5s%1s%4d %4d %3d %3d %3d .%03d%1s"
+  out.text('\n');
+  out.text(name, -19, 19);
+  out.text(position, -3);
+  out.text(' ');
+  out.text(team_code, -3);
+  out.text(' ');
+  out.text(salary, 5);
+  out.text(contract, 1);
+  put_count(out, year.at_bats, 4, ' ');
+  put_count(out, year.hits, 4, ' ');
+  put_count(out, year.home_runs, 3, ' ');
+  put_count(out, year.rbi, 3, ' ');
+  put_count(out, year.stolen_bases, 3, ' ');
+  put_average(out, year);
+  out.text(frame.bar);
   if (week != nullptr) {
-    std::fprintf(out, "%3d%3d%3d%3d%3d .%03d", week->at_bats, week->hits, week->home_runs,
-                 week->rbi, week->stolen_bases, average_digits(*week));
+    // "%3d%3d%3d%3d%3d .%03d"
+    out.number(week->at_bats, 3);
+    out.number(week->hits, 3);
+    out.number(week->home_runs, 3);
+    out.number(week->rbi, 3);
+    put_count(out, week->stolen_bases, 3, ' ');
+    put_average(out, *week);
   }
 }
 
-void print_pitching_header(std::FILE* out, const Frame& frame) {
-  const char* bar = frame.bar;
-  print_frame_rule(out, frame, frame.top);
-  std::fputs("\n", out);
-  std::fprintf(out, "%-19s%-40s%1s%-18s\n", "PITCHING", "  Year to date", bar, "  This Week");
-  std::fprintf(out, "%-15s %3s %5s%1s%3s %3s %6s %4s %3s %4s%5s%1s%2s %2s%5s %4s%5s", "  Name",
-               "Tm", "Sal ", "C", "W", "S", "IP  ", "H ", "BB", "Rat.", "ERA", bar, "W", "S", "IP",
-               "Rat.", "ERA");
-  print_rule(out, frame);
+void put_pitching_header(TextBuffer& out, const Frame& frame) {
+  put_title(out, frame, "PITCHING");
+  put_headings(out, frame, "  Name           Tm  Sal C  W   S   IP     H   BB Rat.  ERA",
+               " W  S   IP Rat.  ERA");
 }
 
-// Rates of 100 or more do not fit their columns.
-void print_rate(std::FILE* out, double rate, const char* format, const char* too_big) {
+// A rate as "%*.2f"; rates of 100 or more do not fit their columns.
+void put_rate(TextBuffer& out, double rate, int width, const char* too_big) {
   if (rate >= 100.0) {
-    std::fputs(too_big, out);
+    out.text(too_big);
   } else {
-    std::fprintf(out, format, rate);
+    out.fixed(rate, width, 2);
   }
 }
 
-void print_pitching_line(std::FILE* out, const Frame& frame, const char* name,
-                         const char* team_code, const char* salary, const char* contract,
-                         const PitchStats& year, const PitchStats* week) {
-  std::fprintf(out, "\n%-15.15s %3s %5s%1s%3d %3d %4d.%1d %4d %3d ", name, team_code, salary,
-               contract, year.wins, year.saves, year.outs / 3, year.outs % 3, year.hits,
-               year.walks);
-  print_rate(out, pdb_ratio(year), "%4.2f", "****");
-  print_rate(out, pdb_era(year), "%5.2f", " ****");
-  std::fprintf(out, "%1s", frame.bar);
+void put_pitching_line(TextBuffer& out, const Frame& frame, const char* name, const char* team_code,
+                       const char* salary, const char* contract, const PitchStats& year,
+                       const PitchStats* week) {
+  // "\n%-15.15s %3s %5s%1s%3d %3d %4d.%1d %4d %3d "
+  out.text('\n');
+  out.text(name, -15, 15);
+  out.text(' ');
+  out.text(team_code, 3);
+  out.text(' ');
+  out.text(salary, 5);
+  out.text(contract, 1);
+  put_count(out, year.wins, 3, ' ');
+  put_count(out, year.saves, 3, ' ');
+  put_count(out, year.outs / 3, 4, '.');
+  put_count(out, year.outs % 3, 1, ' ');
+  put_count(out, year.hits, 4, ' ');
+  put_count(out, year.walks, 3, ' ');
+  put_rate(out, pdb_ratio(year), 4, "****");
+  put_rate(out, pdb_era(year), 5, " ****");
+  out.text(frame.bar);
   if (week != nullptr) {
-    std::fprintf(out, "%2d %2d%3d.%1d", week->wins, week->saves, week->outs / 3, week->outs % 3);
-    print_rate(out, pdb_ratio(*week), "%5.2f", "****");
-    print_rate(out, pdb_era(*week), "%5.2f", " ****");
+    // "%2d %2d%3d.%1d"
+    put_count(out, week->wins, 2, ' ');
+    out.number(week->saves, 2);
+    put_count(out, week->outs / 3, 3, '.');
+    out.number(week->outs % 3, 1);
+    put_rate(out, pdb_ratio(*week), 5, "****");
+    put_rate(out, pdb_era(*week), 5, " ****");
   }
 }
 
-void print_reserve_heading(std::FILE* out, const Frame& frame) {
-  std::fprintf(out, "\n%-59s%1s%-15s", "RESERVED", frame.bar, " Status");
-  print_rule(out, frame);
+void put_reserve_heading(TextBuffer& out, const Frame& frame) {
+  // "\n%-59s%1s%-15s"
+  out.text('\n');
+  out.text("RESERVED", -59);
+  out.text(frame.bar);
+  out.text(" Status", -15);
+  put_rule(out, frame.middle);
 }
 
-void print_reserve_status(std::FILE* out, const PageLine& line) {
+void put_reserve_status(TextBuffer& out, const PageLine& line) {
   if (!line.has_status) return;
-  std::fprintf(out, "%5s %s %5s", line.status_word.c_str(), line.status_date.empty() ? "" : "on",
-               line.status_date.c_str());
+  // "%5s %s %5s"
+  out.text(line.status_word.c_str(), 5);
+  out.text(' ');
+  out.text(line.status_date.empty() ? "" : "on");
+  out.text(' ');
+  out.text(line.status_date.c_str(), 5);
 }
 
 // The status word a page shows for a player: an expired waiver mark is gone once the free-agent
@@ -123,26 +180,30 @@ class PartBuilder {
     PageLine line{};
     line.entry = &entry;
     line.slot = view.now.slot;
-    line.name = entry.full_name;
+    // The figures and the status are those of the player the entry's names find as the part's
+    // kind: he is looked up once for all of them.
+    const PlayerKey& key = entry.key;
+    const PlayerStatNode* player = find_as(db, key, pitchers_);
     int to = reserve ? view.now.end : week_;
     if (pitchers_) {
-      line.pitch_year = pitch_or_zeros(db, entry.key, view.entry->start - 1, to, diag_);
-      if (!reserve) line.pitch_week = pitch_or_zeros(db, entry.key, week_ - 1, week_, diag_);
+      line.pitch_year = pitch_or_zeros(db, player, key, entry.start - 1, to, diag_);
+      if (!reserve) line.pitch_week = pitch_or_zeros(db, player, key, week_ - 1, week_, diag_);
     } else {
-      line.bat_year = bat_or_zeros(db, entry.key, view.entry->start - 1, to, diag_);
-      if (!reserve) line.bat_week = bat_or_zeros(db, entry.key, week_ - 1, week_, diag_);
+      line.bat_year = bat_or_zeros(db, player, key, entry.start - 1, to, diag_);
+      if (!reserve) line.bat_week = bat_or_zeros(db, player, key, week_ - 1, week_, diag_);
     }
     // A query that covers a week looks the player up as a batter or as a pitcher, and his name is
     // looked up the same way; before any such query (a stint that ended before the first week,
     // or no week yet) the entry's key keeps the kind it was made with.
-    PlayerKey key = entry.key;
     bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
-    if (queried) key.is_batter = pitchers_ ? 0 : 1;
-    PlayerKey named{};
-    line.salary = format_text("$%3.1f0", entry.salary / 10.0);
-    line.team_code = pdb_name(db, &key, week_, &named, diag_) ? named.team_code : "---";
+    const PlayerStatNode* named_player =
+        queried || key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &key);
+    line.salary = salary_text(entry.salary);
+    const char* team = pdb_found_team(db, named_player, week_, diag_);
+    line.team_code =
+        team != nullptr ? std::string(team, strnlen(team, sizeof key.team_code - 1)) : "---";
     line.contract = contract_text(entry.contract);
-    const PlayerStatus* status = pdb_status(db, entry.key.last, entry.key.first, pitchers_ ? 0 : 1);
+    const PlayerStatus* status = player != nullptr ? &player->player_status : nullptr;
     if (status != nullptr) {
       line.status_word = status_word_of(*status, week_, marks_);
       line.status_date = status->status_date;
@@ -154,14 +215,18 @@ class PartBuilder {
     lines.push_back(std::move(line));
   }
 
-  void build(const RotoTeam& team, std::vector<PageLine>& current, std::vector<PageLine>& reserve) {
+  // Lists the part's entries of the roster as it stood at the end of the week, `by_slot` and
+  // `as_of` (roster_by_slot and roster_as_of of the team).
+  void build(const std::vector<EntryView>& by_slot, const std::vector<EntryView>& as_of,
+             std::vector<PageLine>& current, std::vector<PageLine>& reserve) {
     const SlotTable& slots = season_.league.slots;
-    for (const EntryView& view : roster_by_slot(team, week_)) {
+    current.reserve(by_slot.size());
+    for (const EntryView& view : by_slot) {
       if (slots.is_pitcher_slot(view.now.slot) != pitchers_ || !in_week(view, week_)) continue;
       add_line(current, view, false);
     }
-    for (const EntryView& view : roster_as_of(team, week_)) {
-      if (slots.is_pitcher_slot(view.now.slot) != pitchers_ || !in_reserve_block(view, week_)) {
+    for (const EntryView& view : as_of) {
+      if (!in_reserve_block(view, week_) || slots.is_pitcher_slot(view.now.slot) != pitchers_) {
         continue;
       }
       add_line(reserve, view, true);
@@ -178,12 +243,36 @@ class PartBuilder {
 
 }  // namespace
 
+// A tenth of an integer is written with its one decimal exactly (its double is far nearer to it
+// than to a rounding boundary), and "0.0" already fills the width: the digits come from the
+// integer itself.
+std::string salary_text(int16_t salary) {
+  int magnitude = salary < 0 ? -salary : salary;
+  char text[12];
+  char* at = text + sizeof text;
+  *--at = '0';
+  *--at = static_cast<char>('0' + magnitude % 10);
+  *--at = '.';
+  magnitude /= 10;
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (salary < 0) *--at = '-';
+  *--at = '$';
+  return std::string(at, text + sizeof text);
+}
+
 TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t week,
                            WaiverMarks marks, const Diagnostics* diag) {
   TeamPage page;
   page.team = &team;
-  PartBuilder(season, week, marks, diag, false).build(team, page.batters, page.batting_reserve);
-  PartBuilder(season, week, marks, diag, true).build(team, page.pitchers, page.pitching_reserve);
+  std::vector<EntryView> as_of = roster_as_of(team, week);
+  std::vector<EntryView> by_slot = in_slot_order(as_of);
+  PartBuilder(season, week, marks, diag, false)
+      .build(by_slot, as_of, page.batters, page.batting_reserve);
+  PartBuilder(season, week, marks, diag, true)
+      .build(by_slot, as_of, page.pitchers, page.pitching_reserve);
   return page;
 }
 
@@ -192,11 +281,11 @@ namespace {
 // The batting and the pitching part differ in their header, their line format and the figures
 // they take from a line and from the totals.
 struct BattingPart {
-  static void header(std::FILE* out, const Frame& frame) { print_batting_header(out, frame); }
-  static void line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
+  static void header(TextBuffer& out, const Frame& frame) { put_batting_header(out, frame); }
+  static void line(TextBuffer& out, const Frame& frame, const SlotTable& slots, int slot,
                    const char* name, const char* team_code, const char* salary,
                    const char* contract, const BatStats& year, const BatStats* week) {
-    print_batting_line(out, frame, slots, slot, name, team_code, salary, contract, year, week);
+    put_batting_line(out, frame, slots, slot, name, team_code, salary, contract, year, week);
   }
   static const BatStats& year(const PageLine& line) { return line.bat_year; }
   static const BatStats& week(const PageLine& line) { return line.bat_week; }
@@ -206,11 +295,11 @@ struct BattingPart {
 };
 
 struct PitchingPart {
-  static void header(std::FILE* out, const Frame& frame) { print_pitching_header(out, frame); }
-  static void line(std::FILE* out, const Frame& frame, const SlotTable&, int, const char* name,
+  static void header(TextBuffer& out, const Frame& frame) { put_pitching_header(out, frame); }
+  static void line(TextBuffer& out, const Frame& frame, const SlotTable&, int, const char* name,
                    const char* team_code, const char* salary, const char* contract,
                    const PitchStats& year, const PitchStats* week) {
-    print_pitching_line(out, frame, name, team_code, salary, contract, year, week);
+    put_pitching_line(out, frame, name, team_code, salary, contract, year, week);
   }
   static const PitchStats& year(const PageLine& line) { return line.pitch_year; }
   static const PitchStats& week(const PageLine& line) { return line.pitch_week; }
@@ -221,45 +310,62 @@ struct PitchingPart {
 
 // One part: the players of the week, the reserve list, the others and the totals.
 template <typename Part>
-void print_part(std::FILE* out, const Frame& frame, const SlotTable& slots,
-                const std::vector<PageLine>& current, const std::vector<PageLine>& reserve,
-                const TeamTotals& totals) {
+void put_part(TextBuffer& out, const Frame& frame, const SlotTable& slots,
+              const std::vector<PageLine>& current, const std::vector<PageLine>& reserve,
+              const TeamTotals& totals) {
   Part::header(out, frame);
   for (const PageLine& line : current) {
-    Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+    Part::line(out, frame, slots, line.slot, line.entry->full_name.c_str(), line.team_code.c_str(),
                line.salary.c_str(), line.contract.c_str(), Part::year(line),
                line.shows_week ? &Part::week(line) : nullptr);
     if (!line.shows_week) {
-      std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
+      // "****%s on %s****"
+      out.text("****");
+      out.text(line.status_word.c_str());
+      out.text(" on ");
+      out.text(line.status_date.c_str());
+      out.text("****");
     }
   }
-  print_rule(out, frame);
+  put_rule(out, frame.middle);
   for (std::size_t i = 0; i < reserve.size(); ++i) {
     const PageLine& line = reserve[i];
-    if (i == 0) print_reserve_heading(out, frame);
-    Part::line(out, frame, slots, line.slot, line.name.c_str(), line.team_code.c_str(),
+    if (i == 0) put_reserve_heading(out, frame);
+    Part::line(out, frame, slots, line.slot, line.entry->full_name.c_str(), line.team_code.c_str(),
                line.salary.c_str(), line.contract.c_str(), Part::year(line), nullptr);
-    print_reserve_status(out, line);
+    put_reserve_status(out, line);
   }
   Part::line(out, frame, slots, kNoSlot, "All others", "", "", "", Part::others(totals), nullptr);
-  print_rule(out, frame);
+  put_rule(out, frame.middle);
   Part::line(out, frame, slots, kNoSlot, "TOTALS:", "", "", "", Part::year(totals),
              &Part::week(totals));
-  print_closing_rule(out, frame);
+  put_rule(out, frame.bottom);
 }
 
 }  // namespace
 
+void put_team_page(TextBuffer& out, const Frame& frame, const Season& season, const TeamPage& page,
+                   const TeamTotals& totals) {
+  // "%*s%s\n" of the league name, "=== %s ===" of the team and "\tGM: %s\n" of its owner.
+  out.text(" ", 50 - static_cast<int>(season.league.name.size()) / 2);
+  out.text(season.league.name.c_str());
+  out.text('\n');
+  out.text("=== ");
+  out.text(page.team->name.c_str());
+  out.text(" ===\tGM: ");
+  out.text(page.team->owner.c_str());
+  out.text('\n');
+  const SlotTable& slots = season.league.slots;
+  put_part<BattingPart>(out, frame, slots, page.batters, page.batting_reserve, totals);
+  out.text('\n');
+  put_part<PitchingPart>(out, frame, slots, page.pitchers, page.pitching_reserve, totals);
+  out.text('\n');
+  out.text('\f');
+}
+
 void print_team_page(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
                      const TeamTotals& totals) {
-  int width = 50 - static_cast<int>(season.league.name.size()) / 2;
-  std::fprintf(out, "%*s%s\n", width, " ", season.league.name.c_str());
-  std::fprintf(out, "=== %s ===", page.team->name.c_str());
-  std::fprintf(out, "\tGM: %s\n", page.team->owner.c_str());
-  const SlotTable& slots = season.league.slots;
-  print_part<BattingPart>(out, frame, slots, page.batters, page.batting_reserve, totals);
-  std::fputs("\n", out);
-  print_part<PitchingPart>(out, frame, slots, page.pitchers, page.pitching_reserve, totals);
-  std::fputs("\n", out);
-  std::fprintf(out, "%c", 12);
+  TextBuffer text;
+  put_team_page(text, frame, season, page, totals);
+  text.write(out);
 }

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "base/diagnostics.h"
+#include "base/text_buffer.h"
 #include "league/season.h"
 #include "reports/frame.h"
 #include "reports/standings_data.h"
 
-/// One listed entry of a page with its figures.
+/// One listed entry of a page with its figures; the name shown is the entry's full name.
 struct PageLine {
   const RosterEntry* entry;
   int slot;  // slot index, for the position column of batters
-  std::string name;
   std::string team_code;
   std::string salary;
   std::string contract;
@@ -35,11 +35,17 @@ struct TeamPage {
 /// Whether an expired waiver mark still shows: it does not once the free-agent list is written.
 enum class WaiverMarks { kAsRecorded, kOnlyInTheirWeek };
 
+/// A salary in tenths as a page shows it: printf's "$%3.1f0" of salary / 10.0.
+std::string salary_text(int16_t salary);
+
 /// The lines of a team's page for `week`. The statistics queries that fail are reported through
 /// `diag` when it is not null, in the order of the page.
 TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t week,
                            WaiverMarks marks, const Diagnostics* diag);
 
-/// The league name centred, the batting and the pitching part, and a form feed.
+/// The league name centred, the batting and the pitching part, and a form feed: appended to
+/// `out`, or written to the stream at once.
+void put_team_page(TextBuffer& out, const Frame& frame, const Season& season, const TeamPage& page,
+                   const TeamTotals& totals);
 void print_team_page(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
                      const TeamTotals& totals);

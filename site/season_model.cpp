@@ -70,7 +70,7 @@ std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& 
 
 SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitcher, bool reserve) {
   SiteRosterLine out;
-  out.player = line.name;
+  out.player = line.entry->full_name;
   out.mlb_team = line.team_code;
   out.slot = slot_name(season, line.slot);
   out.position = positions_of(season, line.entry->key, pitcher);

@@ -270,6 +270,54 @@ TEST_F(QueriesTest, NameUsesTheKeyAsGiven) {
   EXPECT_EQ(wrong_kind.is_batter, 0);
 }
 
+// The queries of a player looked up beforehand answer as those that look him up: the same
+// result, figures and messages, for players present and absent and ranges in and out of bounds.
+TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
+  struct Case {
+    const char* last;
+    const char* first;
+    int16_t from, to;
+  };
+  const Case cases[] = {{"Doe", "J", 0, 3},  {"doe", "j", 1, 2},    {"Roe", "T", 0, 2},
+                        {"Roe", "T", 2, 3},  {"Smith", "Al", 0, 3}, {"Doe", "J", 0, 0},
+                        {"Doe", "J", -1, 3}, {"Roe", "T", 0, 31},   {"Smith", "Al", -1, 0}};
+  for (const Case& c : cases) {
+    for (bool batter : {true, false}) {
+      PlayerKey key = make(c.last, c.first, batter, "TOR");
+      PlayerKey kind = key;
+      BatStats bat{}, found_bat{};
+      PitchStats pitch{}, found_pitch{};
+      PlayerKey named{};
+      std::string found_team;
+      int16_t results[3], found[3];
+      std::string keyed = testing_support::capture_stderr([&] {
+        results[0] = batstat(&kind, c.from, c.to, &bat);
+        results[1] = pitchstat(&kind, c.from, c.to, &pitch);
+        results[2] = name(&key, c.to, &named);
+      });
+      std::string looked_up = testing_support::capture_stderr([&] {
+        PlayerKey as_batter = key, as_pitcher = key;
+        as_batter.is_batter = 1;
+        as_pitcher.is_batter = 0;
+        found[0] = pdb_found_batstat(db(), pdb_find(db(), &as_batter), &key, c.from, c.to,
+                                     &found_bat, &diag());
+        found[1] = pdb_found_pitchstat(db(), pdb_find(db(), &as_pitcher), &key, c.from, c.to,
+                                       &found_pitch, &diag());
+        const char* team = pdb_found_team(db(), pdb_find(db(), &key), c.to, &diag());
+        found[2] = team != nullptr ? 1 : 0;
+        if (team != nullptr) found_team = team;
+      });
+      std::string where = std::string(c.last) + (batter ? " as batter " : " as pitcher ") +
+                          std::to_string(c.from) + ".." + std::to_string(c.to);
+      EXPECT_EQ(looked_up, keyed) << where;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(found[i], results[i]) << where << " query " << i;
+      EXPECT_EQ(std::memcmp(&found_bat, &bat, sizeof bat), 0) << where;
+      EXPECT_EQ(std::memcmp(&found_pitch, &pitch, sizeof pitch), 0) << where;
+      EXPECT_EQ(found_team, named.team_code) << where;
+    }
+  }
+}
+
 // Without diagnostics the queries fail the same way and write nothing.
 TEST_F(QueriesTest, NullDiagnosticsFailSilently) {
   PlayerKey batter = make("Doe", "J", true);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -491,6 +492,15 @@ TEST_F(SaltFlatsPage, PitchingRatesOfAHundredOrMoreAreStarred) {
             "-----------------------------------------------------------+--------------------\n"
             "TOTALS:                     0   0    0.1   34   0 **** ****| 0  0  0.1**** ****\n"
             "-----------------------------------------------------------+--------------------\n");
+}
+
+// Every salary a roster entry can hold, against printf's "$%3.1f0" of its tenths.
+TEST(SalaryText, EverySixteenBitSalaryAsPrintf) {
+  for (int salary = INT16_MIN; salary <= INT16_MAX; ++salary) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "$%3.1f0", salary / 10.0);
+    ASSERT_EQ(salary_text(static_cast<int16_t>(salary)), expected) << salary;
+  }
 }
 
 }  // namespace
