@@ -7,8 +7,10 @@
 
 namespace {
 
-// The first chunk is small, for the small leagues; the later ones are huge pages where the system
-// offers them, so that records spread over many megabytes need few page faults and few TLB entries.
+// Chunks double from 64 KiB, so that a small league takes little memory and few pages; from 2 MiB
+// on they are huge pages where the system offers them, so that records spread over many megabytes
+// need few page faults and few TLB entries. (A fresh huge page costs as much to clear as it
+// would for a league that needs only a little of it.)
 constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
@@ -43,9 +45,11 @@ RecordArena::~RecordArena() {
 }
 
 bool RecordArena::add_chunk(std::size_t at_least) {
-  bool first = chunks_.empty() && at_least <= kFirstChunk;
-  std::size_t size = first ? kFirstChunk : round_up(at_least, kHugePage);
-  void* base = first ? map_pages(size) : map_aligned(size, kHugePage);
+  std::size_t size = chunks_.empty() ? kFirstChunk : 2 * chunks_.back().size;
+  if (size > kHugePage) size = kHugePage;
+  bool huge = size >= kHugePage || at_least > size;
+  if (huge) size = round_up(at_least > size ? at_least : size, kHugePage);
+  void* base = huge ? map_aligned(size, kHugePage) : map_pages(size);
   if (base == nullptr) return false;
   try {
     chunks_.push_back({base, size});
@@ -54,7 +58,7 @@ bool RecordArena::add_chunk(std::size_t at_least) {
     return false;
   }
 #if defined(MADV_HUGEPAGE)
-  if (!first) madvise(base, size, MADV_HUGEPAGE);
+  if (huge) madvise(base, size, MADV_HUGEPAGE);
 #endif
   next_ = static_cast<char*>(base);
   end_ = next_ + size;
