@@ -17,6 +17,12 @@ constexpr unsigned char fold_ascii(char c) {
 /// differing byte taken as unsigned.
 int compare_nocase(const char* a, const char* b);
 
+/// True when compare_nocase finds the texts equal; most unequal texts differ in their first byte,
+/// which is tried first, in line.
+inline bool equal_nocase(const char* a, const char* b) {
+  return fold_ascii(*a) == fold_ascii(*b) && compare_nocase(a, b) == 0;
+}
+
 /// Reads a number the way atol does (leading white space, a sign, digits) and keeps its low 16
 /// bits.
 int16_t atol16(const char* text);

@@ -47,7 +47,7 @@ bool PositionReader::header(int16_t n, char** tokens) {
   for (int i = 0; i < kPositionColumns; ++i) {
     column_[i] = 0;
     for (int16_t p = 1; p < n; ++p) {
-      if (compare_nocase(tokens[p], pos_columns[i].header) == 0) {
+      if (equal_nocase(tokens[p], pos_columns[i].header)) {
         column_[i] = static_cast<int16_t>(p + 1);
         break;
       }

@@ -104,7 +104,7 @@ constexpr TeamWords team_words[] = {
 const char* team_of_line(const Diagnostics& diag, int16_t n, char** tokens) {
   for (const TeamWords& row : team_words) {
     int16_t k = 0;
-    while (k < n && row.names[k] != nullptr && compare_nocase(row.names[k], tokens[k]) == 0) ++k;
+    while (k < n && row.names[k] != nullptr && equal_nocase(row.names[k], tokens[k])) ++k;
     if (k == n && (k == 4 || row.names[k] == nullptr)) return row.code;
   }
   diag.error_line("pdb_read(): unrecognized team.", "");
@@ -118,7 +118,7 @@ bool find_columns(const Diagnostics& diag, const ColumnDef* table, int16_t* colu
     columns[i] = 0;
     if (table[i].header == nullptr) continue;
     for (int16_t p = 1; p < n; ++p) {
-      if (compare_nocase(tokens[p], table[i].header) == 0) {
+      if (equal_nocase(tokens[p], table[i].header)) {
         columns[i] = static_cast<int16_t>(p + 1);
         break;
       }
