@@ -119,48 +119,67 @@ wall_range() {
   awk '{ print $1 }' "$1" | sort -g | sed -n '1p;$p' | paste -sd/
 }
 
-# One season: generates it, runs diamax and the floor (and diamax-site), and sets the figures
-# of the season: d_wall f_wall s_wall d_cpu d_rss f_rss lines line_bytes nfiles bytes sums errs,
-# and the ranges d_range f_range s_range.
-bench_size() {
-  local shape=$1 players=$2 n=$3
+# The seasons of a shape are timed together, a round at a time: every round runs each season in
+# turn (the smaller ones proportionally more often), so that a slow spell of the machine hits all
+# sizes alike and the time per line of one size can be held against another's.
+
+# prepare_size SHAPE PLAYERS: generates the season, lists its input files (files.list), counts
+# its statistics lines (lines.txt) and runs each command once untimed: the files are then in the
+# page cache for all of them.
+prepare_size() {
+  local shape=$1 players=$2
   local season=$work/$shape-$players
   rm -rf "$season"
   "$generator" "$season" $teams "$players" $weeks "$seed" 1 "$shape"
   cd "$season"
-  local files=() f
-  while IFS= read -r f; do files+=("$f"); done < <(input_files)
-  for f in "${files[@]}"; do
+  local f stats=()
+  input_files >files.list
+  while IFS= read -r f; do
     [ -f "$f" ] || { echo "run.sh: league.dat names $f, which the generator did not write" >&2; exit 1; }
-  done
-  nfiles=${#files[@]}
-  bytes=$(cat "${files[@]}" | wc -c)
-  local stats=()
+  done <files.list
   while IFS= read -r f; do stats+=("$f"); done < <(awk '$1 == "=" && NF >= 3 { print $3 }' league.dat)
-  read -r lines line_bytes < <(stat_lines "${stats[@]}")
-
-  local dcmd=("$diamax" -f FREE.TXT -s WORK.TXT league.dat)
-  local fcmd=(env "LC_ALL=$floor_locale" wc -w "${files[@]}")
-  local scmd=("$site" -o SITE league.dat)
-  # One run of each first, untimed: the files are then in the page cache for all of them.
-  "$runner" -o report.txt -e diamax.err -- "${dcmd[@]}" >/dev/null
-  "$runner" -o wc.out -- "${fcmd[@]}" >/dev/null
-  if [ -n "$site" ]; then
-    rm -rf SITE
-    "$runner" -o site.out -e site.err -- "${scmd[@]}" >/dev/null
-  fi
+  stat_lines "${stats[@]}" >lines.txt
+  run_size "$shape" "$players" 1 warm-up
   : >diamax.runs
   : >floor.runs
   : >site.runs
-  local i
-  for ((i = 0; i < n; i++)); do  # alternated, so that a slow spell of the machine hits all
-    "$runner" -o report.txt -e diamax.err -- "${dcmd[@]}" >>diamax.runs
-    "$runner" -o wc.out -- "${fcmd[@]}" >>floor.runs
+  cd - >/dev/null
+}
+
+# run_size SHAPE PLAYERS N [warm-up]: N timed runs of each command on the season, alternated
+# (appended to its .runs files; a warm-up run is not kept).
+run_size() {
+  local shape=$1 players=$2 n=$3 keep=${4:-keep}
+  local season=$work/$shape-$players files=() f i
+  cd "$season"
+  while IFS= read -r f; do files+=("$f"); done <files.list
+  local dcmd=("$diamax" -f FREE.TXT -s WORK.TXT league.dat)
+  local fcmd=(env "LC_ALL=$floor_locale" wc -w "${files[@]}")
+  local scmd=("$site" -o SITE league.dat)
+  local dout=diamax.runs fout=floor.runs sout=site.runs
+  if [ "$keep" = warm-up ]; then dout=/dev/null fout=/dev/null sout=/dev/null; fi
+  for ((i = 0; i < n; i++)); do
+    "$runner" -o report.txt -e diamax.err -- "${dcmd[@]}" >>"$dout"
+    "$runner" -o wc.out -- "${fcmd[@]}" >>"$fout"
     if [ -n "$site" ]; then
       rm -rf SITE
-      "$runner" -o site.out -e site.err -- "${scmd[@]}" >>site.runs
+      "$runner" -o site.out -e site.err -- "${scmd[@]}" >>"$sout"
     fi
   done
+  cd - >/dev/null
+}
+
+# collect_size SHAPE PLAYERS: sets the figures of the season from its runs: d_wall f_wall s_wall
+# d_cpu d_rss f_rss lines line_bytes nfiles bytes sums errs, and the ranges d_range f_range
+# s_range.
+collect_size() {
+  local shape=$1 players=$2
+  local season=$work/$shape-$players files=() f
+  cd "$season"
+  while IFS= read -r f; do files+=("$f"); done <files.list
+  nfiles=${#files[@]}
+  bytes=$(cat "${files[@]}" | wc -c)
+  read -r lines line_bytes <lines.txt
   if awk '$4 != 0 { bad = 1 } END { exit !bad }' diamax.runs floor.runs site.runs; then
     echo "run.sh: a run did not exit 0 (see the .runs and .err files in $season)" >&2
     exit 1
@@ -195,12 +214,21 @@ declare -A table spread m_wall m_floor m_site m_cpu m_rss m_frss m_sums m_files 
 declare -A r_players r_avg r_total worst_ratio worst_at
 for shape in $shapes; do
   prev_lines='' prev_wall='' rows='' ratios=''
+  # The smaller seasons run more often, so that each size gets about the same time to settle.
+  declare -A per_round=()
   for players in $sizes; do
-    # The smaller seasons run more often, so that each size gets about the same time to settle.
-    n=$runs
-    if [ "$players" -lt $main_players ]; then n=$((runs * main_players / players)); fi
-    echo "== $shape season of $players players: generating, then $n runs of each command"
-    bench_size "$shape" "$players" "$n"
+    per_round[$players]=1
+    if [ "$players" -lt $main_players ]; then per_round[$players]=$((main_players / players)); fi
+    echo "== $shape season of $players players: generating, then $((runs * per_round[$players])) runs of each command"
+    prepare_size "$shape" "$players"
+  done
+  echo "== $shape: $runs rounds over the seasons"
+  for ((round = 0; round < runs; round++)); do
+    for players in $sizes; do run_size "$shape" "$players" "${per_round[$players]}"; done
+  done
+  for players in $sizes; do
+    n=$((runs * per_round[$players]))
+    collect_size "$shape" "$players"
     row=$(awk -v p="$players" -v n="$n" -v l="$lines" -v d="$d_wall" -v f="$f_wall" -v r="$d_rss" \
       -v pl="$prev_lines" -v pd="$prev_wall" -v s="$s_wall" -v b="$bytes" 'BEGIN {
       printf "%8d %5d %11d %7.1f %10.4f %10.4f %6.2f %10.1f %10.1f", p, n, l, b / l, d, f, d / f,
