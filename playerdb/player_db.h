@@ -123,7 +123,7 @@ class PlayerDb {
   AvlTree tree;
   int16_t first_interval;
   int16_t last_interval;
-  bool file_order_valid = true;  // false once a record was freed: a file-order link may point at it
+  bool file_order_valid = true;  // false once a record was freed: a file-order list may hold it
   PlayerIndex index;
   mutable PlayerStatNode* recent = nullptr;  // the player found last: reports ask in a row
   FileOrder stats_order{&PlayerStatNode::place_in_stats};
@@ -164,7 +164,7 @@ PlayerStatNode* pdb_insert_missing(PlayerDb& db, const PlayerKey* key, FileOrder
                                    int16_t interval);
 /// As pdb_find_or_insert with an order, for a key with a first name, except that nothing is
 /// inserted: nullptr when the player is absent or the index cannot serve, and then the order is
-/// as it was.
+/// as it was. The key's hash is not read (fold_names_in_block leaves it 0).
 inline PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
                                          int16_t interval);
 
