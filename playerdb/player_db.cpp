@@ -167,9 +167,10 @@ void prefetch_record(const PlayerDb& db, const PlayerStatNode* node, int16_t int
   }
 }
 
-// The order moves on to `node`, the player of this line: the line after his in the previous
-// file is likely next.
-void advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
+}  // namespace
+
+// The line after his in the previous file is likely next.
+void pdb_advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
   if (!order.usable) return;
   uint32_t& place = node->*order.place;
   bool jumped = place != order.guess + 1;
@@ -191,17 +192,11 @@ void advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t
   }
 }
 
-}  // namespace
-
 void FileOrder::begin_file() {
   last.swap(now);
   now.clear();
   // The first line's likely player is the previous file's first.
   guess = 0;
-}
-
-void pdb_advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
-  advance(db, order, node, interval);
 }
 
 PlayerStatNode* pdb_find_in_index(PlayerDb& db, const FoldedKey& key, FileOrder& order,
@@ -212,7 +207,7 @@ PlayerStatNode* pdb_find_in_index(PlayerDb& db, const FoldedKey& key, FileOrder&
   PlayerStatNode* node = db.index.find(hashed);
   if (node == nullptr) return nullptr;
   db.recent = node;
-  advance(db, order, node, interval);
+  pdb_advance(db, order, node, interval);
   return node;
 }
 
@@ -232,7 +227,7 @@ PlayerStatNode* find_or_make(PlayerDb& db, const PlayerKey* key, bool absent, Fi
       node = pdb_find(db, key);
     }
   }
-  if (node != nullptr && order != nullptr) advance(db, *order, node, interval);
+  if (node != nullptr && order != nullptr) pdb_advance(db, *order, node, interval);
   return node;
 }
 

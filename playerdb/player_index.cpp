@@ -7,9 +7,7 @@
 #include "base/text.h"
 #include "playerdb/player_db.h"
 
-namespace {
-
-uint32_t hash_of(const FoldedName& name, uint8_t is_batter) {
+uint32_t folded_hash(const FoldedName& name, uint8_t is_batter) {
   uint64_t a;
   uint64_t b;
   uint32_t c;
@@ -22,11 +20,8 @@ uint32_t hash_of(const FoldedName& name, uint8_t is_batter) {
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-}  // namespace
-
 bool folded_match(const PlayerStatNode* node, const FoldedKey& key) {
-  return node->hash == key.hash && node->is_batter == key.is_batter &&
-         std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
+  return node->hash == key.hash && same_folded(node, key);
 }
 
 void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const char* first,
@@ -40,11 +35,7 @@ void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const c
     key->name.first[i] = static_cast<char>(fold_ascii(first[i]));
   }
   key->is_batter = is_batter;
-  key->hash = hash_of(key->name, is_batter);
-}
-
-uint32_t folded_hash(const FoldedName& name, uint8_t is_batter) {
-  return hash_of(name, is_batter);
+  key->hash = folded_hash(key->name, is_batter);
 }
 
 void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter) {

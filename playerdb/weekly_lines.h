@@ -28,21 +28,17 @@ void read_weekly_lines(std::FILE* file, Diagnostics& diag, Take take) {
   }
 }
 
-/// Read blocks of the weekly files.
-constexpr std::size_t kWeeklyBlockSize = 1 << 16;
-
 /// The same, offering each line first to fast(n, words) where it stands in the read block, when
 /// it is a line of plain words as scan_plain_words finds them (at most 199 characters, at most 50
 /// words). When fast returns false, having changed nothing, the line goes to take as above. A
-/// line that does not lie whole in a block of `block_size` bytes always goes to take.
+/// line that does not lie whole in a read block always goes to take.
 template <typename Fast, typename Take>
-void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take,
-                       std::size_t block_size = kWeeklyBlockSize) {
+void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take) {
   char line[kWeeklyLineSize];
   char* tokens[kWeeklyMaxTokens + 1];
   PlainWords words;
   diag.line = 1;
-  LineReader reader(file, block_size);
+  LineReader reader(file);
   for (;;) {
     const char* text;
     std::size_t available;
