@@ -249,6 +249,13 @@ class StatsReader {
   char dot_[2] = ".";
 };
 
+// A batter of last year's position file who plays again is a free agent; a new record is one.
+void plays_again(PlayerStatNode* node, uint8_t is_batter) {
+  if (is_batter && node->player_status.availability == kCarriedOver) {
+    node->player_status.availability = kFreeAgent;
+  }
+}
+
 // Finds or makes the player of a data line. The tokens have room for one more when the first
 // name is missing and "." takes its place.
 PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_batter) {
@@ -262,10 +269,7 @@ PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_b
   PlayerKey key;
   make_key(&key, team_, tokens[0], tokens[1], is_batter);
   PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.stats_order, interval_);
-  // A batter of last year's position file who plays again is a free agent; a new record is one.
-  if (node != nullptr && is_batter && node->player_status.availability == kCarriedOver) {
-    node->player_status.availability = kFreeAgent;
-  }
+  if (node != nullptr) plays_again(node, is_batter);
   return node;
 }
 
@@ -312,8 +316,8 @@ void StatsReader::store(PlayerStatNode* node, const uint16_t* values) {
 
 // The common data line, where it stands in the read block: one the general path would store
 // without a message (a first name, every column there and a number of its kind). Such a line is
-// stored as data_line stores it, its name folded and hashed once; for any other nothing changes
-// and the result is false.
+// stored as data_line stores it, its name folded once (and hashed only when the index is asked);
+// for any other nothing changes and the result is false.
 template <const LineKind& kind>
 bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) {
   if (n < 2 || n <= (kind.is_batter ? bat_widest_ : pitch_widest_)) return false;
@@ -345,9 +349,7 @@ bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) 
       return true;
     }
   }
-  if (kind.is_batter && node->player_status.availability == kCarriedOver) {
-    node->player_status.availability = kFreeAgent;
-  }
+  plays_again(node, kind.is_batter);
   store<kind>(node, values);
   result = true;
   return true;
