@@ -34,7 +34,9 @@ class PositionReader {
   uint16_t bits_of(const int16_t* games) const;
   bool player_line(int16_t n, char** tokens);
   bool plain_player_line(int n, const PlainWords& words);
+  // Adds the bits to the player's positions; without a player, reports the names.
   void add_bits(PlayerStatNode* node, uint16_t bits, const char* last, const char* first);
+  void add_bits(PlayerStatNode* node, uint16_t bits, const PlainWords& words);
 
   PlayerDb& db_;
   int16_t min_games_;
@@ -85,6 +87,15 @@ void PositionReader::add_bits(PlayerStatNode* node, uint16_t bits, const char* l
   node->positions = static_cast<uint16_t>(node->positions | bits);
 }
 
+void PositionReader::add_bits(PlayerStatNode* node, uint16_t bits, const PlainWords& words) {
+  if (node == nullptr) {
+    add_bits(node, bits, std::string(words[0].text, words[0].length).c_str(),
+             std::string(words[1].text, words[1].length).c_str());
+    return;
+  }
+  node->positions = static_cast<uint16_t>(node->positions | bits);
+}
+
 bool PositionReader::player_line(int16_t n, char** tokens) {
   int16_t games[kPositionColumns];
   for (int i = 0; i < kPositionColumns; ++i) {
@@ -123,12 +134,7 @@ bool PositionReader::plain_player_line(int n, const PlainWords& words) {
     make_key(&key, "", words[0], words[1], 1);
     node = pdb_insert_missing(db_, &key, db_.positions_order, 0);
   }
-  if (node == nullptr) {
-    add_bits(node, bits, std::string(words[0].text, words[0].length).c_str(),
-             std::string(words[1].text, words[1].length).c_str());
-  } else {
-    node->positions = static_cast<uint16_t>(node->positions | bits);
-  }
+  add_bits(node, bits, words);
   return true;
 }
 
