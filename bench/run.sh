@@ -201,6 +201,28 @@ collect_size() {
   cd - >/dev/null
 }
 
+# prepare_empty SHAPE / run_empty SHAPE N: a data file with nothing in it, run with the same
+# options as the seasons. That time is the least any run takes: starting the program, writing the
+# (empty) reports and replacing the two output files; the seasons' rounds time it with them.
+prepare_empty() {
+  local folder=$work/$1-empty
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  : >"$folder/league.dat"
+  run_empty "$1" 1 warm-up
+  : >"$folder/diamax.runs"
+}
+run_empty() {
+  local folder=$work/$1-empty n=$2 keep=${3:-keep} i out
+  out=$folder/diamax.runs
+  if [ "$keep" = warm-up ]; then out=/dev/null; fi
+  cd "$folder"
+  for ((i = 0; i < n; i++)); do
+    "$runner" -o report.txt -e diamax.err -- "$diamax" -f FREE.TXT -s WORK.TXT league.dat >>"$out"
+  done
+  cd - >/dev/null
+}
+
 mkdir -p "$work"
 printf '== seasons of %d RotoTeams, %d weeks, weekly transactions, seed %s; shapes: %s\n' \
   $teams $weeks "$seed" "$shapes"
@@ -211,7 +233,7 @@ printf '   machine load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/n
 
 # The figures of each shape, by shape: the table rows, and those of the largest season.
 declare -A table spread m_wall m_floor m_site m_cpu m_rss m_frss m_sums m_files m_bytes
-declare -A r_players r_avg r_total worst_ratio worst_at
+declare -A r_players r_avg r_total worst_ratio worst_at empty_wall fixed_part
 for shape in $shapes; do
   prev_lines='' prev_wall='' rows='' ratios=''
   # The smaller seasons run more often, so that each size gets about the same time to settle.
@@ -222,10 +244,17 @@ for shape in $shapes; do
     echo "== $shape season of $players players: generating, then $((runs * per_round[$players])) runs of each command"
     prepare_size "$shape" "$players"
   done
+  prepare_empty "$shape"
   echo "== $shape: $runs rounds over the seasons"
   for ((round = 0; round < runs; round++)); do
     for players in $sizes; do run_size "$shape" "$players" "${per_round[$players]}"; done
+    run_empty "$shape" $((main_players / small_players))
   done
+  if awk '$4 != 0 { bad = 1 } END { exit !bad }' "$work/$shape-empty/diamax.runs"; then
+    echo "run.sh: a run on the empty data file did not exit 0 (see $work/$shape-empty)" >&2
+    exit 1
+  fi
+  empty_wall[$shape]=$(awk '{ print $1 }' "$work/$shape-empty/diamax.runs" | median)
   for players in $sizes; do
     n=$((runs * per_round[$players]))
     collect_size "$shape" "$players"
@@ -254,6 +283,9 @@ for shape in $shapes; do
   table[$shape]=$rows
   spread[$shape]=$(printf '%s' "$rows" | awk '{ v = $8; if (NR == 1 || v < lo) lo = v;
     if (NR == 1 || v > hi) hi = v } END { if (NR > 1) printf "%.3f", hi / lo }')
+  # The smallest season's time less its lines at the marginal cost of the next size.
+  fixed_part[$shape]=$(printf '%s' "$rows" | awk 'NR == 1 { d = $5; l = $3 }
+    NR == 2 { printf "%.4f", d - l * $10 / 1e9 }')
   read -r at worst < <(printf '%s' "$ratios" |
     awk '{ if (NR == 1 || $2 > w) { p = $1; w = $2 } } END { print p, w }')
   worst_at[$shape]=$at worst_ratio[$shape]=$worst
@@ -278,7 +310,13 @@ for shape in $shapes; do
   printf '\n%s' "${table[$shape]}"
   if [ -n "${spread[$shape]}" ]; then
     printf '   spread of diamax ns/line: largest / smallest = %.2f\n' "${spread[$shape]}"
+    printf '   part of a run that does not grow with the players: about %.1f ms (the smallest\n' \
+      "$(awk -v f="${fixed_part[$shape]}" 'BEGIN { print f * 1e3 }')"
+    printf '   season less its lines at the next size'"'"'s marginal cost)\n'
   fi
+  printf '   a run on an empty data file, with -f and -s: %.1f ms (median of %d)\n' \
+    "$(awk -v e="${empty_wall[$shape]}" 'BEGIN { print e * 1e3 }')" \
+    "$(wc -l <"$work/$shape-empty/diamax.runs")"
 done
 echo "   (B/line: input bytes of all files diamax reads per statistics line; ns/line: median wall"
 echo "   time / statistics lines; marginal: the extra time per extra line over the next smaller"
