@@ -25,6 +25,8 @@ using testing_support::error_text;
 using testing_support::LeagueTest;
 using testing_support::set_bat;
 using testing_support::set_pitch;
+using testing_support::TeamFigures;
+using testing_support::three_team_figures;
 
 constexpr int8_t kOF = 0;      // slot "OF"
 constexpr int8_t kP = 1;       // slot "P"
@@ -383,28 +385,14 @@ class RankPassTest : public TotalsTest {
  protected:
   void SetUp() override {
     TotalsTest::SetUp();
-    RotoTeam& a = new_team(league(), "A");
-    RotoTeam& b = new_team(league(), "B");
-    RotoTeam& c = new_team(league(), "C");
-    // Year: A .087 10 50 5 | 3 2 ERA 3.0 Ratio 1.0; B 1.000 9 55 7 | 3 0 no outs with runs;
-    // C .251 8 60 7 | 1 2 no pitching at all. Week: averages 1/4 and 2/8 tie.
-    BatStats bat_year, bat_week;
-    PitchStats pitch_year, pitch_week;
-    set_bat(bat_year, 103, 9, 10, 50, 5);
-    set_pitch(pitch_year, 3, 2, 90, 10, 10, 20);
-    set_bat(bat_week, 4, 1, 1, 2, 0);
-    set_pitch(pitch_week, 1, 0, 27, 3, 4, 5);
-    give_totals(db(), a, bat_year, pitch_year, bat_week, pitch_week);
-    set_bat(bat_year, 10, 10, 9, 55, 7);
-    set_pitch(pitch_year, 3, 0, 0, 5, 1, 2);
-    set_bat(bat_week, 8, 2, 2, 2, 1);
-    set_pitch(pitch_week, 0, 1, 0, 0, 0, 0);
-    give_totals(db(), b, bat_year, pitch_year, bat_week, pitch_week);
-    set_bat(bat_year, 1000, 251, 8, 60, 7);
-    set_pitch(pitch_year, 1, 2, 0, 0, 0, 0);
-    set_bat(bat_week, 0, 0, 0, 5, 1);
-    set_pitch(pitch_week, 1, 1, 10, 1, 1, 3);
-    give_totals(db(), c, bat_year, pitch_year, bat_week, pitch_week);
+    // Teams A, B and C, with the figures three_team_figures describes.
+    const char* const names[] = {"A", "B", "C"};
+    std::vector<TeamFigures> figures = three_team_figures();
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      const TeamFigures& f = figures[i];
+      give_totals(db(), new_team(league(), names[i]), f.bat_year, f.pitch_year, f.bat_week,
+                  f.pitch_week);
+    }
   }
 };
 

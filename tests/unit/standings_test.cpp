@@ -19,6 +19,8 @@ using testing_support::capture_stream;
 using testing_support::LeagueTest;
 using testing_support::set_bat;
 using testing_support::set_pitch;
+using testing_support::TeamFigures;
+using testing_support::three_team_figures;
 
 constexpr int8_t kBatterSlot = 0;
 constexpr int8_t kPitcherSlot = 1;
@@ -106,23 +108,12 @@ class StandingsTest : public StandingsLeague {
  protected:
   void SetUp() override {
     league().name = " Test League";
-    BatStats bat_year, bat_week;
-    PitchStats pitch_year, pitch_week;
-    set_bat(bat_year, 103, 9, 10, 50, 5);
-    set_pitch(pitch_year, 3, 2, 90, 10, 10, 20);
-    set_bat(bat_week, 4, 1, 1, 2, 0);
-    set_pitch(pitch_week, 1, 0, 27, 3, 4, 5);
-    team_with("Alpha Dogs", bat_year, pitch_year, bat_week, pitch_week);
-    set_bat(bat_year, 10, 10, 9, 55, 7);
-    set_pitch(pitch_year, 3, 0, 0, 5, 1, 2);
-    set_bat(bat_week, 8, 2, 2, 2, 1);
-    set_pitch(pitch_week, 0, 1, 0, 0, 0, 0);
-    team_with("The Extraordinarily Long Team Name", bat_year, pitch_year, bat_week, pitch_week);
-    set_bat(bat_year, 1000, 251, 8, 60, 7);
-    set_pitch(pitch_year, 1, 2, 0, 0, 0, 0);
-    set_bat(bat_week, 0, 0, 0, 5, 1);
-    set_pitch(pitch_week, 1, 1, 10, 1, 1, 3);
-    team_with("Cats", bat_year, pitch_year, bat_week, pitch_week);
+    const char* const names[] = {"Alpha Dogs", "The Extraordinarily Long Team Name", "Cats"};
+    std::vector<TeamFigures> figures = three_team_figures();
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      const TeamFigures& f = figures[i];
+      team_with(names[i], f.bat_year, f.pitch_year, f.bat_week, f.pitch_week);
+    }
     week2_ = standings(2);
   }
 

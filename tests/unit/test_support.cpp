@@ -128,4 +128,21 @@ void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t
   p.hits = hits;
 }
 
+std::vector<TeamFigures> three_team_figures() {
+  std::vector<TeamFigures> teams(3);
+  set_bat(teams[0].bat_year, 103, 9, 10, 50, 5);
+  set_pitch(teams[0].pitch_year, 3, 2, 90, 10, 10, 20);
+  set_bat(teams[0].bat_week, 4, 1, 1, 2, 0);
+  set_pitch(teams[0].pitch_week, 1, 0, 27, 3, 4, 5);
+  set_bat(teams[1].bat_year, 10, 10, 9, 55, 7);
+  set_pitch(teams[1].pitch_year, 3, 0, 0, 5, 1, 2);
+  set_bat(teams[1].bat_week, 8, 2, 2, 2, 1);
+  set_pitch(teams[1].pitch_week, 0, 1, 0, 0, 0, 0);
+  set_bat(teams[2].bat_year, 1000, 251, 8, 60, 7);
+  set_pitch(teams[2].pitch_year, 1, 2, 0, 0, 0, 0);
+  set_bat(teams[2].bat_week, 0, 0, 0, 5, 1);
+  set_pitch(teams[2].pitch_week, 1, 1, 10, 1, 1, 3);
+  return teams;
+}
+
 }  // namespace testing_support

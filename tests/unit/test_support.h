@@ -43,6 +43,17 @@ void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi
 void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t er, int16_t bb,
                int16_t hits);
 
+/// The year and week totals of one team.
+struct TeamFigures {
+  BatStats bat_year, bat_week;
+  PitchStats pitch_year, pitch_week;
+};
+
+/// Three teams' totals that the standings tests share. Year: the first .087 10 50 5 | 3 2 ERA 3.0
+/// Ratio 1.0; the second 1.000 9 55 7 | 3 0 with no outs but runs; the third .251 8 60 7 | 1 2 and
+/// no pitching at all. Week: the averages 1/4 and 2/8 tie.
+std::vector<TeamFigures> three_team_figures();
+
 /// One league of its own: an empty season, messages to standard error with TEST.DAT line 1 as
 /// the error location, and the files of the run.
 struct TestLeague {
