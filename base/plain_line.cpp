@@ -19,28 +19,29 @@ struct LineMarks {
 };
 
 #if defined(__SSE2__)
+// The marks of 16 bytes, a bit a byte: line feeds, separators and bytes the quick path cannot take.
+struct Marks16 {
+  unsigned feed;
+  unsigned separator;
+  unsigned special;
+};
+
+inline Marks16 mark16(const char* text) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  auto bits = [](__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); };
+  return {bits(is('\n')), bits(_mm_or_si128(_mm_or_si128(is(' '), is('\t')), is(','))),
+          bits(_mm_or_si128(_mm_or_si128(is('"'), is('\'')), _mm_or_si128(is('\\'), is('\0'))))};
+}
+
 // Marks the bytes of `text` up to the first line feed among its first `limit` bytes.
 void mark_line(const char* text, std::size_t limit, LineMarks& marks) {
-  const __m128i feed = _mm_set1_epi8('\n');
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i comma = _mm_set1_epi8(',');
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i apostrophe = _mm_set1_epi8('\'');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i nul = _mm_setzero_si128();
   for (std::size_t at = 0; at < limit; at += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+    const Marks16 found = mark16(text + at);
+    unsigned feeds = found.feed;
     if (limit - at < 16) feeds &= (1u << (limit - at)) - 1;
-    auto separators = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)),
-                     _mm_cmpeq_epi8(bytes, comma)))));
-    auto specials = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, apostrophe)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, nul))))));
-    marks.separator[at / 64] |= separators << (at % 64);
-    marks.special[at / 64] |= specials << (at % 64);
+    marks.separator[at / 64] |= static_cast<uint64_t>(found.separator) << (at % 64);
+    marks.special[at / 64] |= static_cast<uint64_t>(found.special) << (at % 64);
     if (feeds != 0) {
       marks.feed = at + static_cast<std::size_t>(__builtin_ctz(feeds));
       return;
@@ -102,18 +103,10 @@ struct ShortMarks {
 inline ShortMarks mark_short(const char* text) {
   ShortMarks marks{0, 0, 0};
   for (unsigned at = 0; at < 64; at += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    auto bits = [&](__m128i is) {
-      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(is))) << at;
-    };
-    marks.feed |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-    marks.separator |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
-    marks.special |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''))),
-                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+    const Marks16 found = mark16(text + at);
+    marks.feed |= static_cast<uint64_t>(found.feed) << at;
+    marks.separator |= static_cast<uint64_t>(found.separator) << at;
+    marks.special |= static_cast<uint64_t>(found.special) << at;
   }
   return marks;
 }
