@@ -12,26 +12,13 @@
 constexpr int kWeeklyLineSize = 200;  // 199 characters of a line are used
 constexpr int kWeeklyMaxTokens = 50;
 
-/// Reads a weekly file line by line, splits each line into at most 50 tokens separated by blanks,
-/// tabs and commas, and calls take(n, tokens) with the error location's line numbering the lines
-/// from 1. The
-/// token list has room for one more token, which a data line without a first name needs.
-template <typename Take>
-void read_weekly_lines(std::FILE* file, Diagnostics& diag, Take take) {
-  char line[kWeeklyLineSize];
-  char* tokens[kWeeklyMaxTokens + 1];
-  diag.line = 1;
-  LineReader reader(file);
-  while (reader.next(line, kWeeklyLineSize) >= 0) {
-    take(split_words(line, line, tokens, kWeeklyMaxTokens, " \t,"), tokens);
-    ++diag.line;
-  }
-}
-
-/// The same, offering each line first to fast(n, words) where it stands in the read block, when
-/// it is a line of plain words as scan_plain_words finds them (at most 199 characters, at most 50
-/// words). When fast returns false, having changed nothing, the line goes to take as above. A
-/// line that does not lie whole in a read block always goes to take.
+/// Reads a weekly file line by line, the error location's line numbering the lines from 1. Each
+/// line is offered first to fast(n, words) where it stands in the read block, when it is a line of
+/// plain words as scan_plain_words finds them (at most 199 characters, at most 50 words). When
+/// fast returns false, having changed nothing, or the line does not lie whole in a read block, it
+/// is split into at most 50 tokens separated by blanks, tabs and commas and goes to
+/// take(n, tokens). The token list has room for one more token, which a data line without a first
+/// name needs.
 template <typename Fast, typename Take>
 void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take) {
   char line[kWeeklyLineSize];
