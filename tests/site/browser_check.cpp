@@ -5,7 +5,8 @@
 //   site_browser_check chart|filter|sort SITES_DIR
 //   site_browser_check screenshot SITES_DIR PNG
 //
-// Exits 0 when the check holds, 1 when it fails, 77 when no Chromium is installed.
+// Exits 0 when the check holds, 1 when it fails, 77 when no Chromium is installed (1 under CI,
+// CI=true, where no check may be skipped).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -305,8 +306,14 @@ int main(int argc, char** argv) {
   }
   const std::string browser = find_browser();
   if (browser.empty()) {
-    std::cout << "no chromium or chromium-headless-shell on PATH: skipped\n";
-    return kSkipped;
+    // Under CI a check the README promises may not be skipped.
+    const char* ci = std::getenv("CI");
+    const bool under_ci = ci != nullptr && std::string(ci) == "true";
+    std::cout << "no chromium or chromium-headless-shell on PATH (Debian package chromium; "
+                 "tools/install-deps installs it)"
+              << (under_ci ? ": FAILED, under CI a browser check may not be skipped\n"
+                           : ": skipped\n");
+    return under_ci ? 1 : kSkipped;
   }
 
   const SiteModel model = generated_model(kTeams, kWeeks, 2024, kLastJoins);
