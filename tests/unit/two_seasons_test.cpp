@@ -72,7 +72,7 @@ TEST(TwoSeasons, InterleavedLeaguesReportAsAlone) {
   fs::create_directories(a);
   fs::create_directories(b);
   for (const auto& file : fs::directory_iterator(fs::path(DIAMAX_SOURCE_DIR) / "examples")) {
-    fs::copy_file(file.path(), a / file.path().filename());
+    if (file.is_regular_file()) fs::copy_file(file.path(), a / file.path().filename());
   }
   for (const auto& file :
        fs::directory_iterator(fs::path(DIAMAX_SOURCE_DIR) / "tests/e2e/reports/full_season")) {

@@ -87,6 +87,7 @@ TEST(WeekStandings, SampleSeasonEveryWeekAsIfCut) {
   fs::path copy = fs::temp_directory_path() / ("diamax-weeks-" + std::to_string(getpid()));
   fs::create_directories(copy);
   for (const auto& file : fs::directory_iterator(fs::path(DIAMAX_SOURCE_DIR) / "examples")) {
+    if (!file.is_regular_file()) continue;  // the quick start writes examples/site beside them
     fs::copy_file(file.path(), copy / file.path().filename(), fs::copy_options::overwrite_existing);
   }
   expect_every_week_as_if_cut(copy, "league.dat");
