@@ -56,13 +56,15 @@ OutputFile::~OutputFile() {
 }
 
 OutputFile::Opening OutputFile::open(const char* name) {
-  std::string target = resolve_links(name);
+  // The system follows the links itself (those of /proc/self/fd included, which lead to pipes
+  // and terminals no path names); a regular file is then found again through its links.
   struct stat info;
-  bool exists = stat(target.c_str(), &info) == 0;
+  bool exists = stat(name, &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
     file_ = std::fopen(name, "w");
     return file_ != nullptr ? Opening::kOpened : Opening::kNotOpened;
   }
+  std::string target = resolve_links(name);
   mode_t mode = creation_mode();
   if (exists) {
     // A file that could not be opened for writing is not replaced either.
