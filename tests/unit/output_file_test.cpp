@@ -132,8 +132,8 @@ TEST_F(OutputFileTest, FileSizeLimitIsAFailedWrite) {
 }
 
 // The table of the child below, which its signal handler reaches.
-TemporaryFiles* child_temporaries =
-    nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+TemporaryFiles* child_temporaries = nullptr;
 
 void remove_and_end(int signal) {
   child_temporaries->remove_all();
