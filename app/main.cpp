@@ -9,6 +9,7 @@
 #include "base/file_identity.h"
 #include "base/output_file.h"
 #include "base/platform.h"
+#include "base/temporary_files.h"
 #include "base/text.h"
 #include "league/season.h"
 #include "reports/free_agents.h"
@@ -17,6 +18,15 @@
 namespace {
 
 constexpr const char* kVersion = "1.2 .. Mar 28 1993";
+
+// The temporary files of the outputs being written. A signal handler can reach nothing but a
+// global, and this table is the one thing it needs.
+TemporaryFiles temporaries;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+void remove_temporaries_and_end(int signal) {
+  temporaries.remove_all();
+  end_by_signal(signal);
+}
 
 // What the command line asks for.
 struct Settings {
@@ -91,7 +101,7 @@ int run(int argc, char** argv) {
   // Once the free-agent list is written, an expired waiver mark no longer shows anywhere.
   WaiverMarks marks = WaiverMarks::kAsRecorded;
   if (settings.freelist_file != nullptr &&
-      !write_output_file(files, stderr, settings.freelist_file, "freelist",
+      !write_output_file(files, temporaries, stderr, settings.freelist_file, "freelist",
                          "freelist: can't open file \"%s\"\n",
                          "freelist: can't write file \"%s\"\n", [&](std::FILE* out) {
                            write_free_agents(out, season, &diag);
@@ -100,7 +110,7 @@ int run(int argc, char** argv) {
     status = 1;
   }
   if (settings.worksheet_file != nullptr &&
-      !write_output_file(files, stderr, settings.worksheet_file, "worksheet",
+      !write_output_file(files, temporaries, stderr, settings.worksheet_file, "worksheet",
                          "worksheet: can not open file \"%s\"\n",
                          "worksheet: can not write file \"%s\"\n", [&](std::FILE* out) {
                            print_worksheet(out, frame, season,
@@ -114,5 +124,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ignore_file_size_signal();
+  catch_ending_signals(remove_temporaries_and_end);
   return run_program(argc, argv, run, "main", "league records");
 }

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -52,56 +52,64 @@ mode_t creation_mode() {
 
 OutputFile::~OutputFile() {
   if (file_ != nullptr) std::fclose(file_);
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporaries_.remove(temporary_);
 }
 
-bool OutputFile::open(const char* name) {
-  target_ = resolve_links(name);
+OutputFile::Opening OutputFile::open(const char* name) {
+  // The system follows the links itself (those of /proc/self/fd included, which lead to pipes
+  // and terminals no path names); a regular file is then found again through its links.
   struct stat info;
-  bool exists = stat(target_.c_str(), &info) == 0;
+  bool exists = stat(name, &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
     file_ = std::fopen(name, "w");
-    return file_ != nullptr;
+    return file_ != nullptr ? Opening::kOpened : Opening::kNotOpened;
   }
+  std::string target = resolve_links(name);
   mode_t mode = creation_mode();
   if (exists) {
     // A file that could not be opened for writing is not replaced either.
-    int probe = ::open(target_.c_str(), O_WRONLY | O_NOCTTY);
-    if (probe < 0) return false;
+    int probe = ::open(target.c_str(), O_WRONLY | O_NOCTTY);
+    if (probe < 0) return Opening::kNotOpened;
     ::close(probe);
     mode = static_cast<mode_t>(info.st_mode & 07777);
   }
-  std::string pattern = folder_of(target_) + "/." + base_name(target_) + ".XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    // No room for a temporary file beside it (a folder that cannot be written): in place.
-    file_ = std::fopen(name, "w");
-    return file_ != nullptr;
+  target_name_ = base_name(target);
+  if (target_name_.empty() || target_name_ == "." || target_name_ == "..") {
+    errno = EISDIR;
+    return Opening::kNotOpened;
   }
-  temporary_ = pattern;
+  int fd = temporaries_.create(folder_of(target), temporary_);
+  if (fd < 0) {
+    // Where no new file can be made, a name not taken yet could not be written either; a file
+    // that is there stays whole rather than being cut and rewritten in place.
+    return exists ? Opening::kNoTemporary : Opening::kNotOpened;
+  }
   if (fchmod(fd, mode) != 0 || (file_ = fdopen(fd, "w")) == nullptr) {
     int reason = errno;
     ::close(fd);
-    unlink(temporary_.c_str());
-    temporary_.clear();
+    temporaries_.remove(temporary_);
     errno = reason;
-    return false;
+    return Opening::kNotOpened;
   }
-  return true;
+  return Opening::kOpened;
 }
 
 bool OutputFile::commit() {
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  if (ok && !temporary_.empty()) ok = fsync(fileno(file_)) == 0;
+  if (ok && temporary_.held()) ok = fsync(fileno(file_)) == 0;
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
-  if (temporary_.empty()) return ok;
-  if (ok && rename(temporary_.c_str(), target_.c_str()) != 0) ok = false;
-  if (!ok) unlink(temporary_.c_str());
-  temporary_.clear();
+  if (!temporary_.held()) return ok;
+  if (ok && !temporaries_.put_in_place(temporary_, target_name_.c_str())) ok = false;
+  if (!ok) temporaries_.remove(temporary_);
   return ok;
 }
 
 void report_output_clash(std::FILE* err, const char* who, const char* name, const char* why) {
   std::fprintf(err, "%s: \"%s\" %s; it is left as it was.\n", who, name, why);
+}
+
+void report_no_temporary(std::FILE* err, const char* who, const char* name, int reason) {
+  std::fprintf(err, "%s: no temporary file can be made beside \"%s\" (%s); it is left as it was.\n",
+               who, name, std::strerror(reason));
 }

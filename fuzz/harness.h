@@ -285,17 +285,19 @@ inline void write_reports(const Season& season, Diagnostics& diag, FileRegistry&
                     compute_week_report(season, week, WaiverMarks::kAsRecorded, &diag));
   std::fflush(out);
   WaiverMarks marks = WaiverMarks::kAsRecorded;
-  write_output_file(files, diag.err, kFreeListFile, "freelist",
+  TemporaryFiles temporaries;
+  write_output_file(files, temporaries, diag.err, kFreeListFile, "freelist",
                     "freelist: can't open file \"%s\"\n", "freelist: can't write file \"%s\"\n",
                     [&](std::FILE* list) {
                       write_free_agents(list, season, &diag);
                       marks = WaiverMarks::kOnlyInTheirWeek;
                     });
-  write_output_file(
-      files, diag.err, kWorksheetFile, "worksheet", "worksheet: can not open file \"%s\"\n",
-      "worksheet: can not write file \"%s\"\n", [&](std::FILE* sheet) {
-        print_worksheet(sheet, frame, season, compute_week_report(season, week, marks, &diag));
-      });
+  write_output_file(files, temporaries, diag.err, kWorksheetFile, "worksheet",
+                    "worksheet: can not open file \"%s\"\n",
+                    "worksheet: can not write file \"%s\"\n", [&](std::FILE* sheet) {
+                      print_worksheet(sheet, frame, season,
+                                      compute_week_report(season, week, marks, &diag));
+                    });
 }
 
 /// Runs the input as a league data file the way the program runs its one data file, in a new

@@ -23,10 +23,10 @@ same() {
 # status_is GOT WANT LABEL
 status_is() { [ "$1" = "$2" ] || say "$3: exit status $1, expected $2"; }
 
-# no_leftovers LABEL: no temporary file of an output stays behind.
+# no_leftovers LABEL: no temporary file of an output (a hidden one) stays behind.
 no_leftovers() {
   local left
-  left=$(find . -name '.*.??????' | head -n 5)
+  left=$(find . -name '.?*' | head -n 5)
   [ -z "$left" ] || say "$1: temporary files left: $left"
 }
 
@@ -64,7 +64,7 @@ done
 # A worksheet cut short by the file size limit leaves the previous one as it was.
 printf 'last week'"'"'s worksheet\n' >WORK.TXT
 cp WORK.TXT WORK.OLD
-(ulimit -f 2 && trap '' XFSZ && exec "$bin" -s WORK.TXT LEAGUE.DAT >/dev/null 2>ERR.3)
+(ulimit -f 2 && exec "$bin" -s WORK.TXT LEAGUE.DAT >/dev/null 2>ERR.3)
 status_is $? 1 "size limit"
 same WORK.TXT WORK.OLD "size limit"
 printf '%s\n' 'worksheet: can not write file "WORK.TXT"' >WANT.3
