@@ -48,15 +48,16 @@ done
 "$site" -oSITE2 league.dat >/dev/null 2>&1; [ -s SITE2/index.html ] || say "-oSITE2: no index"
 
 # A run diamax would stop exits 1 and leaves the old site whole.
-touch site/old-marker
+touch site/teams/GONE.html  # a page of a team the new site no longer has
 cp site/standings.csv old.csv
 sed 's/^= \(.*\) week03.sta/= \1 missing.sta/' league.dat >broken.dat
 "$site" broken.dat >out 2>/dev/null; status_is $? 1 "stopped run"
 [ -s out ] && say "stopped run printed $(cat out)"
-[ -e site/old-marker ] && cmp -s old.csv site/standings.csv || say "stopped run touched the old site"
+[ -e site/teams/GONE.html ] && cmp -s old.csv site/standings.csv ||
+  say "stopped run touched the old site"
 # A good run replaces it whole; no temporary folder stays behind.
 "$site" league.dat >/dev/null 2>&1
-[ -e site/old-marker ] && say "the old site was not replaced"
+[ -e site/teams/GONE.html ] && say "the old site was not replaced"
 [ -z "$(find . -maxdepth 1 -name '.site.*')" ] || say "temporary folders left behind"
 
 # -w N and -wN: a season of 31 weeks needs them, like diamax.
