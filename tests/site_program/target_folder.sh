@@ -117,6 +117,10 @@ refused "$league" "holds index.html.d, which diamax-site does not write" -o site
 rmdir site/index.html.d
 refused "$league" "holds teams/SUB.html, which diamax-site does not write" -o site league.dat
 rmdir site/teams/SUB.html
+# A site that holds the data file is kept for it, though it holds nothing but site files.
+cp league.dat site/teams/DATA.html
+refused "$league" "holds site/teams/DATA.html$reads" -o site site/teams/DATA.html
+rm site/teams/DATA.html
 refused "$league" "exists and is not a folder" -o league.dat league.dat
 refused "$league" "exists and is not a folder" -o league.dat/ league.dat
 ln -s nowhere dangling
