@@ -208,12 +208,13 @@ std::string replace_obstacle(const std::string& folder) {
 
 bool remove_site(const std::string& folder, std::string* error) {
   const auto failed = [&](const std::string& name) {
-    *error = "cannot remove " + folder + "/" + name + ": " + std::strerror(errno);
+    *error = "cannot remove " + name + ": " + std::strerror(errno);
     return false;
   };
   Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
   std::vector<std::string> names;
-  if (!dir.valid() || !entries_of(dir.get(), &names)) return failed("");
+  if (!dir.valid() || !entries_of(dir.get(), &names)) return failed("it");
+  bool marked = false;
   for (const std::string& name : names) {
     if (name == kTeamFolder) {
       Descriptor teams(open_folder(dir.get(), name.c_str()));
@@ -226,14 +227,24 @@ bool remove_site(const std::string& folder, std::string* error) {
         }
       }
       if (::unlinkat(dir.get(), name.c_str(), AT_REMOVEDIR) != 0) return failed(name);
-    } else if ((name == kMarkerName || is_site_file(name)) && is_regular(dir.get(), name) &&
+    } else if (name == kMarkerName) {
+      marked = true;
+    } else if (is_site_file(name) && is_regular(dir.get(), name) &&
                ::unlinkat(dir.get(), name.c_str(), 0) != 0) {
       return failed(name);
     }
   }
+  // The marker goes last: a folder this leaves half removed is still known as a site.
+  if (marked && is_regular(dir.get(), std::string(kMarkerName)) &&
+      ::unlinkat(dir.get(), std::string(kMarkerName).c_str(), 0) != 0) {
+    return failed(std::string(kMarkerName));
+  }
   if (::rmdir(folder.c_str()) != 0) {
-    *error = "cannot remove " + folder + ": " + std::strerror(errno);
-    return false;
+    if (errno == ENOTEMPTY || errno == EEXIST) {
+      *error = "it holds files diamax-site does not write";
+      return false;
+    }
+    return failed("it");
   }
   return true;
 }

@@ -29,8 +29,9 @@ std::string replace_obstacle(const std::string& folder);
 /// when `at` is AT_FDCWD) is where a file system is mounted.
 bool is_mount_root(int at, const std::string& name);
 
-/// Removes the marker and what write_site writes from `folder`, then the folder itself. Anything
-/// else is left, and so is the folder then. On failure returns false, with the reason in *error.
+/// Removes what write_site writes from `folder`, then the marker and the folder itself. Anything
+/// else is left, and so is the folder then (without its marker). On failure returns false, with
+/// the reason in *error.
 bool remove_site(const std::string& folder, std::string* error);
 
 }  // namespace site

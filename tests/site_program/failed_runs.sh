@@ -96,6 +96,27 @@ rm -r .site.Abc123
 check "after SIGKILL"
 [ "$(contents site)" = "$old_site" ] || say "after SIGKILL: not the old site"
 
+# A file put into the old site while the new one is written stays, and the status says so.
+"$site" -o site early.dat >/dev/null 2>&1
+start -o site league.dat
+pid=$!
+until [ -n "$(find . -maxdepth 1 -name '.site.*')" ] || ! kill -0 "$pid" 2>/dev/null; do :; done
+kill -s STOP "$pid" 2>/dev/null
+printf 'added meanwhile\n' >site/added.txt
+kill -s CONT "$pid" 2>/dev/null
+wait "$pid"
+status=$?
+[ "$status" = 3 ] || say "a file added meanwhile: exit status $status"
+left=$(find . -maxdepth 1 -name '.site.*')
+grep -qx "diamax-site: site is the new site, but the old one is left in $PWD/${left#./}: it holds files diamax-site does not write" \
+  "$logs/err" || say "a file added meanwhile: $(tail -n 1 "$logs/err")"
+[ "$(cat "$left/added.txt" 2>/dev/null)" = "added meanwhile" ] || say "the file added meanwhile is lost"
+[ "$(ls -A "$left")" = added.txt ] || say "left of the old site: $(ls -A "$left")"
+rm -r "$left"
+check "a file added meanwhile"
+[ "$(contents site)" = "$new_site" ] || say "a file added meanwhile: not the new site"
+"$site" -o site early.dat >/dev/null 2>&1
+
 # A file size limit makes a write fail: reported, status 1, the old site whole.
 (ulimit -f 64 && "$site" -o site league.dat >"$logs/out" 2>"$logs/err")
 status=$?
