@@ -156,6 +156,7 @@ fi
 
 # Two first runs into one new folder, and two runs into one old site, both end well.
 cd "$work" && "$generator" small 3 150 4 21 1 >/dev/null && cd small || exit 1
+small_data=$(contents .)
 for round in $(seq 1 20); do
   rm -rf new
   [ $((round % 2)) = 0 ] && "$site" -o new/site league.dat >/dev/null 2>&1
@@ -172,4 +173,33 @@ for round in $(seq 1 20); do
   [ "$(ls -A new)" = site ] || say "two runs: left $(ls -A new)"
   [ -s new/site/index.html ] || say "two runs: no whole site"
 done
+# A run that finds the folder taken waits and says so; a signal while it waits ends it unchanged.
+if command -v flock >/dev/null; then
+  before=$(contents new/site)
+  flock new sleep 1 &
+  holder=$!
+  sleep 0.2
+  "$site" -o new/site league.dat >/dev/null 2>"$logs/err"
+  status=$?
+  [ "$status" = 0 ] || say "waiting: exit status $status"
+  grep -qx 'diamax-site: waiting for another run writing a site beside new/site' "$logs/err" ||
+    say "waiting: no notice"
+  wait "$holder"
+  flock new sleep 2 &
+  holder=$!
+  sleep 0.2
+  start -o new/site league.dat
+  pid=$!
+  sleep 0.3
+  kill -s INT "$pid"
+  wait "$pid"
+  status=$?
+  [ "$status" = 130 ] || say "SIGINT while waiting: exit status $status"
+  [ "$(contents new/site)" = "$before" ] || say "SIGINT while waiting: the site changed"
+  wait "$holder"
+else
+  echo "skipped: no flock command here to hold a folder"
+fi
+rm -r new
+[ "$(contents .)" = "$small_data" ] || say "two runs: other files changed"
 exit $fail
