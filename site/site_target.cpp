@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,9 +38,10 @@ std::string temporary_prefix(const std::string& name) {
 }
 
 bool real_path(const std::string& name, std::string* out) {
-  char buffer[PATH_MAX];
-  if (::realpath(name.c_str(), buffer) == nullptr) return false;
-  *out = buffer;
+  char* real = ::realpath(name.c_str(), nullptr);
+  if (real == nullptr) return false;
+  *out = real;
+  std::free(real);
   return true;
 }
 

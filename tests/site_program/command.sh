@@ -85,6 +85,8 @@ DATA
 if grep -rl --include='*.html' '<script>alert' OUT >/dev/null; then say "markup from the data file reached a page"; fi
 grep -q '&lt;script&gt;alert(1)&lt;/script&gt;' OUT/index.html || say "the league name is not shown"
 [ "$(find OUT/teams -type f | wc -l)" = 3 ] || say "not three team pages: $(find OUT -type f)"
+# The pages of such names are known for the site's own when it is written again.
+"$site" -o OUT league.dat >/dev/null 2>&1; status_is $? 0 "hostile names written again"
 [ -z "$(find . -path ./OUT -prune -o -type f -newer league.dat -print | grep -v '^./OUT')" ] ||
   say "a file was written outside the folder"
 exit $fail
