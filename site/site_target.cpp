@@ -143,32 +143,30 @@ class FolderLock {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  // False with the reason when the lock cannot be had, or a signal came while waiting.
+  // False when a signal came while waiting. Where the folder cannot be opened or its file system
+  // has no such locks, the run goes on without one: held() tells.
   bool take(const std::string& folder, const std::string& given, Interrupts& interrupts,
-            std::FILE* notices, std::string* error) {
+            std::FILE* notices) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
-      *error = std::strerror(errno);
-      return false;
-    }
+    if (fd_ < 0) return true;
     bool told = false;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) {
-        *error = std::strerror(errno);
-        return false;
+        ::close(fd_);
+        fd_ = -1;
+        return true;
       }
       if (!told) {
         std::fprintf(notices, "diamax-site: waiting for another run writing a site beside %s\n",
                      given.c_str());
         told = true;
       }
-      if (interrupts.wait(50)) {
-        *error = "interrupted";
-        return false;
-      }
+      if (interrupts.wait(50)) return false;
     }
     return true;
   }
+
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
@@ -286,7 +284,7 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
   Place place;
   if (!locate(given, &place, &error)) return unchanged(error);
   FolderLock lock;
-  if (!lock.take(place.folder, given, interrupts, notices, &error)) return unchanged(error);
+  if (!lock.take(place.folder, given, interrupts, notices)) return unchanged("interrupted");
 
   const std::string target = place.path();
   struct stat info;
@@ -299,7 +297,8 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
   } else if (errno != ENOENT) {
     return unchanged(std::strerror(errno));
   }
-  remove_leftovers(place);
+  // Without the lock, a temporary folder beside the site may be another run's.
+  if (lock.held()) remove_leftovers(place);
 
   TemporaryFolder built;
   if (interrupts.arrived() || !built.make(place, true, &error) ||
