@@ -39,6 +39,9 @@ void FileRegistry::note_input(std::FILE* stream, const char* name) {
   if (fstat(fileno(stream), &info) != 0) return;
   FileIdentity id = identity_from(info);
   if (!contains(inputs_, id)) inputs_.push_back(id);
+  bool named = false;
+  for (const std::string& known : input_names_) named = named || known == name;
+  if (!named) input_names_.emplace_back(name);
   FileIdentity standard_output;
   if (regular_standard_output(&standard_output) && standard_output == id) {
     std::fprintf(stderr,

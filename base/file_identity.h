@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 struct FileIdentity {
@@ -30,8 +31,11 @@ class FileRegistry {
   /// Why an output may not be written to `name`: "is a file this run reads", "is the other output
   /// of this run" or "is the standard output of this run"; nullptr when it may.
   const char* output_clash(const char* name) const;
+  /// The names the run's inputs were opened by, each once, in the order they were first read.
+  const std::vector<std::string>& input_names() const { return input_names_; }
 
  private:
   std::vector<FileIdentity> inputs_;
+  std::vector<std::string> input_names_;
   std::vector<FileIdentity> outputs_;
 };

@@ -84,6 +84,14 @@ std::vector<std::string> team_file_names(const std::vector<std::string>& codes) 
   return names;
 }
 
+bool could_be_team_file_name(std::string_view base) {
+  if (base.empty()) return false;
+  for (char c : base) {
+    if (!kept(c) && c != '%' && c != '~') return false;
+  }
+  return true;
+}
+
 std::string url_of(std::string_view file_name) {
   std::string url;
   url.reserve(file_name.size());

@@ -18,6 +18,10 @@ std::string encode_code(std::string_view code);
 /// encoded code contains. Names past 200 bytes are cut there first, so every file name fits.
 std::vector<std::string> team_file_names(const std::vector<std::string>& codes);
 
+/// True when `base` (a name without ".html") is made only of the bytes team_file_names uses:
+/// letters, digits, '-', '_', '%' and '~'. Every name it gives passes.
+bool could_be_team_file_name(std::string_view base);
+
 /// A file name as a relative URL: its '%' signs written as %25, so the browser finds the file.
 std::string url_of(std::string_view file_name);
 

@@ -1,15 +1,11 @@
 // diamax-site: reads a league's data files as diamax does and writes the league as a web site.
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <functional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/interpreter.h"
@@ -19,11 +15,10 @@
 #include "base/text.h"
 #include "league/season.h"
 #include "site/season_model.h"
+#include "site/site_target.h"
 #include "site/site_writer.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kVersion = "1.2";
 
@@ -108,62 +103,17 @@ int scan(int argc, char** argv, Settings& settings, bool& done) {
   return 0;
 }
 
-// Puts the finished folder `built` where the site goes, replacing an old site in one step.
-bool put_in_place(const fs::path& built, const fs::path& target, std::string* error) {
-  struct stat info;
-  if (lstat(target.c_str(), &info) != 0) {
-    if (std::rename(built.c_str(), target.c_str()) == 0) return true;
-    *error = std::strerror(errno);
-    return false;
+// What a new site must never replace: the current folder, the home folder, and what the run read.
+std::vector<site::KeptPath> kept_paths(const FileRegistry& files) {
+  std::vector<site::KeptPath> kept;
+  for (const std::string& name : files.input_names()) {
+    kept.push_back({name, false, name + ", a file this run reads"});
   }
-  if (!S_ISDIR(info.st_mode)) {
-    *error = "it exists and is not a folder";
-    return false;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    kept.push_back({home, true, "the home folder"});
   }
-  if (renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    // Where the folders cannot be exchanged, the old site steps aside first.
-    fs::path old = built.string() + ".old";
-    if (std::rename(target.c_str(), old.c_str()) != 0) {
-      *error = std::strerror(errno);
-      return false;
-    }
-    if (std::rename(built.c_str(), target.c_str()) != 0) {
-      *error = std::strerror(errno);
-      std::rename(old.c_str(), target.c_str());
-      return false;
-    }
-    std::error_code ignored;
-    fs::remove_all(old, ignored);
-    return true;
-  }
-  std::error_code ignored;
-  fs::remove_all(built, ignored);  // the old site, exchanged into the temporary name
-  return true;
-}
-
-// Writes the site through a temporary folder beside the target.
-bool write_folder(const SiteModel& model, const fs::path& target, std::string* error) {
-  fs::path parent = target.parent_path();
-  if (parent.empty()) parent = ".";
-  std::error_code failure;
-  fs::create_directories(parent, failure);
-  std::string name = ".";
-  name += target.filename().string();
-  name += ".XXXXXX";
-  std::string pattern = (parent / name).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  fs::path built = pattern;
-  mode_t mask = umask(0);
-  umask(mask);
-  chmod(built.c_str(), static_cast<mode_t>(0777 & ~mask));
-  if (!write_site(model, built.string(), error) || !put_in_place(built, target, error)) {
-    fs::remove_all(built, failure);
-    return false;
-  }
-  return true;
+  kept.push_back({".", true, "the current folder"});
+  return kept;
 }
 
 int run(int argc, char** argv) {
@@ -181,18 +131,38 @@ int run(int argc, char** argv) {
     if (interpreter.parse_data(file) == 0) return 1;
   }
 
-  std::string error;
-  if (!write_folder(season_model(season), settings.folder, &error)) {
-    std::fprintf(stderr, "diamax-site: cannot write %s: %s\n", settings.folder.c_str(),
-                 error.c_str());
+  const SiteModel model = season_model(season);
+  const site::SiteWrite write = [&model](const std::string& folder, std::string* error,
+                                         const std::function<bool()>& interrupted) {
+    return write_site(model, folder, error, interrupted);
+  };
+  const site::PlacementResult result =
+      site::place_site(settings.folder, kept_paths(files), write, stderr);
+  const char* folder = settings.folder.c_str();
+  if (result.placement == site::Placement::kUnchanged) {
+    std::fprintf(stderr, "diamax-site: cannot write %s: %s\n", folder, result.message.c_str());
     return 1;
   }
-  std::printf("%s\n", settings.folder.c_str());
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  int status = 0;
+  if (result.placement == site::Placement::kOldLeft) {
+    std::fprintf(stderr, "diamax-site: %s is the new site, but %s\n", folder,
+                 result.message.c_str());
+    status = 3;
+  }
+  std::printf("%s\n", folder);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "diamax-site: %s is the new site, but standard output failed: %s\n",
+                 folder, std::strerror(errno));
+    status = 3;
+  }
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit then makes a write fail (EFBIG), which is reported, instead of ending the
+  // program half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
   return run_program(argc, argv, run, "diamax-site", "the site");
 }

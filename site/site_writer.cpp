@@ -32,7 +32,38 @@ bool write_file(const std::filesystem::path& path, std::string_view content, std
   return true;
 }
 
+using TeamFiles = std::vector<std::string>;
+
+struct SiteFile {
+  std::string_view name;
+  std::string (*content)(const SiteModel& model, const TeamFiles& team_files);
+};
+
+// Every file at the top of the site, in the order they are written. A new page is a new row.
+std::vector<SiteFile> site_files() {
+  return {
+      {"index.html", [](const SiteModel& m, const TeamFiles& t) { return site::index_page(m, t); }},
+      {"free-agents.html",
+       [](const SiteModel& m, const TeamFiles&) { return site::free_agents_page(m); }},
+      {"moves.html", [](const SiteModel& m, const TeamFiles& t) { return site::moves_page(m, t); }},
+      {"standings.csv",
+       [](const SiteModel& m, const TeamFiles&) { return site::standings_csv(m); }},
+      {"standings.json",
+       [](const SiteModel& m, const TeamFiles&) { return site::standings_json(m); }},
+      {"style.css",
+       [](const SiteModel&, const TeamFiles&) { return std::string(site::kStyleSheet); }},
+      {site::kFreeAgentScript,
+       [](const SiteModel&, const TeamFiles&) { return std::string(site::kFreeAgentScriptText); }},
+  };
+}
+
 }  // namespace
+
+std::vector<std::string_view> site_file_names() {
+  std::vector<std::string_view> names;
+  for (const SiteFile& file : site_files()) names.push_back(file.name);
+  return names;
+}
 
 std::string validate_model(const SiteModel& model) {
   if (model.standings.size() != model.weeks.size()) {
@@ -61,34 +92,39 @@ std::string validate_model(const SiteModel& model) {
   return "";
 }
 
-bool write_site(const SiteModel& model, const std::string& folder, std::string* error) {
+bool write_site(const SiteModel& model, const std::string& folder, std::string* error,
+                const std::function<bool()>& interrupted) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   *error = validate_model(model);
   if (!error->empty()) return false;
+  const auto stopped = [&] {
+    if (!interrupted || !interrupted()) return false;
+    *error = "interrupted";
+    return true;
+  };
 
   std::vector<std::string> codes;
   for (const SiteTeam& team : model.teams) codes.push_back(team.code);
-  const std::vector<std::string> team_files = site::team_file_names(codes);
+  const TeamFiles team_files = site::team_file_names(codes);
 
   const std::filesystem::path root(folder);
-  const std::filesystem::path teams = root / "teams";
+  const std::filesystem::path teams = root / kTeamFolder;
   std::error_code failure;
   if (!std::filesystem::create_directory(teams, failure) && failure) {
     *error = "cannot create " + teams.string() + ": " + failure.message();
     return false;
   }
   for (size_t t = 0; t < model.teams.size(); ++t) {
-    if (!write_file(teams / (team_files[t] + ".html"), site::team_page(model, t, team_files),
-                    error)) {
+    if (stopped() || !write_file(teams / (team_files[t] + ".html"),
+                                 site::team_page(model, t, team_files), error)) {
       return false;
     }
   }
-  return write_file(root / "index.html", site::index_page(model, team_files), error) &&
-         write_file(root / "free-agents.html", site::free_agents_page(model), error) &&
-         write_file(root / "moves.html", site::moves_page(model, team_files), error) &&
-         write_file(root / "standings.csv", site::standings_csv(model), error) &&
-         write_file(root / "standings.json", site::standings_json(model), error) &&
-         write_file(root / "style.css", site::kStyleSheet, error) &&
-         write_file(root / site::kFreeAgentScript, site::kFreeAgentScriptText, error);
+  for (const SiteFile& file : site_files()) {
+    if (stopped() || !write_file(root / file.name, file.content(model, team_files), error)) {
+      return false;
+    }
+  }
+  return true;
 }

@@ -1,7 +1,10 @@
 // Writes the league's web site from a SiteModel.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "site/site_model.h"
 
@@ -10,7 +13,15 @@
 /// exists.
 std::string validate_model(const SiteModel& model);
 
-/// Writes the site into `folder`, which must exist: index.html, teams/CODE.html for each team,
-/// free-agents.html, moves.html, standings.csv, standings.json, style.css and free-agents.js.
-/// Nothing is written outside it. On failure returns false, with the reason in *error.
-bool write_site(const SiteModel& model, const std::string& folder, std::string* error);
+/// The names of the files write_site puts at the top of the folder, whatever the model.
+std::vector<std::string_view> site_file_names();
+
+/// The folder of the team pages, one CODE.html per team (names from site::team_file_names).
+inline constexpr std::string_view kTeamFolder = "teams";
+
+/// Writes the site into `folder`, which must exist: the files of site_file_names() and
+/// teams/CODE.html for each team. Nothing is written outside it. Between files it asks
+/// `interrupted` (when given) and stops when that returns true. On failure returns false, with
+/// the reason in *error.
+bool write_site(const SiteModel& model, const std::string& folder, std::string* error,
+                const std::function<bool()>& interrupted = {});

@@ -48,15 +48,16 @@ done
 "$site" -oSITE2 league.dat >/dev/null 2>&1; [ -s SITE2/index.html ] || say "-oSITE2: no index"
 
 # A run diamax would stop exits 1 and leaves the old site whole.
-touch site/old-marker
+touch site/teams/GONE.html  # a page of a team the new site no longer has
 cp site/standings.csv old.csv
 sed 's/^= \(.*\) week03.sta/= \1 missing.sta/' league.dat >broken.dat
 "$site" broken.dat >out 2>/dev/null; status_is $? 1 "stopped run"
 [ -s out ] && say "stopped run printed $(cat out)"
-[ -e site/old-marker ] && cmp -s old.csv site/standings.csv || say "stopped run touched the old site"
+[ -e site/teams/GONE.html ] && cmp -s old.csv site/standings.csv ||
+  say "stopped run touched the old site"
 # A good run replaces it whole; no temporary folder stays behind.
 "$site" league.dat >/dev/null 2>&1
-[ -e site/old-marker ] && say "the old site was not replaced"
+[ -e site/teams/GONE.html ] && say "the old site was not replaced"
 [ -z "$(find . -maxdepth 1 -name '.site.*')" ] || say "temporary folders left behind"
 
 # -w N and -wN: a season of 31 weeks needs them, like diamax.
@@ -84,6 +85,8 @@ DATA
 if grep -rl --include='*.html' '<script>alert' OUT >/dev/null; then say "markup from the data file reached a page"; fi
 grep -q '&lt;script&gt;alert(1)&lt;/script&gt;' OUT/index.html || say "the league name is not shown"
 [ "$(find OUT/teams -type f | wc -l)" = 3 ] || say "not three team pages: $(find OUT -type f)"
+# The pages of such names are known for the site's own when it is written again.
+"$site" -o OUT league.dat >/dev/null 2>&1; status_is $? 0 "hostile names written again"
 [ -z "$(find . -path ./OUT -prune -o -type f -newer league.dat -print | grep -v '^./OUT')" ] ||
   say "a file was written outside the folder"
 exit $fail
