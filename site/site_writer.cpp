@@ -45,6 +45,10 @@ std::string validate_model(const SiteModel& model) {
         standings.week.size() != model.teams.size()) {
       return "the standings of week " + std::to_string(w + 1) + " do not hold one row per team";
     }
+    if (!standings.reach.empty() && standings.reach.size() != model.teams.size()) {
+      return "the figures within reach of week " + std::to_string(w + 1) +
+             " do not hold one row per team";
+    }
   }
   for (const SiteTeam& team : model.teams) {
     if (team.first_week < 1) {
@@ -89,6 +93,7 @@ bool write_site(const SiteModel& model, const std::string& folder, std::string* 
          write_file(root / "moves.html", site::moves_page(model, team_files), error) &&
          write_file(root / "standings.csv", site::standings_csv(model), error) &&
          write_file(root / "standings.json", site::standings_json(model), error) &&
+         write_file(root / "reach.csv", site::reach_csv(model), error) &&
          write_file(root / "style.css", site::kStyleSheet, error) &&
          write_file(root / site::kFreeAgentScript, site::kFreeAgentScriptText, error);
 }
