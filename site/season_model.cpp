@@ -75,8 +75,9 @@ std::vector<std::array<SiteReach, kSiteCategories>> reach_of(
     const std::vector<std::size_t>& index_of_team) {
   auto teams_of = [&](const std::vector<int>& teams) {
     std::vector<int> indices;
-    for (int t : teams)
+    for (int t : teams) {
       indices.push_back(static_cast<int>(index_of_team[static_cast<std::size_t>(t)]));
+    }
     return indices;
   };
   auto widened = [](const std::optional<float>& points) {
