@@ -5,6 +5,7 @@
 #include "site/numbers.h"
 #include "site/places.h"
 #include "site/race_chart.h"
+#include "site/reach_tables.h"
 
 namespace site {
 
@@ -134,6 +135,7 @@ std::string index_page(const SiteModel& model, const std::vector<std::string>& t
                      "Single-week standings of week " + std::to_string(weeks));
     out += "</section>\n";
   }
+  append_reach_overview(out, model, urls);
   out += "<section id=\"race\">\n<h2>The race</h2>\n";
   out += "<p class=\"note\">Year-to-date total points of every team after each week.</p>\n";
   append_race_chart(out, model, urls);

@@ -6,6 +6,7 @@
 #include "playerdb/positions.h"
 #include "playerdb/queries.h"
 #include "reports/free_agents.h"
+#include "reports/reach.h"
 #include "reports/roster_view.h"
 #include "reports/standings_data.h"
 #include "reports/team_page.h"
@@ -64,6 +65,40 @@ std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& 
           static_cast<double>(ranking.points[i][static_cast<std::size_t>(c)]);
     }
     row.total = static_cast<double>(ranking.total[i]);
+  }
+  return rows;
+}
+
+// The figures within reach of every team of the week, indexed like the model's teams.
+std::vector<std::array<SiteReach, kSiteCategories>> reach_of(
+    const Standings& standings, std::size_t team_count,
+    const std::vector<std::size_t>& index_of_team) {
+  auto teams_of = [&](const std::vector<int>& teams) {
+    std::vector<int> indices;
+    for (int t : teams) {
+      indices.push_back(static_cast<int>(index_of_team[static_cast<std::size_t>(t)]));
+    }
+    return indices;
+  };
+  auto widened = [](const std::optional<float>& points) {
+    return points ? std::optional<double>(*points) : std::nullopt;
+  };
+  std::vector<std::array<SiteReach, kSiteCategories>> rows(team_count);
+  const std::vector<TeamReach> reach = compute_reach(standings);
+  for (std::size_t i = 0; i < reach.size(); ++i) {
+    for (std::size_t c = 0; c < kSiteCategories; ++c) {
+      const CategoryReach& from = reach[i][c];
+      SiteReach& to = rows[index_of_team[i]][c];
+      to.value = from.value;
+      to.ahead = from.ahead;
+      to.ahead_teams = teams_of(from.ahead_teams);
+      to.need = from.need;
+      to.gain_points = widened(from.gain_points);
+      to.behind = from.behind;
+      to.behind_teams = teams_of(from.behind_teams);
+      to.cushion = from.cushion;
+      to.points_at_risk = widened(from.points_at_risk);
+    }
   }
   return rows;
 }
@@ -202,7 +237,8 @@ SiteModel season_model(const Season& season) {
     for (const RotoTeam* team : now.teams) index_of_team.push_back(index[team]);
     model.standings.push_back(
         {rows_of(now, now.year, false, model.teams.size(), index_of_team),
-         rows_of(now, now.single_week, true, model.teams.size(), index_of_team)});
+         rows_of(now, now.single_week, true, model.teams.size(), index_of_team),
+         reach_of(now, model.teams.size(), index_of_team)});
   }
 
   for (std::size_t i = 0; i < now.teams.size(); ++i) {

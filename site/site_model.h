@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,31 @@ struct SiteStandingRow {
   double total = 0;
 };
 
+/// What one team needs in one category of the year to date to pass the nearest team ahead, and
+/// what it can give up before the nearest team behind catches it. Values as the standings show
+/// them; amounts in the category's unit (hits for Avg's need, hitless at-bats for its cushion,
+/// scoreless outs and earned runs for ERA, outs without hits or walks and hits for Ratio, the
+/// counter itself otherwise). An empty figure has no value: no team there, or no amount does it.
+struct SiteReach {
+  double value = 0;
+  std::optional<double> ahead;
+  std::vector<int> ahead_teams;  // indices into SiteModel::teams, the teams holding `ahead`
+  std::optional<int> need;
+  std::optional<double> gain_points;
+  std::optional<double> behind;
+  std::vector<int> behind_teams;  // the teams holding `behind`
+  std::optional<int> cushion;
+  std::optional<double> points_at_risk;  // the points lost by giving up cushion + 1
+};
+
 /// The standings of one week; each list holds one row per team, in SiteModel::teams order. The
 /// rows of a team in the weeks before its first_week are there but not part of the standings.
 struct SiteWeekStandings {
   std::vector<SiteStandingRow> year;  // the year to date as of this week
   std::vector<SiteStandingRow> week;  // this week alone
+  /// By team like `year`, each in kSiteCategoryNames order; empty when the week has no such
+  /// figures.
+  std::vector<std::array<SiteReach, kSiteCategories>> reach;
 };
 
 struct SiteFreeAgent {

@@ -50,6 +50,7 @@ std::vector<SiteFile> site_files() {
        [](const SiteModel& m, const TeamFiles&) { return site::standings_csv(m); }},
       {"standings.json",
        [](const SiteModel& m, const TeamFiles&) { return site::standings_json(m); }},
+      {"reach.csv", [](const SiteModel& m, const TeamFiles&) { return site::reach_csv(m); }},
       {"style.css",
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kStyleSheet); }},
       {site::kFreeAgentScript,
@@ -75,6 +76,10 @@ std::string validate_model(const SiteModel& model) {
     if (standings.year.size() != model.teams.size() ||
         standings.week.size() != model.teams.size()) {
       return "the standings of week " + std::to_string(w + 1) + " do not hold one row per team";
+    }
+    if (!standings.reach.empty() && standings.reach.size() != model.teams.size()) {
+      return "the figures within reach of week " + std::to_string(w + 1) +
+             " do not hold one row per team";
     }
   }
   for (const SiteTeam& team : model.teams) {

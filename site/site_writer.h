@@ -9,8 +9,8 @@
 #include "site/site_model.h"
 
 /// Why `model` cannot be written, or "" when it can: every week needs its standings, with one row
-/// per team in each scope, every team a first week of 1 or later, and every move a team that
-/// exists.
+/// per team in each scope (and in its figures within reach, if it has any), every team a first week
+/// of 1 or later, and every move a team that exists.
 std::string validate_model(const SiteModel& model);
 
 /// The names of the files write_site puts at the top of the folder, whatever the model.

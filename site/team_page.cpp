@@ -6,6 +6,7 @@
 #include "site/html.h"
 #include "site/numbers.h"
 #include "site/places.h"
+#include "site/reach_tables.h"
 
 namespace site {
 
@@ -179,6 +180,7 @@ std::string team_page(const SiteModel& model, size_t team,
     out += ")";
   }
   out += "</p>\n";
+  append_reach_table(out, model, team);
   append_list(out, roto.roster, "roster", "Roster", &roto);
   append_list(out, roto.reserve, "reserve", "Reserve list", nullptr);
   append_list(out, roto.departed, "departed", "Players who have left", nullptr);

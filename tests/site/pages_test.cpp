@@ -383,8 +383,10 @@ TEST(WriteSite, RefusesAModelThatDoesNotHoldTogetherAndWritesNothing) {
   bad_move.moves = {{0, 2, SiteMoveKind::kAdd, "Doe J", "C", ""}};
   SiteModel before_the_first_week = good;
   before_the_first_week.teams[1].first_week = 0;
+  SiteModel short_reach = good;
+  short_reach.standings[1].reach.resize(1);
   for (const SiteModel* model :
-       {&missing_week, &short_year, &short_week, &bad_move, &before_the_first_week}) {
+       {&missing_week, &short_year, &short_week, &bad_move, &before_the_first_week, &short_reach}) {
     const WrittenSite site(*model);
     EXPECT_FALSE(site.written());
     EXPECT_FALSE(site.error().empty());
@@ -404,9 +406,9 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {});  // before the first week
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
-  const std::vector<std::string> expected = {"free-agents.html", "free-agents.js", "index.html",
-                                             "moves.html",       "standings.csv",  "standings.json",
-                                             "style.css",        "teams/A.html",   "teams/B.html"};
+  const std::vector<std::string> expected = {
+      "free-agents.html", "free-agents.js", "index.html", "moves.html",   "reach.csv",
+      "standings.csv",    "standings.json", "style.css",  "teams/A.html", "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
   EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);

@@ -1,0 +1,46 @@
+// Points within reach: for every team and category of a week's year-to-date standings, the
+// nearest teams ahead and behind, what it takes to pass the one ahead and how much the team can
+// give up before the one behind catches it. A plain value, computed from the totals alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "reports/standings_data.h"
+
+/// One team's figures in one category. Values are compared as the ranking compares them: the
+/// category value of the totals rounded to a 32-bit float. `value`, `ahead` and `behind` hold the
+/// unrounded values the standings print (for `ahead` and `behind`, that of the first team in team
+/// order holding the rounded value).
+struct CategoryReach {
+  double value = 0;
+  std::optional<double> ahead;       // the nearest better value of another team
+  std::vector<int> ahead_teams;      // the teams holding it, in team order (none without `ahead`)
+  std::optional<int32_t> need;       // the least units that pass `ahead` strictly
+  std::optional<float> gain_points;  // points gained by adding `need`
+  std::optional<double> behind;      // the nearest worse value of another team
+  std::vector<int> behind_teams;     // the teams holding it, in team order (none without `behind`)
+  std::optional<int32_t> cushion;    // the most units that can go and keep T ahead of `behind`
+  std::optional<float> points_at_risk;  // points lost by giving up `cushion` + 1 units
+
+  bool operator==(const CategoryReach&) const = default;
+};
+
+/// The figures of one team, by category (kAvg … kRatio).
+using TeamReach = std::array<CategoryReach, kCategories>;
+
+/// The figures of every team of `standings` on its year-to-date totals, indexed like
+/// standings.totals. Every other team stays as it stands while one team's figure is changed.
+///
+/// The unit of a category, what `need` adds and what `cushion` gives up:
+///   HR, RBI, SB, W, Sv: the counter itself;
+///   Avg: hits at the same at-bats (need; never more hits than at-bats), hitless at-bats
+///        (cushion);
+///   ERA: outs without an earned run (need), earned runs at the same outs (cushion);
+///   Ratio: outs without a hit or a walk (need), hits at the same outs (cushion).
+/// For the three rates the amounts are found by trying 1, 2, 3, ... units, each time computing
+/// the value as the ranking does, as long as the changed 16-bit counter can hold the sum; `need`
+/// is empty when no amount passes and `cushion` when no amount lets `behind` tie or pass.
+std::vector<TeamReach> compute_reach(const Standings& standings);

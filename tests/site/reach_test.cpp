@@ -1,0 +1,217 @@
+// Points within reach in the site: reach.csv and the "reach" rows of standings.json (formats,
+// empty figures, quoting, the teams of each week), the team page's "Where the points are" (the
+// words of each category, the cheapest-first order, escaping) and the standings page's nearest
+// gains.
+#include <nlohmann/json.hpp>
+
+#include "site/reach_tables.h"
+#include "site/standings_files.h"
+#include "site_test_support.h"
+
+namespace {
+
+using Reach = std::array<SiteReach, kSiteCategories>;
+
+SiteReach figure(double value, std::optional<double> ahead, std::vector<int> ahead_teams,
+                 std::optional<int> need, std::optional<double> gain, std::optional<double> behind,
+                 std::vector<int> behind_teams, std::optional<int> cushion,
+                 std::optional<double> risk) {
+  return {value,   ahead, std::move(ahead_teams), need, gain, behind, std::move(behind_teams),
+          cushion, risk};
+}
+
+// Owls (0) between Moles (1) and "Herons & Co" (2) in every category but W (first) and RBI (last
+// of the three, nothing behind); Ratio's team ahead out of reach, and Ratio's cushion unbounded.
+// Owls' totals: 100 hits, 10 HR, 50 RBI, 5 SB, 3 W, 0 Sv, 300 outs.
+SiteModel owls_league() {
+  SiteModel model = league_with({{"OWL", "Owls"}, {"MOL", "Moles"}, {"HER", "Herons & Co"}},
+                                {{12, 12, 12}, {16, 12, 8}});
+  SiteTeam& owls = model.teams[0];
+  owls.bat_total_year = {400, 100, 10, 50, 5, 0.25};
+  owls.pitch_total_year = {300, 3, 0, 40, 30, 90, 3.6, 1.2};
+  const std::nullopt_t none = std::nullopt;
+  Reach owl = {
+      figure(0.25, 0.255, {1}, 2, 1.0, 0.22, {2}, 12, 1.0),
+      figure(10, 11, {1, 2}, 1, 1.0, 9, {2}, 0, 0.5),
+      figure(50, 51, {1}, 1, 1.5, none, {}, none, none),
+      figure(5, 9, {2}, 5, 2.0, 1, {1}, 3, 1.5),
+      figure(3, none, {}, none, none, 1, {2}, 1, 2.0),
+      figure(0, 0, {1}, 1, 3.0, none, {}, none, none),
+      figure(3.6, 3.3, {1}, 30, 2.0, 4.5, {2}, 3, 1.0),
+      figure(1.2, 0.0, {1}, none, none, 999.0, {2}, none, none),
+  };
+  Reach other;  // the other teams: nothing to pass, nothing behind, except Moles' Avg
+  for (SiteReach& r : other) r = figure(1, none, {}, none, none, none, {}, none, none);
+  Reach moles = other;
+  moles[0] = figure(0.255, 0.3, {2}, 1, 0.5, 0.25, {0}, 2, 1.0);
+  model.standings[1].reach = {owl, moles, other};
+  return model;
+}
+
+TEST(ReachCsv, OneLinePerWeekTeamAndCategoryWithEmptyFiguresLeftEmpty) {
+  SiteModel model = owls_league();
+  model.teams[0].code = "O,W\"L";
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  bool crlf = false;
+  const std::vector<std::string> lines = csv_lines(site.read("reach.csv"), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 1u + 3 * 8) << "week 1 has no figures, week 2 three teams";
+  EXPECT_EQ(lines[0],
+            "week,team,category,value,ahead,teams_ahead,need,gain_points,behind,teams_behind,"
+            "cushion,points_at_risk");
+  const std::vector<std::string> owls(lines.begin() + 1, lines.begin() + 9);
+  const std::vector<std::string> want = {
+      "2,\"O,W\"\"L\",Avg,0.250,0.255,1,2,1.0,0.220,1,12,1.0",
+      "2,\"O,W\"\"L\",HR,10,11,2,1,1.0,9,1,0,0.5",
+      "2,\"O,W\"\"L\",RBI,50,51,1,1,1.5,,0,,",
+      "2,\"O,W\"\"L\",SB,5,9,1,5,2.0,1,1,3,1.5",
+      "2,\"O,W\"\"L\",W,3,,0,,,1,1,1,2.0",
+      "2,\"O,W\"\"L\",Sv,0,0,1,1,3.0,,0,,",
+      "2,\"O,W\"\"L\",ERA,3.600,3.300,1,30,2.0,4.500,1,3,1.0",
+      "2,\"O,W\"\"L\",Ratio,1.200,0.000,1,,,999.000,1,,",
+  };
+  EXPECT_EQ(owls, want);
+  EXPECT_EQ(lines[9], "2,MOL,Avg,0.255,0.300,1,1,0.5,0.250,1,2,1.0");
+  EXPECT_EQ(lines[17].substr(0, 10), "2,HER,Avg,");
+}
+
+TEST(ReachCsv, ATeamHasNoLinesBeforeItsFirstWeek) {
+  SiteModel model = owls_league();
+  model.teams[2].first_week = 3;
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string csv = site.read("reach.csv");
+  EXPECT_EQ(csv_lines(csv).size(), 1u + 2 * 8);
+  EXPECT_EQ(csv.find(",HER,"), std::string::npos);
+}
+
+TEST(ReachJson, HoldsTheLinesOfReachCsvAfterTheStandingsLeftAsTheyWere) {
+  const SiteModel model = owls_league();
+  const nlohmann::json json = nlohmann::json::parse(site::standings_json(model));
+  const std::vector<std::string> lines = csv_lines(site::reach_csv(model));
+  const std::vector<std::string> keys = csv_fields(lines[0]);
+  ASSERT_EQ(json.at("reach").size(), lines.size() - 1);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = csv_fields(lines[i]);
+    const nlohmann::json& row = json.at("reach")[i - 1];
+    ASSERT_EQ(row.size(), keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const nlohmann::json& value = row.at(keys[k]);
+      if (fields[k].empty()) {
+        EXPECT_TRUE(value.is_null()) << lines[i] << " " << keys[k];
+      } else if (value.is_string()) {
+        EXPECT_EQ(value.get<std::string>(), fields[k]);
+      } else {
+        EXPECT_DOUBLE_EQ(value.get<double>(), std::stod(fields[k])) << lines[i] << " " << keys[k];
+      }
+    }
+  }
+  EXPECT_TRUE(json.at("reach")[1].at("value").is_number_integer());  // HR
+  // The document is the one without these figures, with "reach" added as its last key.
+  SiteModel without = model;
+  for (SiteWeekStandings& week : without.standings) week.reach.clear();
+  const std::string before = site::standings_json(without);
+  const std::string after = site::standings_json(model);
+  const size_t key = before.find(",\n\t\"reach\": [");
+  ASSERT_NE(key, std::string::npos);
+  EXPECT_EQ(before.substr(key), ",\n\t\"reach\": []\n}\n");
+  EXPECT_EQ(after.substr(0, key + 13), before.substr(0, key + 13));
+}
+
+TEST(ReachTable, OrdersTheGainsByTheShareOfWhatTheTeamWouldHave) {
+  const SiteModel model = owls_league();
+  // RBI 1 of 51 and Avg 2 of 102 hits share 1.96%: the larger gain first; so do ERA 30 of 330
+  // outs and HR 1 of 11. Then SB 5 of 10, Sv 1 of 1; W (no team ahead) and Ratio (out of reach)
+  // follow in category order.
+  const std::vector<int> want = {2, 0, 6, 1, 3, 5, 4, 7};
+  EXPECT_EQ(site::cheapest_first(model.teams[0], model.standings[1].reach[0]), want);
+}
+
+TEST(ReachTable, SaysWhatPassesTheTeamAheadAndWhatTheTeamBehindNeeds) {
+  const SiteModel model = owls_league();
+  std::string out;
+  site::append_reach_table(out, model, 0);
+  const struct {
+    const char* category;
+    const char* ahead;
+    const char* share;
+    const char* behind;
+  } rows[] = {
+      {"RBI", "+1 RBI passes Moles: +1.5 points", "2.0%", "No team behind"},
+      {"Avg", "+2 hits at the same at-bats pass Moles: +1.0 points", "2.0%",
+       "Can take 12 hitless at-bats before Herons &amp; Co pass; 1.0 points at risk"},
+      {"ERA", "30 scoreless outs pass Moles: +2.0 points", "9.1%",
+       "Can give up 3 earned runs at the same outs before Herons &amp; Co pass; 1.0 points at "
+       "risk"},
+      {"HR", "+1 HR passes Moles and Herons &amp; Co: +1.0 points", "9.1%",
+       "Can lose no HR before Herons &amp; Co pass; 0.5 points at risk"},
+      {"SB", "+5 SB passes Herons &amp; Co: +2.0 points", "50.0%",
+       "Can lose 3 SB before Moles pass; 1.5 points at risk"},
+      {"Sv", "+1 save passes Moles: +3.0 points", "100.0%", "No team behind"},
+      {"W", "No team ahead", "", "Can lose 1 win before Herons &amp; Co pass; 2.0 points at risk"},
+      {"Ratio", "No number of outs without a hit or walk passes Moles", "",
+       "No number of hits or walks lets Herons &amp; Co pass"},
+  };
+  size_t at = out.find("<tbody>");
+  ASSERT_NE(at, std::string::npos) << out;
+  for (const auto& row : rows) {
+    const std::string want =
+        std::string("<tr><th class=\"text\" scope=\"row\">") + row.category + "</th><td>";
+    const size_t found = out.find(want, at);
+    ASSERT_EQ(found, out.find("<tr>", at)) << "next row is " << row.category << "\n" << out;
+    const std::string line = out.substr(found, out.find("</tr>", found) - found);
+    EXPECT_NE(line.find(std::string("<td class=\"text\">") + row.ahead + "</td><td>" + row.share +
+                        "</td><td class=\"text\">" + row.behind + "</td>"),
+              std::string::npos)
+        << line;
+    at = found + 1;
+  }
+  EXPECT_NE(out.find("Cheapest gains first"), std::string::npos);
+}
+
+TEST(ReachTable, NothingWithoutFiguresOrForATeamNotYetInTheStandings) {
+  SiteModel model = owls_league();
+  model.teams[2].first_week = 3;
+  std::string out;
+  site::append_reach_table(out, model, 2);
+  EXPECT_EQ(out, "");
+  model.standings[1].reach.clear();
+  site::append_reach_table(out, model, 0);
+  site::append_reach_overview(out, model, {"a", "b", "c"});
+  EXPECT_EQ(out, "");
+}
+
+TEST(ReachTable, StandsOnTheTeamPageAboveTheRosterAndTheOverviewOnTheStandingsPage) {
+  const WrittenSite site(owls_league());
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string page = site.read("teams/OWL.html");
+  EXPECT_LT(page.find("class=\"as-of\""), page.find("<h2>Where the points are</h2>"));
+  EXPECT_LT(page.find("<h2>Where the points are</h2>"), page.find("id=\"roster\""));
+  const std::string index = site.read("index.html");
+  EXPECT_LT(index.find("id=\"week\""), index.find("<h2>Points within reach</h2>"));
+  EXPECT_LT(index.find("<h2>Points within reach</h2>"), index.find("id=\"race\""));
+}
+
+TEST(ReachOverview, ShowsEachTeamsThreeCheapestGainsInStandingOrder) {
+  const SiteModel model = owls_league();  // week 2: Owls 16, Moles 12, Herons 8 points
+  std::string out;
+  site::append_reach_overview(out, model, {"teams/OWL.html", "teams/MOL.html", "teams/HER.html"});
+  const size_t owls = out.find(">Owls</a>");
+  const size_t moles = out.find(">Moles</a>");
+  const size_t herons = out.find(">Herons &amp; Co</a>");
+  ASSERT_NE(herons, std::string::npos) << out;
+  EXPECT_LT(owls, moles);
+  EXPECT_LT(moles, herons);
+  const std::string owl_row = out.substr(owls, out.find("</tr>", owls) - owls);
+  EXPECT_NE(owl_row.find("title=\"+1 RBI passes Moles: +1.5 points\">+1 RBI: +1.5</td>"),
+            std::string::npos)
+      << owl_row;
+  EXPECT_NE(owl_row.find(">+2 hits (Avg): +1.0</td>"), std::string::npos) << owl_row;
+  EXPECT_TRUE(owl_row.ends_with(">+30 scoreless outs (ERA): +2.0</td>")) << owl_row;
+  const std::string mole_row = out.substr(moles, out.find("</tr>", moles) - moles);
+  EXPECT_NE(mole_row.find(">+1 hit (Avg): +0.5</td><td></td><td></td>"), std::string::npos)
+      << mole_row;
+}
+
+}  // namespace
