@@ -14,6 +14,7 @@
 #include "site/moves_page.h"
 #include "site/standings_files.h"
 #include "site/team_page.h"
+#include "site/week_pages.h"
 
 namespace {
 
@@ -83,6 +84,14 @@ bool write_site(const SiteModel& model, const std::string& folder, std::string* 
                     error)) {
       return false;
     }
+  }
+  // The standings of every week, and the scripts of the race chart and the moves page.
+  for (const auto& [name, page] : site::week_pages(model, team_files)) {
+    if (!write_file(root / name, page, error)) return false;
+  }
+  if (!write_file(root / "race.js", site::kRaceScriptText, error) ||
+      !write_file(root / "moves.js", site::kMovesScriptText, error)) {
+    return false;
   }
   return write_file(root / "index.html", site::index_page(model, team_files), error) &&
          write_file(root / "free-agents.html", site::free_agents_page(model), error) &&
