@@ -76,7 +76,8 @@
   }
 
   svg.addEventListener('click', (event) => {
-    const point = nearest(event);
+    const hit = event.target.closest ? event.target.closest('path.pt') : null;
+    const point = hit || nearest(event);
     if (!point) return;
     if (marked) marked.classList.remove('read');
     marked = point;
