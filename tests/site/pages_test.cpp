@@ -173,6 +173,16 @@ TEST(RaceChart, PointsCountOnlyTheTeamsOfTheirWeek) {
   EXPECT_LT(top, 99);
 }
 
+TEST(RaceChart, TheTimeAxisEndsAtTheLastWeekPlayed) {
+  SiteModel model = league_with_late_team();
+  model.season_weeks = 26;
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string axis = between(site.read("index.html"), "<g class=\"axis\">", "</g>");
+  EXPECT_NE(axis.find("text-anchor=\"middle\">5</text>"), std::string::npos);
+  EXPECT_EQ(axis.find("text-anchor=\"middle\">6</text>"), std::string::npos);
+}
+
 TEST(IndexPage, RaceChartHasALinePerTeamAndAPointPerWeek) {
   const SiteModel model = generated_model(6, 10, 7);
   const WrittenSite site(model);
