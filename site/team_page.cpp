@@ -215,16 +215,20 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
   }
   out += ".</p>\n";
 
-  const std::string since = before ? " since week " + std::to_string(week - 1) : "";
   out +=
       "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Summary\"><table "
       "class=\"summary\">\n<caption>Year to date as of week " +
-      std::to_string(week) + ", among " + count +
-      " teams</caption>\n<thead><tr><th scope=\"col\" class=\"text\">Category</th><th "
-      "scope=\"col\">Value</th><th scope=\"col\">Points</th><th scope=\"col\">Place</th>";
+      std::to_string(week) + ", among " + count + " teams</caption>\n<thead>";
   if (before) {
-    out += "<th scope=\"col\">Points" + since + "</th><th scope=\"col\">Place" + since + "</th>";
+    out +=
+        "<tr><td colspan=\"4\"></td><th scope=\"colgroup\" colspan=\"2\" class=\"group "
+        "split\">Since week " +
+        std::to_string(week - 1) + "</th></tr>\n";
   }
+  out +=
+      "<tr><th scope=\"col\" class=\"text\">Category</th><th scope=\"col\">Value</th><th "
+      "scope=\"col\">Points</th><th scope=\"col\">Place</th>";
+  if (before) out += "<th scope=\"col\" class=\"split\">Points</th><th scope=\"col\">Place</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (int c = 0; c <= kSiteCategories; ++c) {
     const bool total = c == kSiteCategories;
@@ -238,8 +242,8 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
     out += "<td>" + points(score(rows[team])) + "</td><td>" + std::to_string(now) + "</td>";
     if (before) {
       const int then = total ? last_place : category_places(*last, earlier, c)[team];
-      out += "<td>" + points_change(score((*last)[team]), score(rows[team])) + "</td><td>" +
-             place_change(then, now) + "</td>";
+      out += "<td class=\"split\">" + points_change(score((*last)[team]), score(rows[team])) +
+             "</td><td>" + place_change(then, now) + "</td>";
     }
     out += "</tr>\n";
   }

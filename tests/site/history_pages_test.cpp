@@ -53,15 +53,16 @@ TEST(TeamPage, BeginsWithASummaryOfPointsPlacesAndTheirChange) {
       {"teams/LATE.html",
        "Total <strong>40.0</strong> points, place <strong>1</strong> of 4; since week 4: +13.0 "
        "points, up 1 place.",
-       "<td></td><td>40.0</td><td>1</td><td>+13.0</td><td><span class=\"up\""},
+       "<td></td><td>40.0</td><td>1</td><td class=\"split\">+13.0</td><td><span class=\"up\""},
       {"teams/C.html",
        "Total <strong>31.0</strong> points, place <strong>3</strong> of 4; since week 4: +1.0 "
        "points, down 2 places.",
-       "<td></td><td>31.0</td><td>3</td><td>+1.0</td><td><span class=\"down\""},
+       "<td></td><td>31.0</td><td>3</td><td class=\"split\">+1.0</td><td><span class=\"down\""},
       {"teams/A.html",
        "Total <strong>30.0</strong> points, place <strong>4</strong> of 4; since week 4: +4.0 "
        "points, same place.",
-       "<td></td><td>30.0</td><td>4</td><td>+4.0</td><td><span title=\"same place\">"},
+       "<td></td><td>30.0</td><td>4</td><td class=\"split\">+4.0</td><td><span title=\"same "
+       "place\">"},
   };
   for (const auto& c : cases) {
     const std::string page = site.read(c.page);
