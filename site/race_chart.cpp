@@ -15,7 +15,7 @@ namespace {
 // The drawing's own units; the style sheet scales it to the page.
 constexpr double kWidth = 800;
 constexpr double kHeight = 460;
-constexpr double kLeft = 58;
+constexpr double kLeft = 66;
 constexpr double kRight = 74;  // room for the team codes at the lines' ends
 constexpr double kTop = 16;
 constexpr double kBottom = 52;
