@@ -1,6 +1,7 @@
 // The race chart on index.html: a legend button or a line's end label brings that team's line
-// forward and fades the others (a second press lets go), pointing at a line does so while the
-// pointer stays, and a tap or click near a point reads its figures out below the chart.
+// forward, fades the others (a second press lets go) and reads the line's figures out below the
+// chart; pointing at a line brings it forward while the pointer stays; a tap or click near a
+// point reads that point's figures out.
 'use strict';
 
 (function () {
@@ -38,9 +39,19 @@
     show(pinned === null ? null : pinned);
   }
 
+  // Reads out the figures of a team's line: its total and place in the last week.
+  function readLine(index) {
+    const team = teams.find((g) => g.getAttribute('data-index') === index);
+    const title = team ? team.querySelector('polyline title') : null;
+    if (title) readout.textContent = title.textContent;
+  }
+
   for (const button of buttons) {
     const index = button.getAttribute('data-index');
-    button.addEventListener('focus', () => show(index));
+    button.addEventListener('focus', () => {
+      show(index);
+      readLine(index);
+    });
     button.addEventListener('blur', () => show(pinned));
     button.addEventListener('click', () => toggle(index));
     button.addEventListener('mouseenter', () => show(index));
@@ -50,6 +61,7 @@
     label.addEventListener('click', (event) => {
       event.stopPropagation();
       toggle(label.getAttribute('data-index'));
+      readLine(label.getAttribute('data-index'));
     });
   }
   for (const team of teams) {

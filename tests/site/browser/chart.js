@@ -116,6 +116,11 @@ run('chart', async (browser) => {
     const [a, b] = [chart.teams[0].index, chart.teams[chart.teams.length - 1].index];
     await page.focus(`button.pick[data-index="${a}"]`);
     check(forward(await read(page), a), `${where}: focus on a legend button brings its line forward`);
+    const told = await page.evaluate((a) => [
+      document.querySelector('.readout').textContent,
+      document.querySelector(`g.team[data-index="${a}"] polyline title`).textContent,
+    ], a);
+    check(told[0] === told[1], `${where}: focus on a legend button reads out "${told[1]}"`);
     await page.evaluate(() => document.activeElement.blur());
     check(!(await read(page)).picked, `${where}: leaving the button lets the line go`);
     await page.click(`text.end[data-index="${b}"]`);
