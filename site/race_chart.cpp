@@ -16,7 +16,7 @@ namespace {
 constexpr double kWidth = 800;
 constexpr double kHeight = 460;
 constexpr double kLeft = 66;
-constexpr double kRight = 74;  // room for the team codes at the lines' ends
+constexpr double kRight = 100;  // room for the team codes at the lines' ends, and their leaders
 constexpr double kTop = 16;
 constexpr double kBottom = 52;
 constexpr double kLabelGap = 19;  // the least distance between two end labels
@@ -140,7 +140,7 @@ void append_axes(std::string& out, const Plot& plot) {
     out += "<text x=\"" + coordinate(kLeft - 8) + "\" y=\"" + y +
            "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + fixed(value, 0) + "</text>\n";
   }
-  // About twenty labels at most.
+  // About twenty labels at most, counted back from the last week, which always has its label.
   const int every = plot.span <= 16    ? 1
                     : plot.span <= 40  ? 2
                     : plot.span <= 100 ? 5
@@ -149,7 +149,7 @@ void append_axes(std::string& out, const Plot& plot) {
   out += "<line class=\"base\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
          coordinate(kWidth - kRight) + "\" y1=\"" + base + "\" y2=\"" + base + "\"/>\n";
   for (int week = 1; week <= plot.span; ++week) {
-    if ((week - 1) % every != 0) continue;
+    if ((plot.span - week) % every != 0) continue;
     const std::string x = coordinate(plot.x(week));
     out += "<line class=\"tick\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + base + "\" y2=\"" +
            coordinate(kHeight - kBottom + 5) + "\"/>";
@@ -164,22 +164,46 @@ void append_axes(std::string& out, const Plot& plot) {
   out += "</g>\n";
 }
 
-// The end labels' heights: at their lines' last points, pushed apart where they would overlap.
-std::vector<double> label_heights(std::vector<double> wanted) {
+// The end labels' heights: at their lines' last points where those are kLabelGap apart, and else in
+// runs kLabelGap apart, each run centred on the points of its labels, inside the drawing.
+std::vector<double> label_heights(const std::vector<double>& wanted) {
   std::vector<size_t> order(wanted.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
-  for (size_t k = 1; k < order.size(); ++k) {
-    wanted[order[k]] = std::max(wanted[order[k]], wanted[order[k - 1]] + kLabelGap);
+  struct Run {
+    size_t first, count;  // in `order`
+    double top;           // the first label's height
+  };
+  const double low = kTop, high = kHeight - kBottom;
+  const auto place = [&](Run& run) {
+    double sum = 0;
+    for (size_t k = run.first; k < run.first + run.count; ++k) sum += wanted[order[k]];
+    const double span = kLabelGap * static_cast<double>(run.count - 1);
+    run.top = std::clamp(sum / static_cast<double>(run.count) - span / 2, low,
+                         std::max(low, high - span));
+  };
+  std::vector<Run> runs;
+  for (size_t k = 0; k < order.size(); ++k) {
+    runs.push_back({k, 1, 0});
+    place(runs.back());
+    // Runs that overlap the one before become one, until none does.
+    while (runs.size() > 1) {
+      Run& before = runs[runs.size() - 2];
+      const Run& last = runs.back();
+      if (before.top + kLabelGap * static_cast<double>(before.count) <= last.top) break;
+      before.count += last.count;
+      runs.pop_back();
+      place(runs.back());
+    }
   }
-  // Then back up from the bottom of the drawing, so that no label falls below it.
-  double limit = kHeight - kBottom;
-  for (size_t k = order.size(); k-- > 0;) {
-    wanted[order[k]] = std::min(wanted[order[k]], limit);
-    limit = wanted[order[k]] - kLabelGap;
+  std::vector<double> heights(wanted.size());
+  for (const Run& run : runs) {
+    for (size_t k = 0; k < run.count; ++k) {
+      heights[order[run.first + k]] = run.top + kLabelGap * static_cast<double>(k);
+    }
   }
-  return wanted;
+  return heights;
 }
 
 }  // namespace
@@ -301,9 +325,16 @@ void append_race_chart(std::string& out, const SiteModel& model,
   }
   out += "</g>\n";
   const std::vector<double> heights = label_heights(ends);
-  const double label_x = (weeks > 0 ? plot.x(weeks) : kLeft) + 9;
+  const double end_x = weeks > 0 ? plot.x(weeks) : kLeft;
+  const double label_x = end_x + 34;
   for (size_t k = 0; k < labelled.size(); ++k) {
     const size_t t = labelled[k];
+    // A label pushed away from its line's end has a thin line back to it.
+    if (std::fabs(heights[k] - ends[k]) > kMarker) {
+      out += "<line class=\"leader\" x1=\"" + coordinate(end_x + kMarker + 1) + "\" y1=\"" +
+             coordinate(ends[k]) + "\" x2=\"" + coordinate(label_x - 2) + "\" y2=\"" +
+             coordinate(heights[k]) + "\" stroke=\"" + team_colour(t) + "\"/>";
+    }
     out += "<text class=\"end\" data-index=\"" + std::to_string(t) + "\" x=\"" +
            coordinate(label_x) + "\" y=\"" + coordinate(heights[k]) +
            "\" dominant-baseline=\"middle\" fill=\"" + text_colour(team_colour(t)) + "\">";
