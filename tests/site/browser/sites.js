@@ -1,5 +1,6 @@
 // The sites the browser checks look at, written by the real programs into a scratch folder: the
-// sample season of examples/ and a generated season of 15 teams. Removed when the check ends.
+// sample season of examples/ and a generated season of 15 teams and 20 weeks (enough for the
+// race chart to label only every other week). Removed when the check ends.
 'use strict';
 
 const {execFileSync} = require('child_process');
@@ -31,7 +32,7 @@ function makeSites(args) {
   const sample = path.join(scratch, 'sample');
   fs.cpSync(examples, sample, {recursive: true});
   const generated = path.join(scratch, 'generated');
-  execFileSync(generator, [generated, '15', '3000', '12', '7', '1'], {stdio: 'ignore'});
+  execFileSync(generator, [generated, '15', '3000', '20', '7', '1'], {stdio: 'ignore'});
   for (const season of [sample, generated]) {
     execFileSync(site, ['-o', 'SITE', 'league.dat'], {cwd: season, stdio: 'ignore'});
   }
