@@ -384,9 +384,12 @@ TEST(Site, NeedsNothingFromOutsideItsFolder) {
   const std::string style = site.read("style.css");
   EXPECT_EQ(style.find("url("), std::string::npos);
   EXPECT_EQ(style.find("@import"), std::string::npos);
-  const std::string script = site.read("free-agents.js");
-  for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
-    EXPECT_EQ(script.find(call), std::string::npos) << call;
+  for (const char* name : {"free-agents.js", "race.js", "moves.js"}) {
+    const std::string script = site.read(name);
+    EXPECT_FALSE(script.empty()) << name;
+    for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
+      EXPECT_EQ(script.find(call), std::string::npos) << name << ": " << call;
+    }
   }
 }
 
