@@ -7,5 +7,7 @@ namespace site {
 
 extern const std::string_view kStyleSheet;           // style.css
 extern const std::string_view kFreeAgentScriptText;  // free-agents.js
+extern const std::string_view kRaceScriptText;       // race.js, the race chart's on index.html
+extern const std::string_view kMovesScriptText;      // moves.js, the team filter of moves.html
 
 }  // namespace site

@@ -13,6 +13,8 @@ endfunction()
 
 literal("${STYLE}" style)
 literal("${SCRIPT}" script)
+literal("${RACE_SCRIPT}" race_script)
+literal("${MOVES_SCRIPT}" moves_script)
 set(text "// Written by embed_assets.cmake from site/assets/; edit those files instead.
 #include \"site/assets.h\"
 
@@ -21,6 +23,10 @@ namespace site {
 const std::string_view kStyleSheet = ${style};
 
 const std::string_view kFreeAgentScriptText = ${script};
+
+const std::string_view kRaceScriptText = ${race_script};
+
+const std::string_view kMovesScriptText = ${moves_script};
 
 }  // namespace site
 ")

@@ -95,7 +95,7 @@ void begin_page(std::string& out, const SiteModel& model, const PageFrame& frame
   out += frame.root;
   out += "index.html\">";
   append_escaped(out, model.league_name);
-  out += "</a></p>\n<nav>";
+  out += "</a></p>\n<nav aria-label=\"Site\">";
   const std::string_view links[][2] = {{"index.html", "Standings"},
                                        {"free-agents.html", "Free agents"},
                                        {"moves.html", "Moves"},

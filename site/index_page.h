@@ -1,4 +1,5 @@
-// index.html: the standings of the current week, the race and the places by week.
+// index.html: the standings of the current week with links to every week's, the race and the
+// places by week.
 #pragma once
 
 #include <string>

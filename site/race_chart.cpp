@@ -13,13 +13,21 @@ namespace site {
 namespace {
 
 // The drawing's own units; the style sheet scales it to the page.
-constexpr double kWidth = 960;
-constexpr double kHeight = 440;
-constexpr double kLeft = 64;
-constexpr double kRight = 80;  // room for the team codes at the lines' ends
-constexpr double kTop = 20;
-constexpr double kBottom = 56;
-constexpr double kLabelGap = 15;  // the least distance between two end labels
+constexpr double kWidth = 800;
+constexpr double kHeight = 460;
+constexpr double kLeft = 66;
+constexpr double kRight = 100;  // room for the team codes at the lines' ends, and their leaders
+constexpr double kTop = 16;
+constexpr double kBottom = 52;
+constexpr double kLabelGap = 19;  // the least distance between two end labels
+constexpr double kMarker = 4.5;   // a point's marker: about its radius
+constexpr double kReach = 40;     // how far from a point a tap still reads it
+
+// Beside its colour, each team's line has a dash pattern and its points a marker shape; the
+// fifteen pairs of the two differ, so no two of fifteen teams look alike without colour.
+constexpr const char* kDashes[] = {"", "10 5", "2 4"};
+constexpr int kShapes = 5;  // circle, square, triangle, diamond, triangle pointing down
+constexpr int kDashCount = static_cast<int>(sizeof kDashes / sizeof kDashes[0]);
 
 // The value axis: from `low` to `high` in steps of `step`.
 struct Scale {
@@ -63,6 +71,65 @@ std::string coordinate(double value) {
   return fixed(value, 1);
 }
 
+// The outline of marker `shape` (of kShapes) centred on (x, y), `r` about its radius.
+std::string marker_path(int shape, double x, double y, double r) {
+  const auto c = [](double value) { return fixed(value, 1); };
+  switch (shape) {
+    case 0:
+      return "M" + c(x - r) + " " + c(y) + "a" + c(r) + " " + c(r) + " 0 1 0 " + c(2 * r) + " 0a" +
+             c(r) + " " + c(r) + " 0 1 0 " + c(-2 * r) + " 0Z";
+    case 1: {
+      const double h = r * 0.85;
+      return "M" + c(x - h) + " " + c(y - h) + "h" + c(2 * h) + "v" + c(2 * h) + "h" + c(-2 * h) +
+             "Z";
+    }
+    case 2:
+      return "M" + c(x) + " " + c(y - 1.25 * r) + "L" + c(x + 1.1 * r) + " " + c(y + 0.7 * r) +
+             "L" + c(x - 1.1 * r) + " " + c(y + 0.7 * r) + "Z";
+    case 3:
+      return "M" + c(x) + " " + c(y - 1.3 * r) + "L" + c(x + 1.3 * r) + " " + c(y) + "L" + c(x) +
+             " " + c(y + 1.3 * r) + "L" + c(x - 1.3 * r) + " " + c(y) + "Z";
+    default:
+      return "M" + c(x) + " " + c(y + 1.25 * r) + "L" + c(x + 1.1 * r) + " " + c(y - 0.7 * r) +
+             "L" + c(x - 1.1 * r) + " " + c(y - 0.7 * r) + "Z";
+  }
+}
+
+int shape_of(size_t team) {
+  return static_cast<int>(team % kShapes);
+}
+
+const char* dash_of(size_t team) {
+  return kDashes[team % kDashCount];
+}
+
+// The dash pattern as an attribute, none for a solid line.
+std::string dash_attribute(size_t team) {
+  const std::string dash = dash_of(team);
+  return dash.empty() ? "" : " stroke-dasharray=\"" + dash + "\"";
+}
+
+double channel(unsigned value) {
+  const double c = value / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// `colour` darkened until text in it has a contrast of at least 4.5 to 1 on white.
+std::string text_colour(const std::string& colour) {
+  unsigned rgb[3];
+  for (int i = 0; i < 3; ++i)
+    rgb[i] = static_cast<unsigned>(std::stoul(colour.substr(1 + 2 * i, 2), nullptr, 16));
+  for (;;) {
+    const double luminance =
+        0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
+    if (1.05 / (luminance + 0.05) >= 4.6) break;
+    for (unsigned& c : rgb) c = c * 9 / 10;
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+  return text;
+}
+
 void append_axes(std::string& out, const Plot& plot) {
   out += "<g class=\"axis\">\n";
   for (double value = plot.scale.low; value <= plot.scale.high + plot.scale.step / 2;
@@ -73,7 +140,7 @@ void append_axes(std::string& out, const Plot& plot) {
     out += "<text x=\"" + coordinate(kLeft - 8) + "\" y=\"" + y +
            "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + fixed(value, 0) + "</text>\n";
   }
-  // About twenty labels at most.
+  // About twenty labels at most, counted back from the last week, which always has its label.
   const int every = plot.span <= 16    ? 1
                     : plot.span <= 40  ? 2
                     : plot.span <= 100 ? 5
@@ -82,7 +149,7 @@ void append_axes(std::string& out, const Plot& plot) {
   out += "<line class=\"base\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
          coordinate(kWidth - kRight) + "\" y1=\"" + base + "\" y2=\"" + base + "\"/>\n";
   for (int week = 1; week <= plot.span; ++week) {
-    if ((week - 1) % every != 0) continue;
+    if ((plot.span - week) % every != 0) continue;
     const std::string x = coordinate(plot.x(week));
     out += "<line class=\"tick\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + base + "\" y2=\"" +
            coordinate(kHeight - kBottom + 5) + "\"/>";
@@ -97,30 +164,56 @@ void append_axes(std::string& out, const Plot& plot) {
   out += "</g>\n";
 }
 
-// The end labels' heights: at their lines' last points, pushed apart where they would overlap.
-std::vector<double> label_heights(std::vector<double> wanted) {
+// The end labels' heights: at their lines' last points where those are kLabelGap apart, and else in
+// runs kLabelGap apart, each run centred on the points of its labels, inside the drawing.
+std::vector<double> label_heights(const std::vector<double>& wanted) {
   std::vector<size_t> order(wanted.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
-  for (size_t k = 1; k < order.size(); ++k) {
-    wanted[order[k]] = std::max(wanted[order[k]], wanted[order[k - 1]] + kLabelGap);
+  struct Run {
+    size_t first, count;  // in `order`
+    double top;           // the first label's height
+  };
+  const double low = kTop, high = kHeight - kBottom;
+  const auto place = [&](Run& run) {
+    double sum = 0;
+    for (size_t k = run.first; k < run.first + run.count; ++k) sum += wanted[order[k]];
+    const double span = kLabelGap * static_cast<double>(run.count - 1);
+    run.top = std::clamp(sum / static_cast<double>(run.count) - span / 2, low,
+                         std::max(low, high - span));
+  };
+  std::vector<Run> runs;
+  for (size_t k = 0; k < order.size(); ++k) {
+    runs.push_back({k, 1, 0});
+    place(runs.back());
+    // Runs that overlap the one before become one, until none does.
+    while (runs.size() > 1) {
+      Run& before = runs[runs.size() - 2];
+      const Run& last = runs.back();
+      if (before.top + kLabelGap * static_cast<double>(before.count) <= last.top) break;
+      before.count += last.count;
+      runs.pop_back();
+      place(runs.back());
+    }
   }
-  // Then back up from the bottom of the drawing, so that no label falls below it.
-  double limit = kHeight - kBottom;
-  for (size_t k = order.size(); k-- > 0;) {
-    wanted[order[k]] = std::min(wanted[order[k]], limit);
-    limit = wanted[order[k]] - kLabelGap;
+  std::vector<double> heights(wanted.size());
+  for (const Run& run : runs) {
+    for (size_t k = 0; k < run.count; ++k) {
+      heights[order[run.first + k]] = run.top + kLabelGap * static_cast<double>(k);
+    }
   }
-  return wanted;
+  return heights;
 }
 
 }  // namespace
 
 std::string team_colour(size_t index) {
-  static const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e",
-                                         "#9467bd", "#8c564b", "#e377c2", "#17becf",
-                                         "#7f7f7f", "#bcbd22", "#393b79", "#ad494a"};
+  // Chosen apart from one another in normal sight and as red-green colour blindness sees them,
+  // each at least 3:1 against white; the first ones the farthest apart.
+  static const char* const kColours[] = {"#0087ff", "#4ba51e", "#872d4b", "#001eff",
+                                         "#6996a5", "#870fb4", "#d27869", "#4b692d",
+                                         "#3c5aff", "#b478d2", "#f01e87", "#870f78"};
   constexpr size_t kCount = sizeof kColours / sizeof kColours[0];
   if (index < kCount) return kColours[index];
   // Further teams: hues a golden angle apart, at a middle lightness.
@@ -173,19 +266,20 @@ void append_race_chart(std::string& out, const SiteModel& model,
       most = std::max(most, total);
     }
   }
-  const Plot plot{std::max({weeks, model.season_weeks, 1}), value_scale(least, most)};
+  const Plot plot{std::max(weeks, 1), value_scale(least, most)};
   std::vector<std::vector<int>> places_by_week;
   for (int w = 0; w < weeks; ++w) {
     places_by_week.push_back(places(model.standings[w].year, entrants(model, w + 1)));
   }
 
   out += "<figure class=\"race\">\n<div class=\"chart\"><svg class=\"race\" viewBox=\"0 0 " +
-         fixed(kWidth, 0) + " " + fixed(kHeight, 0) +
+         fixed(kWidth, 0) + " " + fixed(kHeight, 0) + "\" data-reach=\"" + fixed(kReach, 0) +
          "\" role=\"img\" aria-label=\"Total points of every team, week by week\">\n";
   append_axes(out, plot);
 
   std::vector<size_t> labelled;  // the teams with a line to label: those with a week in it
   std::vector<double> ends;
+  out += "<g class=\"lines\">\n";
   for (size_t t = 0; t < model.teams.size(); ++t) {
     const SiteTeam& team = model.teams[t];
     const std::string colour = team_colour(t);
@@ -193,9 +287,9 @@ void append_race_chart(std::string& out, const SiteModel& model,
       const double total = model.standings[w].year[t].total;
       return plot.y(std::isfinite(total) ? total : plot.scale.low);
     };
-    out += "<g class=\"team\">\n<polyline data-team=\"";
+    out += "<g class=\"team\" data-index=\"" + std::to_string(t) + "\">\n<polyline data-team=\"";
     append_escaped(out, team.code);
-    out += "\" stroke=\"" + colour + "\" points=\"";
+    out += "\" stroke=\"" + colour + "\"" + dash_attribute(t) + " points=\"";
     for (int w = first[t]; w < weeks; ++w) {
       if (w > first[t]) out += ' ';
       out += coordinate(plot.x(w + 1)) + "," + coordinate(y_of(w));
@@ -213,13 +307,15 @@ void append_race_chart(std::string& out, const SiteModel& model,
     }
     out += "</title></polyline>\n";
     for (int w = first[t]; w < weeks; ++w) {
-      out += "<circle cx=\"" + coordinate(plot.x(w + 1)) + "\" cy=\"" + coordinate(y_of(w)) +
-             "\" r=\"3.5\" fill=\"" + colour + "\"><title>";
+      const double x = plot.x(w + 1), y = y_of(w);
+      out += "<path class=\"pt\" data-x=\"" + coordinate(x) + "\" data-y=\"" + coordinate(y) +
+             "\" d=\"" + marker_path(shape_of(t), x, y, kMarker) + "\" fill=\"" + colour +
+             "\"><title>";
       append_escaped(out, team.code);
       out += ", week " + std::to_string(w + 1) + " (";
       append_escaped(out, model.weeks[w].date);
       out += "): " + points(model.standings[w].year[t].total) + " points, place " +
-             std::to_string(places_by_week[w][t]) + "</title></circle>\n";
+             std::to_string(places_by_week[w][t]) + "</title></path>\n";
     }
     out += "</g>\n";
     if (first[t] < weeks) {
@@ -227,26 +323,41 @@ void append_race_chart(std::string& out, const SiteModel& model,
       ends.push_back(y_of(weeks - 1));
     }
   }
+  out += "</g>\n";
   const std::vector<double> heights = label_heights(ends);
-  const double label_x = (weeks > 0 ? plot.x(weeks) : kLeft) + 8;
+  const double end_x = weeks > 0 ? plot.x(weeks) : kLeft;
+  const double label_x = end_x + 34;
   for (size_t k = 0; k < labelled.size(); ++k) {
     const size_t t = labelled[k];
-    out += "<text class=\"end\" x=\"" + coordinate(label_x) + "\" y=\"" + coordinate(heights[k]) +
-           "\" dominant-baseline=\"middle\" fill=\"" + team_colour(t) + "\">";
+    // A label pushed away from its line's end has a thin line back to it.
+    if (std::fabs(heights[k] - ends[k]) > kMarker) {
+      out += "<line class=\"leader\" x1=\"" + coordinate(end_x + kMarker + 1) + "\" y1=\"" +
+             coordinate(ends[k]) + "\" x2=\"" + coordinate(label_x - 2) + "\" y2=\"" +
+             coordinate(heights[k]) + "\" stroke=\"" + team_colour(t) + "\"/>";
+    }
+    out += "<text class=\"end\" data-index=\"" + std::to_string(t) + "\" x=\"" +
+           coordinate(label_x) + "\" y=\"" + coordinate(heights[k]) +
+           "\" dominant-baseline=\"middle\" fill=\"" + text_colour(team_colour(t)) + "\">";
     append_escaped(out, model.teams[t].code);
     out += "</text>\n";
   }
-  out += "</svg></div>\n<figcaption>\n<ul class=\"legend\">\n";
+  out +=
+      "</svg></div>\n<p class=\"readout\" aria-live=\"polite\">Point at or tap a point to read "
+      "its figures; pick a team below to bring its line forward.</p>\n<figcaption>\n<ul "
+      "class=\"legend\">\n";
   for (size_t t = 0; t < model.teams.size(); ++t) {
-    out +=
-        "<li><span class=\"swatch\" aria-hidden=\"true\"><svg viewBox=\"0 0 10 10\" width=\"12\" "
-        "height=\"12\"><rect width=\"10\" "
-        "height=\"10\" fill=\"" +
-        team_colour(t) + "\"/></svg></span><a href=\"" + team_urls[t] + "\">";
+    const std::string colour = team_colour(t);
+    out += "<li data-index=\"" + std::to_string(t) +
+           "\"><button type=\"button\" class=\"pick\" aria-pressed=\"false\" data-index=\"" +
+           std::to_string(t) +
+           "\"><svg class=\"sample\" aria-hidden=\"true\" viewBox=\"0 0 36 14\" width=\"36\" "
+           "height=\"14\"><line x1=\"2\" y1=\"7\" x2=\"34\" y2=\"7\" stroke=\"" +
+           colour + "\"" + dash_attribute(t) + "/><path d=\"" + marker_path(shape_of(t), 18, 7, 4) +
+           "\" fill=\"" + colour + "\"/></svg><span class=\"vh\">Bring forward the line of </span>";
     append_escaped(out, model.teams[t].code);
-    out += "</a> ";
+    out += "</button> <a href=\"" + team_urls[t] + "\">";
     append_escaped(out, model.teams[t].name);
-    out += "</li>\n";
+    out += "</a></li>\n";
   }
   out += "</ul>\n</figcaption>\n</figure>\n";
 }

@@ -8,13 +8,16 @@
 
 namespace site {
 
-/// The colour of the team at `index`, as "#rrggbb": twelve distinct colours, then further hues.
+/// The colour of the team at `index`, as "#rrggbb": twelve colours told apart also under
+/// red-green colour blindness, then further hues.
 std::string team_colour(size_t index);
 
-/// Appends the chart and its legend. Each team's line is one <polyline data-team="CODE"> with one
-/// point per week from its first week on (none for a team yet to join); every line and point
-/// carries a <title> with its figures. `team_urls` holds the team pages' URLs from the page, in
-/// team order. REQUIRES: a model that validate_model accepted.
+/// Appends the chart and its legend. The time axis ends at the last week played. Each team's line
+/// is one <polyline data-team="CODE"> with a dash pattern and one point (<path class="pt">) per
+/// week from its first week on (none for a team yet to join), in a marker shape of its own;
+/// every line and point carries a <title> with its figures, and each line's end its team's code.
+/// The legend's buttons and race.js bring one team's line forward. `team_urls` holds the team
+/// pages' URLs from the page, in team order. REQUIRES: a model that validate_model accepted.
 void append_race_chart(std::string& out, const SiteModel& model,
                        const std::vector<std::string>& team_urls);
 

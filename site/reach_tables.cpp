@@ -196,11 +196,15 @@ void append_reach_table(std::string& out, const SiteModel& model, size_t team) {
   out += "<section id=\"reach\">\n<h2>Where the points are</h2>\n<p class=\"note\">";
   out += kRule;
   out +=
-      "</p>\n<div class=\"scroll\"><table class=\"reach\">\n<caption>Year to date as of week " +
+      "</p>\n<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Where the points "
+      "are\"><table class=\"reach\">\n<caption>Year to date as of week " +
       std::to_string(model.standings.size()) +
-      "</caption>\n<thead><tr><th class=\"text\">Category</th><th>Value</th><th "
-      "class=\"text\">To pass the team ahead</th><th title=\"the amount needed as a share of what "
-      "the team would then have of it\">Share</th><th class=\"text\">Cushion over the team "
+      "</caption>\n<thead><tr><th scope=\"col\" class=\"text\">Category</th><th "
+      "scope=\"col\">Value</th><th "
+      "scope=\"col\" class=\"text\">To pass the team ahead</th><th scope=\"col\" title=\"the "
+      "amount needed as a share of what "
+      "the team would then have of it\">Share</th><th scope=\"col\" class=\"text\">Cushion over "
+      "the team "
       "behind</th></tr></thead>\n<tbody>\n";
   for (int c : cheapest_first(roto, *reach)) {
     const SiteReach& r = (*reach)[static_cast<size_t>(c)];
@@ -225,18 +229,21 @@ void append_reach_overview(std::string& out, const SiteModel& model,
       "<section id=\"reach\">\n<h2>Points within reach</h2>\n<p class=\"note\">Each team's three "
       "cheapest gains in the year to date: the amount needed as a share of what the team would "
       "then have of it, the smallest first. Each team's page shows every category and how safe "
-      "each place is.</p>\n<div class=\"scroll\"><table class=\"reach-overview\">\n<caption>"
+      "each place is.</p>\n<div class=\"scroll\" tabindex=\"0\" role=\"region\" "
+      "aria-label=\"Points "
+      "within reach\"><table class=\"reach-overview\">\n<caption>"
       "Nearest gains as of week " +
       std::to_string(week) +
-      "</caption>\n<thead><tr><th class=\"text\">Team</th><th class=\"text\">Cheapest</th><th "
-      "class=\"text\">Next</th><th class=\"text\">Third</th></tr></thead>\n<tbody>\n";
+      "</caption>\n<thead><tr><th scope=\"col\" class=\"text\">Team</th><th scope=\"col\" "
+      "class=\"text\">Cheapest</th><th scope=\"col\" class=\"text\">Next</th><th scope=\"col\" "
+      "class=\"text\">Third</th></tr></thead>\n<tbody>\n";
   for (int t : standing_order(model.standings.back().year, entrants(model, week))) {
     const SiteTeam& team = model.teams[static_cast<size_t>(t)];
     const std::array<SiteReach, kSiteCategories>& reach =
         model.standings.back().reach[static_cast<size_t>(t)];
-    out += "<tr><td class=\"text\"><a href=\"" + urls[static_cast<size_t>(t)] + "\">";
+    out += "<tr><th class=\"text\" scope=\"row\"><a href=\"" + urls[static_cast<size_t>(t)] + "\">";
     append_escaped(out, team.name);
-    out += "</a></td>";
+    out += "</a></th>";
     size_t shown = 0;
     for (int c : cheapest_first(team, reach)) {
       const SiteReach& r = reach[static_cast<size_t>(c)];

@@ -67,7 +67,7 @@ bool is_regular(int at, const std::string& name) {
 
 bool is_site_file(std::string_view name) {
   const std::vector<std::string_view> names = site_file_names();
-  return std::find(names.begin(), names.end(), name) != names.end();
+  return std::find(names.begin(), names.end(), name) != names.end() || is_week_page_name(name);
 }
 
 bool is_team_page(std::string_view name) {

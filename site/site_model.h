@@ -126,7 +126,7 @@ struct SiteMove {
 struct SiteModel {
   std::string league_name;
   std::string made_by;          // the footer's program name and version; none when empty
-  int season_weeks = 0;         // weeks in the season; the race chart's axis spans at least these
+  int season_weeks = 0;         // weeks in the season
   std::vector<SiteWeek> weeks;  // weeks 1..N at index w-1; N is the current week
   std::vector<SiteTeam> teams;
   std::vector<SiteWeekStandings> standings;  // one per week, at index w-1

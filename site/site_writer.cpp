@@ -1,5 +1,6 @@
 #include "site/site_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "site/moves_page.h"
 #include "site/standings_files.h"
 #include "site/team_page.h"
+#include "site/week_pages.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ std::vector<SiteFile> site_files() {
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kStyleSheet); }},
       {site::kFreeAgentScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kFreeAgentScriptText); }},
+      {"race.js",
+       [](const SiteModel&, const TeamFiles&) { return std::string(site::kRaceScriptText); }},
+      {"moves.js",
+       [](const SiteModel&, const TeamFiles&) { return std::string(site::kMovesScriptText); }},
   };
 }
 
@@ -64,6 +70,16 @@ std::vector<std::string_view> site_file_names() {
   std::vector<std::string_view> names;
   for (const SiteFile& file : site_files()) names.push_back(file.name);
   return names;
+}
+
+bool is_week_page_name(std::string_view name) {
+  constexpr std::string_view kPrefix = "week-";
+  constexpr std::string_view kSuffix = ".html";
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
+  const std::string_view number =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  return !number.empty() && number.size() <= 5 && number[0] != '0' &&
+         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string validate_model(const SiteModel& model) {
@@ -125,6 +141,10 @@ bool write_site(const SiteModel& model, const std::string& folder, std::string* 
                                  site::team_page(model, t, team_files), error)) {
       return false;
     }
+  }
+  // The standings of every week on a page of its own.
+  for (const auto& [name, page] : site::week_pages(model, team_files)) {
+    if (stopped() || !write_file(root / name, page, error)) return false;
   }
   for (const SiteFile& file : site_files()) {
     if (stopped() || !write_file(root / file.name, file.content(model, team_files), error)) {

@@ -16,11 +16,15 @@ std::string validate_model(const SiteModel& model);
 /// The names of the files write_site puts at the top of the folder, whatever the model.
 std::vector<std::string_view> site_file_names();
 
+/// True for the name of a week's standings page, "week-N.html" with N a week number (1 or more,
+/// no leading zero): write_site writes one for each week.
+bool is_week_page_name(std::string_view name);
+
 /// The folder of the team pages, one CODE.html per team (names from site::team_file_names).
 inline constexpr std::string_view kTeamFolder = "teams";
 
-/// Writes the site into `folder`, which must exist: the files of site_file_names() and
-/// teams/CODE.html for each team. Nothing is written outside it. Between files it asks
+/// Writes the site into `folder`, which must exist: the files of site_file_names(), week-N.html
+/// for each week and teams/CODE.html for each team. Nothing is written outside it. Between files it asks
 /// `interrupted` (when given) and stops when that returns true. On failure returns false, with
 /// the reason in *error.
 bool write_site(const SiteModel& model, const std::string& folder, std::string* error,

@@ -4,6 +4,7 @@
 
 #include "site/file_names.h"
 #include "site/html.h"
+#include "site/moves_page.h"
 #include "site/numbers.h"
 #include "site/places.h"
 #include "site/reach_tables.h"
@@ -36,16 +37,17 @@ void append_head(std::string& out, bool pitchers) {
   static const std::vector<const char*> kBatting = {"AB", "H", "HR", "RBI", "SB", "Avg"};
   const std::vector<const char*>& columns = pitchers ? kPitching : kBatting;
   const std::string span = std::to_string(columns.size());
-  out += "<thead><tr><th colspan=\"" + std::to_string(kEntryColumns) +
-         "\"></th><th class=\"group\" colspan=\"" + span +
-         "\">Year to date</th><th class=\"group\" colspan=\"" + span +
-         "\">This week</th></tr>\n<tr><th class=\"text\">Slot</th><th "
-         "class=\"text\">Player</th><th class=\"text\">Pos</th><th class=\"text\">Team</th>"
-         "<th>Salary</th><th class=\"text\">Contract</th><th class=\"text\">Status</th>";
+  out += "<thead><tr><td colspan=\"" + std::to_string(kEntryColumns) +
+         "\"></td><th scope=\"colgroup\" class=\"group\" colspan=\"" + span +
+         "\">Year to date</th><th scope=\"colgroup\" class=\"group split\" colspan=\"" + span +
+         "\">This week</th></tr>\n<tr><th scope=\"col\" class=\"text\">Slot</th><th "
+         "scope=\"col\" class=\"text\">Player</th><th scope=\"col\" class=\"text\">Pos</th><th "
+         "scope=\"col\" class=\"text\">Team</th><th scope=\"col\">Salary</th><th scope=\"col\" "
+         "class=\"text\">Contract</th><th scope=\"col\" class=\"text\">Status</th>";
   for (int scope = 0; scope < 2; ++scope) {
     bool first = true;
     for (const char* column : columns) {
-      out += scope == 1 && first ? "<th class=\"split\">" : "<th>";
+      out += scope == 1 && first ? "<th scope=\"col\" class=\"split\">" : "<th scope=\"col\">";
       out += column;
       out += "</th>";
       first = false;
@@ -57,7 +59,7 @@ void append_head(std::string& out, bool pitchers) {
 void append_line(std::string& out, const SiteRosterLine& line) {
   out += "<tr>";
   append_element(out, "td", line.slot, "class=\"text\"");
-  append_element(out, "td", line.player, "class=\"text name\"");
+  append_element(out, "th", line.player, "scope=\"row\" class=\"text name\"");
   append_element(out, "td", line.position, "class=\"text\"");
   append_element(out, "td", line.mlb_team, "class=\"text\"");
   append_element(out, "td", line.salary);
@@ -79,7 +81,9 @@ void append_lines(std::string& out, const std::vector<SiteRosterLine>& lines, bo
   size_t count = 0;
   for (const SiteRosterLine& line : lines) count += line.pitcher == pitchers ? 1 : 0;
   if (count == 0 && team == nullptr) return;
-  out += "<div class=\"scroll\"><table class=\"roster\">\n";
+  out += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"";
+  append_escaped(out, caption);
+  out += "\"><table class=\"roster\">\n";
   append_element(out, "caption", caption);
   out += '\n';
   append_head(out, pitchers);
@@ -89,8 +93,8 @@ void append_lines(std::string& out, const std::vector<SiteRosterLine>& lines, bo
   }
   out += "</tbody>\n";
   if (team != nullptr) {
-    out += "<tfoot><tr><th class=\"text\" colspan=\"" + std::to_string(kEntryColumns) +
-           "\">Totals</th>";
+    out += "<tfoot><tr><th scope=\"row\" class=\"text\" colspan=\"" +
+           std::to_string(kEntryColumns) + "\">Totals</th>";
     if (pitchers) {
       append_pitching(out, team->pitch_total_year);
       append_pitching(out, team->pitch_total_week);
@@ -128,10 +132,11 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
     return;
   }
   out +=
-      "<div class=\"scroll\"><table class=\"places\">\n<caption>Year-to-date place in each "
-      "category</caption>\n<thead><tr><th class=\"text\">Week</th>";
+      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Places by "
+      "week\"><table class=\"places\">\n<caption>Year-to-date place in each "
+      "category</caption>\n<thead><tr><th scope=\"col\" class=\"text\">Week</th>";
   for (size_t w = 1; w <= model.standings.size(); ++w) {
-    out += "<th title=\"";
+    out += "<th scope=\"col\" title=\"";
     append_escaped(out, model.weeks[w - 1].date);
     out += "\">" + std::to_string(w) + "</th>";
   }
@@ -141,9 +146,9 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
     teams_by_week.push_back(entrants(model, static_cast<int>(w)));
   }
   for (int c = 0; c <= kSiteCategories; ++c) {
-    out += c == kSiteCategories
-               ? "<tr class=\"total\"><th class=\"text\">Total</th>"
-               : std::string("<tr><th class=\"text\">") + kSiteCategoryNames[c] + "</th>";
+    out += c == kSiteCategories ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th>"
+                                : std::string("<tr><th scope=\"row\" class=\"text\">") +
+                                      kSiteCategoryNames[c] + "</th>";
     for (size_t w = 0; w < model.standings.size(); ++w) {
       const std::vector<SiteStandingRow>& rows = model.standings[w].year;
       const std::vector<int>& teams = teams_by_week[w];
@@ -156,6 +161,116 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
       out += place == 1 ? "<td class=\"first\">" : "<td>";
       out += std::to_string(place) + "</td>";
     }
+    out += "</tr>\n";
+  }
+  out += "</tbody></table></div>\n</section>\n";
+}
+
+// A change of place as an arrow and a number of places; `title` says it in words.
+std::string place_change(int before, int now) {
+  if (before == now) return "<span title=\"same place\">\xE2\x80\x93</span>";
+  const std::string by = std::to_string(before > now ? before - now : now - before);
+  return before > now
+             ? "<span class=\"up\" title=\"up " + by + "\">\xE2\x96\xB2" + by + "</span>"
+             : "<span class=\"down\" title=\"down " + by + "\">\xE2\x96\xBC" + by + "</span>";
+}
+
+std::string points_change(double before, double now) {
+  const double by = now - before;
+  return (by > 0 ? "+" : by < 0 ? "\xE2\x88\x92" : "\xC2\xB1") + points(by < 0 ? -by : by);
+}
+
+// What the team stands at now: for each category its value, points and place, then its total
+// and place, each with its change since the week before.
+void append_summary(std::string& out, const SiteModel& model, size_t team) {
+  out += "<section id=\"summary\">\n<h2>Summary</h2>\n";
+  const int week = static_cast<int>(model.standings.size());
+  const SiteTeam& roto = model.teams[team];
+  if (week == 0 || !takes_part(roto, week)) {
+    out += week == 0 ? "<p class=\"note\">No standings yet.</p>\n"
+                     : "<p class=\"note\">In the standings from week " +
+                           std::to_string(roto.first_week) + " on.</p>\n";
+    out += "</section>\n";
+    return;
+  }
+  const std::vector<int> teams = entrants(model, week);
+  const std::vector<SiteStandingRow>& rows = model.standings[week - 1].year;
+  const bool before = week > 1 && takes_part(roto, week - 1);
+  const std::vector<int> earlier = before ? entrants(model, week - 1) : std::vector<int>{};
+  const std::vector<SiteStandingRow>* last = before ? &model.standings[week - 2].year : nullptr;
+  const int place = places(rows, teams)[team];
+  const int last_place = before ? places(*last, earlier)[team] : kNoPlace;
+  const std::string count = std::to_string(teams.size());
+
+  out += "<p class=\"headline\">Total <strong>" + points(rows[team].total) +
+         "</strong> points, place <strong>" + std::to_string(place) + "</strong> of " + count;
+  if (before) {
+    const int by = last_place - place;
+    out += "; since week " + std::to_string(week - 1) + ": " +
+           points_change((*last)[team].total, rows[team].total) + " points, " +
+           (by == 0  ? std::string("same place")
+            : by > 0 ? "up " + std::to_string(by) + (by == 1 ? " place" : " places")
+                     : "down " + std::to_string(-by) + (by == -1 ? " place" : " places"));
+  } else {
+    out += "; its first week in the standings";
+  }
+  out += ".</p>\n";
+
+  out +=
+      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Summary\"><table "
+      "class=\"summary\">\n<caption>Year to date as of week " +
+      std::to_string(week) + ", among " + count + " teams</caption>\n<thead>";
+  if (before) {
+    out +=
+        "<tr><td colspan=\"4\"></td><th scope=\"colgroup\" colspan=\"2\" class=\"group "
+        "split\">Since week " +
+        std::to_string(week - 1) + "</th></tr>\n";
+  }
+  out +=
+      "<tr><th scope=\"col\" class=\"text\">Category</th><th scope=\"col\">Value</th><th "
+      "scope=\"col\">Points</th><th scope=\"col\">Place</th>";
+  if (before) out += "<th scope=\"col\" class=\"split\">Points</th><th scope=\"col\">Place</th>";
+  out += "</tr></thead>\n<tbody>\n";
+  for (int c = 0; c <= kSiteCategories; ++c) {
+    const bool total = c == kSiteCategories;
+    const auto score = [&](const SiteStandingRow& row) {
+      return total ? row.total : row.points[c];
+    };
+    const int now = total ? place : category_places(rows, teams, c)[team];
+    out += total ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th><td></td>"
+                 : std::string("<tr><th scope=\"row\" class=\"text\">") + kSiteCategoryNames[c] +
+                       "</th><td>" + category_value(c, rows[team].values[c]) + "</td>";
+    out += "<td>" + points(score(rows[team])) + "</td><td>" + std::to_string(now) + "</td>";
+    if (before) {
+      const int then = total ? last_place : category_places(*last, earlier, c)[team];
+      out += "<td class=\"split\">" + points_change(score((*last)[team]), score(rows[team])) +
+             "</td><td>" + place_change(then, now) + "</td>";
+    }
+    out += "</tr>\n";
+  }
+  out += "</tbody></table></div>\n</section>\n";
+}
+
+// The team's own roster moves, the newest first.
+void append_moves(std::string& out, const SiteModel& model, size_t team) {
+  out += "<section id=\"moves\">\n<h2>Moves</h2>\n";
+  const std::vector<const SiteMove*> moves = newest_first(model, static_cast<int>(team));
+  if (moves.empty()) {
+    out += "<p class=\"note\">No roster moves.</p>\n</section>\n";
+    return;
+  }
+  out +=
+      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Moves\"><table "
+      "class=\"moves\">\n<caption>The team's roster moves, the newest first</caption>\n"
+      "<thead><tr><th scope=\"col\" class=\"text\">When</th><th scope=\"col\" "
+      "class=\"text\">Move</th><th scope=\"col\" class=\"text\">Player</th><th scope=\"col\" "
+      "class=\"text\">Slot</th></tr></thead>\n<tbody>\n";
+  for (const SiteMove* move : moves) {
+    out += "<tr class=\"";
+    out += kind_class(move->kind);
+    out += "\">";
+    out += "<td class=\"text\">" + move_week_name(model, move->week) + "</td>";
+    append_move_cells(out, *move);
     out += "</tr>\n";
   }
   out += "</tbody></table></div>\n</section>\n";
@@ -180,10 +295,12 @@ std::string team_page(const SiteModel& model, size_t team,
     out += ")";
   }
   out += "</p>\n";
+  append_summary(out, model, team);
   append_reach_table(out, model, team);
   append_list(out, roto.roster, "roster", "Roster", &roto);
   append_list(out, roto.reserve, "reserve", "Reserve list", nullptr);
   append_list(out, roto.departed, "departed", "Players who have left", nullptr);
+  append_moves(out, model, team);
   append_places(out, model, team);
   out += "<nav class=\"teams\" aria-label=\"Teams\">Teams: ";
   for (size_t t = 0; t < model.teams.size(); ++t) {

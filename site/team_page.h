@@ -1,5 +1,6 @@
-// teams/CODE.html: one RotoTeam's roster, reserve list, departed players, totals and its place
-// in each category week by week.
+// teams/CODE.html: one RotoTeam's summary (value, points and place in each category, its total
+// and place, and their change since the week before), roster, reserve list, departed players,
+// totals, its own roster moves and its place in each category week by week.
 #pragma once
 
 #include <string>

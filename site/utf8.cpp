@@ -33,6 +33,52 @@ size_t sequence_length(std::string_view text, size_t at) {
   return length;
 }
 
+// The characters Windows-1252 gives bytes 0x80 to 0x9F, as UTF-8; empty where it gives none.
+constexpr const char* kWindows1252[32] = {"\xE2\x82\xAC",
+                                          "",
+                                          "\xE2\x80\x9A",
+                                          "\xC6\x92",
+                                          "\xE2\x80\x9E",
+                                          "\xE2\x80\xA6",
+                                          "\xE2\x80\xA0",
+                                          "\xE2\x80\xA1",
+                                          "\xCB\x86",
+                                          "\xE2\x80\xB0",
+                                          "\xC5\xA0",
+                                          "\xE2\x80\xB9",
+                                          "\xC5\x92",
+                                          "",
+                                          "\xC5\xBD",
+                                          "",
+                                          "",
+                                          "\xE2\x80\x98",
+                                          "\xE2\x80\x99",
+                                          "\xE2\x80\x9C",
+                                          "\xE2\x80\x9D",
+                                          "\xE2\x80\xA2",
+                                          "\xE2\x80\x93",
+                                          "\xE2\x80\x94",
+                                          "\xCB\x9C",
+                                          "\xE2\x84\xA2",
+                                          "\xC5\xA1",
+                                          "\xE2\x80\xBA",
+                                          "\xC5\x93",
+                                          "",
+                                          "\xC5\xBE",
+                                          "\xC5\xB8"};
+
+// A byte outside any UTF-8 sequence: a Windows-1252 character from 0x80 to 0x9F (U+FFFD for the
+// five it leaves undefined), a Latin-1 one above.
+void append_single_byte(std::string& out, unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) {
+    const char* character = kWindows1252[byte - 0x80];
+    out += *character != '\0' ? character : "\xEF\xBF\xBD";
+    return;
+  }
+  out += static_cast<char>(0xC0 | (byte >> 6));
+  out += static_cast<char>(0x80 | (byte & 0x3F));
+}
+
 }  // namespace
 
 void append_utf8(std::string& out, std::string_view text) {
@@ -43,9 +89,7 @@ void append_utf8(std::string& out, std::string_view text) {
       out.append(text.substr(at, length));
       at += length;
     } else {
-      const auto latin1 = static_cast<unsigned char>(text[at]);
-      out += static_cast<char>(0xC0 | (latin1 >> 6));
-      out += static_cast<char>(0x80 | (latin1 & 0x3F));
+      append_single_byte(out, static_cast<unsigned char>(text[at]));
       ++at;
     }
   }

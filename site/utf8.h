@@ -7,7 +7,8 @@
 namespace site {
 
 /// Appends `text` as valid UTF-8: well-formed sequences are copied, and every other byte is read
-/// as a Latin-1 character, so old single-byte names still show their letters.
+/// as a single-byte character, so old names still show their letters: 0x80 to 0x9F as in
+/// Windows-1252 (quotes, dashes, the euro sign), 0xA0 to 0xFF as in Latin-1.
 void append_utf8(std::string& out, std::string_view text);
 std::string utf8_text(std::string_view text);
 

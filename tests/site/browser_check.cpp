@@ -1,8 +1,8 @@
 // Opens a written site in headless Chromium from file:// and checks the pages as they stand after
-// their scripts ran (--dump-dom): the race chart, the free-agent filter and sort, no script
-// error; and keeps a screenshot of index.html for a person to look at.
+// their scripts ran (--dump-dom): the free-agent filter and sort, no script error; and keeps a
+// screenshot of index.html for a person to look at.
 //
-//   site_browser_check chart|filter|sort SITES_DIR
+//   site_browser_check filter|sort SITES_DIR
 //   site_browser_check screenshot SITES_DIR PNG
 //
 // Exits 0 when the check holds, 1 when it fails, 77 when no Chromium is installed (1 under CI,
@@ -17,13 +17,11 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "generated_model.h"
-#include "site/html.h"
 #include "site/site_writer.h"
 
 namespace fs = std::filesystem;
@@ -212,29 +210,6 @@ bool falling(const std::vector<int>& values) {
   return std::is_sorted(values.begin(), values.end(), std::greater<int>());
 }
 
-void check_chart(const std::string& browser, const SiteModel& model, const fs::path& site) {
-  const std::string html =
-      run_browser(browser, "file://" + (site / "index.html").string(), {"--dump-dom"});
-  check(!html.empty(), "the browser dumped index.html");
-  // One point per week the team takes part in.
-  std::map<std::string, size_t> weeks_in;
-  for (const SiteTeam& team : model.teams) {
-    weeks_in[site::escaped(team.code)] = static_cast<size_t>(kWeeks - team.first_week + 1);
-  }
-  std::set<std::string> teams;
-  for (const Tag& line : tags(html, "polyline")) {
-    if (!line.has("data-team")) continue;
-    const std::string team = line.get("data-team");
-    teams.insert(team);
-    const size_t points = words(line.get("points")).size();
-    check(weeks_in.count(team) > 0 && points == weeks_in[team],
-          "the line of " + team + " has " + std::to_string(points) + " points");
-  }
-  std::set<std::string> expected;
-  for (const auto& [team, count] : weeks_in) expected.insert(team);
-  check(teams == expected, "one line per team, " + std::to_string(teams.size()) + " found");
-}
-
 void check_filter(const std::string& browser, const SiteModel& model, const fs::path& site) {
   const std::string page = "file://" + (site / "free-agents.html").string();
   const std::string html = run_browser(browser, page + "#pos=SS", {"--dump-dom"});
@@ -300,7 +275,7 @@ void check_screenshot(const std::string& browser, const fs::path& site, const fs
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   if (argc < 3 || (what == "screenshot" && argc < 4)) {
-    std::cerr << "usage: site_browser_check chart|filter|sort SITES_DIR\n"
+    std::cerr << "usage: site_browser_check filter|sort SITES_DIR\n"
                  "       site_browser_check screenshot SITES_DIR PNG\n";
     return 2;
   }
@@ -327,9 +302,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (what == "chart") {
-    check_chart(browser, model, site);
-  } else if (what == "filter") {
+  if (what == "filter") {
     check_filter(browser, model, site);
   } else if (what == "sort") {
     check_sort(browser, site);

@@ -11,12 +11,13 @@ TEST(Escaping, MarkupCharactersControlsAndStrayBytes) {
       {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
       {"\"&'", "&quot;&amp;&#39;"},
       {"O'Neil & Sons", "O&#39;Neil &amp; Sons"},
-      {"a\x01z", "a\xEF\xBF\xBDz"},                    // a control character
-      {"Caf\xC3\xA9", "Caf\xC3\xA9"},                  // UTF-8 stays
-      {"Caf\xE9", "Caf\xC3\xA9"},                      // a Latin-1 byte becomes its letter
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                // an overlong form is two Latin-1 bytes
-      {"\xED\xA0\x80!", "\xC3\xAD\xC2\xA0\xC2\x80!"},  // so is a surrogate
-      {"end\xE2\x82", "end\xC3\xA2\xC2\x82"},          // a sequence cut short
+      {"a\x01z", "a\xEF\xBF\xBDz"},                        // a control character
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},                      // UTF-8 stays
+      {"Caf\xE9", "Caf\xC3\xA9"},                          // a Latin-1 byte becomes its letter
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                    // an overlong form is two single bytes
+      {"\xED\xA0\x80!", "\xC3\xAD\xC2\xA0\xE2\x82\xAC!"},  // a surrogate: 0x80 is the euro
+      {"end\xE2\x82", "end\xC3\xA2\xE2\x80\x9A"},          // a sequence cut short
+      {"\x93Q\x94", "\xE2\x80\x9CQ\xE2\x80\x9D"},          // Windows-1252 quotes, no controls
   };
   for (const auto& c : cases) EXPECT_EQ(site::escaped(c.text), c.html) << c.text;
 }
@@ -65,8 +66,10 @@ TEST(Escaping, HostileTextsShowAsTextOnEveryPage) {
       const std::string page = site.read(name);
       EXPECT_EQ(page.find(text), std::string::npos) << name << " holds " << text;
       EXPECT_NE(page.find(shown), std::string::npos) << name << " does not show " << text;
-      // The only script any page loads is the free-agent page's own file.
-      EXPECT_EQ(count_of(page, "<script"), name == "free-agents.html" ? 1u : 0u) << name;
+      // The only scripts pages load are the site's own files, one at most per page.
+      const bool scripted =
+          name == "free-agents.html" || name == "index.html" || name == "moves.html";
+      EXPECT_EQ(count_of(page, "<script"), scripted ? 1u : 0u) << name;
     }
   }
 }

@@ -93,7 +93,7 @@ TEST(IndexPage, PlacesByWeekAreEmptyBeforeATeamJoins) {
   };
   for (const auto& c : cases) {
     const std::string row = row_with(places, c.name);
-    EXPECT_TRUE(row.ends_with("</a></td>" + c.cells)) << row;
+    EXPECT_TRUE(row.ends_with("</a></th>" + c.cells)) << row;
   }
 }
 
@@ -106,7 +106,7 @@ TEST(IndexPage, ATeamYetToJoinIsInNoStandingsAndLastInThePlacesByWeek) {
   EXPECT_EQ(between(index, "id=\"year\"", "id=\"race\"").find(">Late<"), std::string::npos);
   const std::string places = between(index, "id=\"places\"", "</section>");
   const std::string late = row_with(places, ">Late<");
-  EXPECT_TRUE(late.ends_with("</a></td><td></td><td></td><td></td><td></td><td></td></tr>"))
+  EXPECT_TRUE(late.ends_with("</a></th><td></td><td></td><td></td><td></td><td></td></tr>"))
       << late;
   for (const char* other : {">Ay<", ">Bee<", ">Cee<"}) {
     EXPECT_LT(places.find(other), places.find(">Late<")) << other;
@@ -146,7 +146,7 @@ TEST(RaceChart, ATeamsLineStartsAtItsFirstWeek) {
     const std::vector<std::string> weeks_in(xs["A"].end() - static_cast<long>(c.points),
                                             xs["A"].end());
     EXPECT_EQ(xs["LATE"], weeks_in) << "first week " << c.first_week;
-    EXPECT_EQ(count_of(between(index, "data-team=\"LATE\"", "</g>"), "<circle"), c.points)
+    EXPECT_EQ(count_of(between(index, "data-team=\"LATE\"", "</g>"), "class=\"pt\""), c.points)
         << "first week " << c.first_week;
   }
 }
@@ -173,6 +173,16 @@ TEST(RaceChart, PointsCountOnlyTheTeamsOfTheirWeek) {
   EXPECT_LT(top, 99);
 }
 
+TEST(RaceChart, TheTimeAxisEndsAtTheLastWeekPlayed) {
+  SiteModel model = league_with_late_team();
+  model.season_weeks = 26;
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+  const std::string axis = between(site.read("index.html"), "<g class=\"axis\">", "</g>");
+  EXPECT_NE(axis.find("text-anchor=\"middle\">5</text>"), std::string::npos);
+  EXPECT_EQ(axis.find("text-anchor=\"middle\">6</text>"), std::string::npos);
+}
+
 TEST(IndexPage, RaceChartHasALinePerTeamAndAPointPerWeek) {
   const SiteModel model = generated_model(6, 10, 7);
   const WrittenSite site(model);
@@ -190,11 +200,11 @@ TEST(IndexPage, RaceChartHasALinePerTeamAndAPointPerWeek) {
     if (last_y < top_y) top_y = last_y, top_team = (*it)[1];
   }
   EXPECT_EQ(lines, 6u);
-  EXPECT_EQ(count_of(index, "<circle"), 60u);
-  EXPECT_EQ(count_of(index, "</title></circle>"), 60u);
+  EXPECT_EQ(count_of(index, "<path class=\"pt\""), 60u);
+  EXPECT_EQ(count_of(index, "</title></path>"), 60u);
   EXPECT_NE(index.find(">Week</text>"), std::string::npos);
   EXPECT_NE(index.find(">Total points</text>"), std::string::npos);
-  EXPECT_EQ(count_of(between(index, "<ul class=\"legend\">", "</ul>"), "<li>"), 6u);
+  EXPECT_EQ(count_of(between(index, "<ul class=\"legend\">", "</ul>"), "<li "), 6u);
 
   // The highest line's end is the leader's.
   const std::vector<SiteStandingRow>& last = model.standings.back().year;
@@ -311,7 +321,7 @@ TEST(TeamPage, CategoryPlacesAreEmptyBeforeTheTeamJoinedAndCountOnlyTheTeamsOfTh
   }
 }
 
-TEST(MovesPage, GroupsTheMovesByWeekAndNamesEachKind) {
+TEST(MovesPage, GroupsTheMovesByWeekNewestFirstAndNamesEachKind) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{8, 9}, {9, 8}});
   model.moves = {{2, 1, SiteMoveKind::kClaim, "Late L", "OF", ""},
                  {0, 0, SiteMoveKind::kAdd, "Doe J", "C", ""},
@@ -329,16 +339,25 @@ TEST(MovesPage, GroupsTheMovesByWeekAndNamesEachKind) {
   ASSERT_NE(draft, std::string::npos);
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
-  EXPECT_LT(draft, first);
-  EXPECT_LT(first, second);
+  EXPECT_GT(draft, first);
+  EXPECT_GT(first, second);
   EXPECT_NE(row_with(page, ">Late L<").find(">Claim<"), std::string::npos);
   EXPECT_GT(page.find(">Late L<"), second);
+  EXPECT_LT(page.find(">Late L<"), first);
   EXPECT_NE(row_with(page.substr(first), ">Doe J<").find(">Release on waivers<"),
             std::string::npos);
+  EXPECT_NE(row_with(page.substr(draft), ">Doe J<").find(">Add<"), std::string::npos);
   EXPECT_NE(row_with(page, ">Poe P<").find(">Release<"), std::string::npos);
   EXPECT_NE(row_with(page, ">Roe T<").find("U \xE2\x86\x92 OF"), std::string::npos);
-  EXPECT_NE(row_with(page, ">Hurt H<").find(">Reserve<"), std::string::npos);
+  EXPECT_NE(row_with(page.substr(first), ">Hurt H<").find(">Reserve<"), std::string::npos);
   EXPECT_NE(row_with(page.substr(second), ">Hurt H<").find(">Activate<"), std::string::npos);
+  // Within a week the moves keep the order they were entered in.
+  EXPECT_LT(page.find(">Roe T<"), page.find(">Poe P<"));
+  // The index of weeks, newest first, and each row names its team for the filter.
+  const std::string index = between(page, "<nav class=\"weeks\"", "</nav>");
+  EXPECT_LT(index.find("href=\"#after-week-2\""), index.find("href=\"#after-week-1\""));
+  EXPECT_LT(index.find("href=\"#after-week-1\""), index.find("href=\"#after-week-0\""));
+  EXPECT_EQ(row_with(page, ">Late L<").find("<tr class=\"claim\" data-team=\"B\">"), 0u);
 }
 
 TEST(Site, NeedsNothingFromOutsideItsFolder) {
@@ -365,9 +384,12 @@ TEST(Site, NeedsNothingFromOutsideItsFolder) {
   const std::string style = site.read("style.css");
   EXPECT_EQ(style.find("url("), std::string::npos);
   EXPECT_EQ(style.find("@import"), std::string::npos);
-  const std::string script = site.read("free-agents.js");
-  for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
-    EXPECT_EQ(script.find(call), std::string::npos) << call;
+  for (const char* name : {"free-agents.js", "race.js", "moves.js"}) {
+    const std::string script = site.read(name);
+    EXPECT_FALSE(script.empty()) << name;
+    for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
+      EXPECT_EQ(script.find(call), std::string::npos) << name << ": " << call;
+    }
   }
 }
 
@@ -406,9 +428,10 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {});  // before the first week
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
-  const std::vector<std::string> expected = {
-      "free-agents.html", "free-agents.js", "index.html", "moves.html",   "reach.csv",
-      "standings.csv",    "standings.json", "style.css",  "teams/A.html", "teams/B.html"};
+  const std::vector<std::string> expected = {"free-agents.html", "free-agents.js", "index.html",
+                                             "moves.html",       "moves.js",       "race.js",
+                                             "reach.csv",        "standings.csv",  "standings.json",
+                                             "style.css",        "teams/A.html",   "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
   EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);

@@ -1,0 +1,39 @@
+#include "site/week_pages.h"
+
+#include "site/file_names.h"
+#include "site/html.h"
+#include "site/standings_table.h"
+
+namespace site {
+
+std::string week_page(const SiteModel& model, int week,
+                      const std::vector<std::string>& team_files) {
+  std::vector<std::string> urls;
+  for (const std::string& name : team_files) urls.push_back("teams/" + url_of(name) + ".html");
+  const std::string title = "Standings of week " + std::to_string(week);
+  std::string out;
+  const PageFrame frame{title, "", ""};
+  begin_page(out, model, frame);
+  out += "<h1>Standings of " + week_text(model, week) + "</h1>\n";
+  const int weeks = static_cast<int>(model.weeks.size());
+  out += "<p class=\"as-of\">";
+  out += week == weeks ? "The current week: also on <a href=\"index.html\">the front page</a>."
+                       : "An earlier week; the current one is on <a href=\"index.html\">the "
+                         "front page</a>.";
+  out += "</p>\n";
+  append_week_links(out, model, week, true);
+  append_week_standings(out, model, week, urls);
+  end_page(out, model, frame);
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> week_pages(
+    const SiteModel& model, const std::vector<std::string>& team_files) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (int w = 1; w <= static_cast<int>(model.weeks.size()); ++w) {
+    pages.emplace_back(week_file(w), week_page(model, w, team_files));
+  }
+  return pages;
+}
+
+}  // namespace site

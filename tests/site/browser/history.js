@@ -1,0 +1,182 @@
+// History in the pages: every week's standings on its own page, reached from the week links and
+// holding the figures of standings.json; each team page's summary and its own moves; the moves
+// page newest first, with its index of weeks and its filter by team kept in the address.
+//   node history.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
+'use strict';
+
+const {check, openPage, run} = require('./lib.js');
+const {makeSites, yearRows} = require('./sites.js');
+
+const kCategories = ['Avg', 'HR', 'RBI', 'SB', 'W', 'Sv', 'ERA', 'Ratio'];
+
+// The year-to-date table of a standings page: code, place, total and each category's points.
+function yearTable(page) {
+  return page.evaluate(() => Array.from(
+      document.querySelectorAll('#year table.standings tbody tr')).map((tr) => {
+    const cells = Array.from(tr.cells).map((c) => c.textContent.trim());
+    return {
+      code: tr.querySelector('.team .code').textContent,
+      place: Number(cells[0]),
+      total: Number(tr.querySelector('.total').textContent),
+      points: Array.from(tr.querySelectorAll('td.pts')).map((c) => Number(c.textContent)),
+      html: tr.innerHTML,
+    };
+  }));
+}
+
+async function checkWeeks(browser, site) {
+  const weeks = site.json.weeks.length;
+  const index = await openPage(browser, site.url('index.html'));
+  const links = await index.evaluate(() => Array.from(
+      document.querySelectorAll('nav.weeks a')).map((a) => a.getAttribute('href')));
+  check(links.length === weeks && links.every((href, i) => href === `week-${i + 1}.html`),
+        `${site.name}: index.html links to the standings of each of the ${weeks} weeks`);
+  const current = await yearTable(index);
+  // A click on a week's link opens that week's standings.
+  await Promise.all([index.waitForNavigation(), index.click('nav.weeks a[href="week-1.html"]')]);
+  check(index.url().endsWith('/week-1.html'), `${site.name}: the week link opens week 1`);
+  await index.close();
+  for (let week = 1; week <= weeks; ++week) {
+    const page = await openPage(browser, site.url(`week-${week}.html`));
+    const table = await yearTable(page);
+    const rows = yearRows(site.json, week);
+    const same = table.length === rows.length && rows.every((row, i) =>
+      table[i].code === row.team && table[i].place === row.place && table[i].total === row.total &&
+      kCategories.every((c, k) => table[i].points[k] === row[`${c}_pts`]));
+    check(same, `${site.name}: week-${week}.html shows week ${week}'s standings`);
+    if (week === weeks) {
+      check(table.map((r) => r.html).join('') === current.map((r) => r.html).join(''),
+            `${site.name}: the current week's page holds index.html's table`);
+    }
+    const marked = await page.evaluate(() =>
+      (document.querySelector('nav.weeks a[aria-current="page"]') || {}).textContent);
+    check(marked === String(week), `${site.name}: week-${week}.html marks its own week`);
+    await page.close();
+  }
+}
+
+async function checkTeamPages(browser, site) {
+  const weeks = site.json.weeks.length;
+  const now = yearRows(site.json, weeks);
+  const before = yearRows(site.json, weeks - 1);
+  const moves = await openPage(browser, site.url('moves.html'));
+  const movesOf = await moves.evaluate(() => {
+    const count = {};
+    for (const tr of document.querySelectorAll('section.moves tbody tr')) {
+      count[tr.getAttribute('data-team')] = (count[tr.getAttribute('data-team')] || 0) + 1;
+    }
+    return count;
+  });
+  await moves.close();
+  for (const file of site.teamPages) {
+    const page = await openPage(browser, site.url(file));
+    const shown = await page.evaluate(() => {
+      const first = document.querySelector('main section');
+      const rows = Array.from(document.querySelectorAll('#summary table.summary tbody tr'));
+      return {
+        first: first ? first.id : '',
+        code: document.querySelector('.as-of .code').textContent,
+        headline: document.querySelector('#summary .headline').textContent,
+        rows: rows.map((tr) => ({
+          name: tr.cells[0].textContent,
+          cells: Array.from(tr.cells).slice(1).map((c) => c.textContent.trim()),
+        })),
+        moves: document.querySelectorAll('#moves tbody tr').length,
+      };
+    });
+    const row = now.find((r) => r.team === shown.code);
+    const last = before.find((r) => r.team === shown.code);
+    const where = `${site.name}, ${file}`;
+    check(shown.first === 'summary', `${where}: the page begins with the summary`);
+    check(shown.rows.length === 9, `${where}: the summary has the eight categories and the total`);
+    kCategories.forEach((c, k) => {
+      const cells = (shown.rows[k] || {cells: []}).cells;
+      const value = row[c];
+      check(shown.rows[k] && shown.rows[k].name === c && Number(cells[0]) === value &&
+            Number(cells[1]) === row[`${c}_pts`],
+            `${where}: the summary's ${c} holds the value ${value} and ${row[`${c}_pts`]} points`);
+      // The place in the category: 1 + the teams with more points in it.
+      const place = 1 + now.filter((r) => r[`${c}_pts`] > row[`${c}_pts`]).length;
+      check(Number(cells[2]) === place, `${where}: place ${place} in ${c}, not ${cells[2]}`);
+    });
+    const total = (shown.rows[8] || {cells: []}).cells;
+    check(Number(total[1]) === row.total && Number(total[2]) === row.place,
+          `${where}: the summary's total ${row.total}, place ${row.place}`);
+    const change = row.total - last.total;
+    const text = (change > 0 ? '+' : change < 0 ? '\u2212' : '\u00b1') + Math.abs(change).toFixed(1);
+    check(total[3] === text, `${where}: the total changed by ${text} since the week before, not ` +
+          `${total[3]}`);
+    check(shown.headline.includes(`since week ${weeks - 1}: ${text} points`) &&
+          shown.headline.includes(`place ${row.place} of ${now.length}`),
+          `${where}: the summary's first line says total, place and change: ${shown.headline}`);
+    check(shown.moves === (movesOf[shown.code] || 0),
+          `${where}: the page lists the team's ${movesOf[shown.code] || 0} moves, not ${shown.moves}`);
+    check(page.scriptErrors.length === 0, `${where}: script errors ${page.scriptErrors}`);
+    await page.close();
+  }
+}
+
+// The visible moves: each section's week and its rows' teams.
+function visibleMoves(page) {
+  return page.evaluate(() => ({
+    hash: location.hash,
+    chosen: document.getElementById('team-filter').value,
+    count: document.querySelector('.team-filter .count').textContent,
+    sections: Array.from(document.querySelectorAll('section.moves')).filter((s) => !s.hidden)
+        .map((s) => ({
+          week: Number(s.getAttribute('data-week')),
+          teams: Array.from(s.querySelectorAll('tbody tr')).filter((tr) => !tr.hidden)
+              .map((tr) => tr.getAttribute('data-team')),
+        })),
+    index: Array.from(document.querySelectorAll('nav.weeks a')).filter((a) => !a.hidden)
+        .map((a) => a.getAttribute('href')),
+  }));
+}
+
+const falling = (list) => list.every((v, i) => i === 0 || list[i - 1] > v);
+
+async function checkMoves(browser, site) {
+  const page = await openPage(browser, site.url('moves.html'));
+  const all = await visibleMoves(page);
+  const weeks = all.sections.map((s) => s.week);
+  check(weeks.length > 1 && falling(weeks), `${site.name}: the moves' weeks newest first: ${weeks}`);
+  check(all.index.length === weeks.length &&
+        all.index.every((href, i) => href === `#after-week-${weeks[i]}`),
+        `${site.name}: the index of weeks lists every week of moves, newest first`);
+  const count = new Map();
+  for (const s of all.sections) for (const t of s.teams) count.set(t, (count.get(t) || 0) + 1);
+  // The team with the fewest moves, so that the filter hides some weeks.
+  const [team] = [...count.entries()].sort((x, y) => x[1] - y[1])[0];
+  await page.select('#team-filter', team);
+  await page.waitForFunction(() => location.hash.startsWith('#team='));
+  let shown = await visibleMoves(page);
+  const rows = shown.sections.flatMap((s) => s.teams);
+  check(shown.hash === '#team=' + encodeURIComponent(team), `${site.name}: the filter is in the ` +
+        `address: ${shown.hash}`);
+  check(rows.length === count.get(team) && rows.every((t) => t === team),
+        `${site.name}: filtered by ${team}, the page shows its ${count.get(team)} moves alone`);
+  check(shown.sections.every((s) => s.teams.length > 0) &&
+        shown.index.length === shown.sections.length,
+        `${site.name}: the filter hides the weeks without a move of ${team}, and their index entries`);
+  check(shown.count === `${rows.length} move${rows.length === 1 ? '' : 's'}`,
+        `${site.name}: the filter says how many moves it shows: ${shown.count}`);
+  await page.close();
+
+  // The address alone brings the filter back, and the index keeps it.
+  const again = await openPage(browser, site.url('moves.html') + '#team=' + encodeURIComponent(team));
+  shown = await visibleMoves(again);
+  check(shown.chosen === team && shown.sections.flatMap((s) => s.teams).length === count.get(team),
+        `${site.name}: moves.html#team=${team} opens filtered`);
+  const week = shown.sections[shown.sections.length - 1].week;
+  check(shown.index[shown.index.length - 1] === `#team=${encodeURIComponent(team)}&week=${week}`,
+        `${site.name}: the index of weeks keeps the filter: ${shown.index}`);
+  await again.close();
+}
+
+run('history', async (browser) => {
+  for (const site of makeSites(process.argv.slice(2))) {
+    await checkWeeks(browser, site);
+    await checkTeamPages(browser, site);
+    await checkMoves(browser, site);
+  }
+});
