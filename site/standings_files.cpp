@@ -1,7 +1,12 @@
 #include "site/standings_files.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
 #include "site/numbers.h"
 #include "site/places.h"
@@ -17,6 +22,10 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";  // CSV records end in CR LF, as spreadsheets expect
 
+// The keys of the rank points in JSON rows, in kSiteCategoryNames order.
+constexpr std::array<const char*, kSiteCategories> kPointKeys = {
+    "Avg_pts", "HR_pts", "RBI_pts", "SB_pts", "W_pts", "Sv_pts", "ERA_pts", "Ratio_pts"};
+
 void append_csv_field(std::string& out, std::string_view text) {
   const std::string field = utf8_text(text);
   if (field.find_first_of(",\"\r\n") == std::string::npos) {
@@ -31,15 +40,138 @@ void append_csv_field(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// Writes a JSON document as the JSON library's dump(1, '\t') does: every member and element on
+// a line of its own, indented by a tab per level, "key": value, empty containers as {} and [].
+// Written straight into the text, without building the document first.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+
+  void begin_object() { open('{'); }
+  void end_object() { close('}'); }
+  void begin_array() { open('['); }
+  void end_array() { close(']'); }
+
+  // The next value is the member `name` of the object open.
+  void key(std::string_view name) {
+    next_item();
+    string_text(name);
+    out_ += ": ";
+    keyed_ = true;
+  }
+
+  void value(std::string_view text) {
+    item();
+    string_text(text);
+  }
+  void value(long long number) {
+    item();
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, number);
+    out_.append(text, static_cast<size_t>(result.ptr - text));
+  }
+  void value(double number) {
+    item();
+    if (!std::isfinite(number)) {
+      out_ += "null";
+      return;
+    }
+    // The library's own shortest form, so that the figures read the same as it writes them.
+    char text[64];
+    const char* end = nlohmann::detail::to_chars(text, text + sizeof text, number);
+    out_.append(text, static_cast<size_t>(end - text));
+  }
+
+ private:
+  void open(char bracket) {
+    item();
+    out_ += bracket;
+    empty_.push_back(true);
+  }
+  void close(char bracket) {
+    const bool empty = empty_.back();
+    empty_.pop_back();
+    if (!empty) {
+      out_ += '\n';
+      out_.append(empty_.size(), '\t');
+    }
+    out_ += bracket;
+  }
+  // Starts a value: an element of the array open, or the value after its key.
+  void item() {
+    if (keyed_) {
+      keyed_ = false;
+      return;
+    }
+    if (!empty_.empty()) next_item();
+  }
+  void next_item() {
+    out_ += empty_.back() ? "\n" : ",\n";
+    empty_.back() = false;
+    out_.append(empty_.size(), '\t');
+  }
+  // A string in quotes: " and \ escaped, controls as \b \f \n \r \t or \u00xx, other bytes as
+  // they are. The texts are UTF-8 already (utf8_text made them so).
+  void string_text(std::string_view text) {
+    out_ += '"';
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(text.substr(plain, i - plain));
+      plain = i + 1;
+      switch (c) {
+        case '"':
+          out_ += "\\\"";
+          break;
+        case '\\':
+          out_ += "\\\\";
+          break;
+        case '\b':
+          out_ += "\\b";
+          break;
+        case '\f':
+          out_ += "\\f";
+          break;
+        case '\n':
+          out_ += "\\n";
+          break;
+        case '\r':
+          out_ += "\\r";
+          break;
+        case '\t':
+          out_ += "\\t";
+          break;
+        default: {
+          constexpr char kHex[] = "0123456789abcdef";
+          out_ += "\\u00";
+          out_ += kHex[c >> 4];
+          out_ += kHex[c & 0xF];
+        }
+      }
+    }
+    out_.append(text.substr(plain));
+    out_ += '"';
+  }
+
+  std::string& out_;
+  std::vector<bool> empty_;  // per container open: nothing in it yet
+  bool keyed_ = false;       // a key was written and waits for its value
+};
+
 // A figure in JSON holds the value its CSV text shows; counts are integers.
-nlohmann::json json_figure(double value, int decimals) {
+void json_figure(JsonWriter& json, double value, int decimals) {
   const std::string text = fixed(value, decimals);
   if (decimals == 0) {
     const double whole = std::strtod(text.c_str(), nullptr);
-    if (whole >= -9.0e15 && whole <= 9.0e15) return static_cast<long long>(whole);
-    return whole;
+    if (whole >= -9.0e15 && whole <= 9.0e15) {
+      json.value(static_cast<long long>(whole));
+    } else {
+      json.value(whole);
+    }
+    return;
   }
-  return std::strtod(text.c_str(), nullptr);
+  json.value(std::strtod(text.c_str(), nullptr));
 }
 
 }  // namespace
@@ -76,42 +208,83 @@ std::string standings_csv(const SiteModel& model) {
 }
 
 std::string standings_json(const SiteModel& model) {
-  using nlohmann::ordered_json;
-  ordered_json document;
-  document["league"] = utf8_text(model.league_name);
-  document["current_week"] = model.weeks.size();
-  document["season_weeks"] = model.season_weeks;
-  ordered_json& weeks = document["weeks"] = ordered_json::array();
+  const std::vector<StandingRecord> records = standing_records(model);
+  std::string out;
+  out.reserve(1024 + model.teams.size() * 128 + records.size() * 512);
+  JsonWriter json(out);
+  json.begin_object();
+  json.key("league");
+  json.value(utf8_text(model.league_name));
+  json.key("current_week");
+  json.value(static_cast<long long>(model.weeks.size()));
+  json.key("season_weeks");
+  json.value(static_cast<long long>(model.season_weeks));
+  json.key("weeks");
+  json.begin_array();
   for (size_t w = 0; w < model.weeks.size(); ++w) {
-    weeks.push_back({{"week", w + 1}, {"date", utf8_text(model.weeks[w].date)}});
+    json.begin_object();
+    json.key("week");
+    json.value(static_cast<long long>(w) + 1);
+    json.key("date");
+    json.value(utf8_text(model.weeks[w].date));
+    json.end_object();
   }
-  ordered_json& teams = document["teams"] = ordered_json::array();
+  json.end_array();
+  json.key("teams");
+  json.begin_array();
   for (const SiteTeam& team : model.teams) {
-    teams.push_back({{"team", utf8_text(team.code)},
-                     {"team_name", utf8_text(team.name)},
-                     {"owner", utf8_text(team.owner)},
-                     {"first_week", team.first_week}});
+    json.begin_object();
+    json.key("team");
+    json.value(utf8_text(team.code));
+    json.key("team_name");
+    json.value(utf8_text(team.name));
+    json.key("owner");
+    json.value(utf8_text(team.owner));
+    json.key("first_week");
+    json.value(static_cast<long long>(team.first_week));
+    json.end_object();
   }
-  ordered_json& rows = document["rows"] = ordered_json::array();
-  for (const StandingRecord& record : standing_records(model)) {
-    const SiteTeam& team = model.teams[record.team];
-    ordered_json row;
-    row["scope"] = record.scope;
-    row["week"] = record.week;
-    row["date"] = utf8_text(model.weeks[record.week - 1].date);
-    row["team"] = utf8_text(team.code);
-    row["team_name"] = utf8_text(team.name);
+  json.end_array();
+  json.key("rows");
+  json.begin_array();
+  // The texts of the weeks and teams, made once.
+  std::vector<std::string> dates;
+  for (const SiteWeek& week : model.weeks) dates.push_back(utf8_text(week.date));
+  std::vector<std::string> codes, names;
+  for (const SiteTeam& team : model.teams) {
+    codes.push_back(utf8_text(team.code));
+    names.push_back(utf8_text(team.name));
+  }
+  for (const StandingRecord& record : records) {
+    json.begin_object();
+    json.key("scope");
+    json.value(std::string_view(record.scope));
+    json.key("week");
+    json.value(static_cast<long long>(record.week));
+    json.key("date");
+    json.value(dates[record.week - 1]);
+    json.key("team");
+    json.value(codes[record.team]);
+    json.key("team_name");
+    json.value(names[record.team]);
     for (int c = 0; c < kSiteCategories; ++c) {
-      row[kSiteCategoryNames[c]] = json_figure(record.row->values[c], category_decimals(c));
+      json.key(kSiteCategoryNames[c]);
+      json_figure(json, record.row->values[c], category_decimals(c));
     }
     for (int c = 0; c < kSiteCategories; ++c) {
-      row[std::string(kSiteCategoryNames[c]) + "_pts"] = json_figure(record.row->points[c], 1);
+      json.key(kPointKeys[c]);
+      json_figure(json, record.row->points[c], 1);
     }
-    row["total"] = json_figure(record.row->total, 1);
-    row["place"] = record.place;
-    rows.push_back(std::move(row));
+    json.key("total");
+    json_figure(json, record.row->total, 1);
+    json.key("place");
+    json.value(static_cast<long long>(record.place));
+    json.end_object();
   }
-  return document.dump(1, '\t', false, ordered_json::error_handler_t::replace) + "\n";
+  json.end_array();
+  json.end_object();
+  out += '\n';
+  return out;
 }
 
 }  // namespace site
