@@ -1,6 +1,7 @@
 #include "site/season_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -24,6 +25,10 @@ class AgentIndex {
     while (size < 2 * rows) size *= 2;
     slots_.resize(size);
     mask_ = size - 1;
+  }
+
+  void prefetch(const PlayerStatNode* player) const {
+    __builtin_prefetch(&slots_[hash(player) & mask_]);
   }
 
   // The line of `player` and false, or, for a player not met before, `next` and true.
@@ -280,13 +285,25 @@ SiteModel season_model(const Season& season) {
   model.free_agents.reserve(listed);
   AgentIndex agent_of(listed);
   for (const FreeAgentGroup& group : groups) {
-    for (const FreeAgentRow& row : group.rows) {
+    for (std::size_t r = 0; r < group.rows.size(); ++r) {
+      // The records lie all over memory: those of the rows a little further on are fetched
+      // early, with their places in the table.
+      constexpr std::size_t kAhead = 8;
+      if (r + kAhead < group.rows.size()) {
+        const PlayerStatNode* ahead = group.rows[r + kAhead].player;
+        __builtin_prefetch(&ahead->is_batter);
+        __builtin_prefetch(&ahead->positions);
+        agent_of.prefetch(ahead);
+      }
+      const FreeAgentRow& row = group.rows[r];
       const auto [at, fresh] = agent_of.find_or_add(row.player, model.free_agents.size());
       if (fresh) {
         SiteFreeAgent& agent = model.free_agents.emplace_back();
         agent.name = listed_name(row);
         agent.mlb_team = row.named.team_code;
         agent.pitcher = row.player->is_batter == 0;
+        // Room for the groups his own positions put him in, most often all he is listed in.
+        agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
       }
       SiteFreeAgent& agent = model.free_agents[at];
       if (group.bit != 0) agent.positions.emplace_back(position_code(group.bit));

@@ -1,8 +1,10 @@
 #include "site/standings_files.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -64,22 +66,10 @@ class JsonWriter {
     item();
     string_text(text);
   }
-  void value(long long number) {
+  // A number, as its JSON text.
+  void number(std::string_view text) {
     item();
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, number);
-    out_.append(text, static_cast<size_t>(result.ptr - text));
-  }
-  void value(double number) {
-    item();
-    if (!std::isfinite(number)) {
-      out_ += "null";
-      return;
-    }
-    // The library's own shortest form, so that the figures read the same as it writes them.
-    char text[64];
-    const char* end = nlohmann::detail::to_chars(text, text + sizeof text, number);
-    out_.append(text, static_cast<size_t>(end - text));
+    out_ += text;
   }
 
  private:
@@ -159,20 +149,50 @@ class JsonWriter {
   bool keyed_ = false;       // a key was written and waits for its value
 };
 
-// A figure in JSON holds the value its CSV text shows; counts are integers.
-void json_figure(JsonWriter& json, double value, int decimals) {
-  const std::string text = fixed(value, decimals);
-  if (decimals == 0) {
-    const double whole = std::strtod(text.c_str(), nullptr);
-    if (whole >= -9.0e15 && whole <= 9.0e15) {
-      json.value(static_cast<long long>(whole));
-    } else {
-      json.value(whole);
-    }
-    return;
-  }
-  json.value(std::strtod(text.c_str(), nullptr));
+// The JSON text of a whole number.
+std::string whole_text(long long number) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, number);
+  return std::string(text, static_cast<size_t>(result.ptr - text));
 }
+
+// The JSON texts of figures: the value the CSV text shows, counts as whole numbers. Figures
+// repeat a great deal (rank points, totals, counts), so the text of each is kept once made.
+class JsonFigures {
+ public:
+  std::string_view text(double value, int decimals) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    Entry& entry = entries_[((bits * 0x9E3779B97F4A7C15u) >> 54 ^ static_cast<uint64_t>(decimals)) %
+                            entries_.size()];
+    if (!entry.used || entry.bits != bits || entry.decimals != decimals) {
+      entry = {true, bits, decimals, made(value, decimals)};
+    }
+    return entry.text;
+  }
+
+ private:
+  struct Entry {
+    bool used = false;
+    uint64_t bits = 0;
+    int decimals = 0;
+    std::string text;
+  };
+
+  static std::string made(double value, int decimals) {
+    const std::string shown = fixed(value, decimals);
+    const double figure = std::strtod(shown.c_str(), nullptr);
+    if (decimals == 0 && figure >= -9.0e15 && figure <= 9.0e15) {
+      return whole_text(static_cast<long long>(figure));
+    }
+    if (!std::isfinite(figure)) return "null";
+    // The library's own shortest form, so that the figures read as it writes them.
+    char text[64];
+    const char* end = nlohmann::detail::to_chars(text, text + sizeof text, figure);
+    return std::string(text, static_cast<size_t>(end - text));
+  }
+
+  std::vector<Entry> entries_ = std::vector<Entry>(1024);
+};
 
 }  // namespace
 
@@ -216,15 +236,15 @@ std::string standings_json(const SiteModel& model) {
   json.key("league");
   json.value(utf8_text(model.league_name));
   json.key("current_week");
-  json.value(static_cast<long long>(model.weeks.size()));
+  json.number(whole_text(static_cast<long long>(model.weeks.size())));
   json.key("season_weeks");
-  json.value(static_cast<long long>(model.season_weeks));
+  json.number(whole_text(model.season_weeks));
   json.key("weeks");
   json.begin_array();
   for (size_t w = 0; w < model.weeks.size(); ++w) {
     json.begin_object();
     json.key("week");
-    json.value(static_cast<long long>(w) + 1);
+    json.number(whole_text(static_cast<long long>(w) + 1));
     json.key("date");
     json.value(utf8_text(model.weeks[w].date));
     json.end_object();
@@ -241,7 +261,7 @@ std::string standings_json(const SiteModel& model) {
     json.key("owner");
     json.value(utf8_text(team.owner));
     json.key("first_week");
-    json.value(static_cast<long long>(team.first_week));
+    json.number(whole_text(team.first_week));
     json.end_object();
   }
   json.end_array();
@@ -255,12 +275,13 @@ std::string standings_json(const SiteModel& model) {
     codes.push_back(utf8_text(team.code));
     names.push_back(utf8_text(team.name));
   }
+  JsonFigures figures;
   for (const StandingRecord& record : records) {
     json.begin_object();
     json.key("scope");
     json.value(std::string_view(record.scope));
     json.key("week");
-    json.value(static_cast<long long>(record.week));
+    json.number(whole_text(record.week));
     json.key("date");
     json.value(dates[record.week - 1]);
     json.key("team");
@@ -269,16 +290,16 @@ std::string standings_json(const SiteModel& model) {
     json.value(names[record.team]);
     for (int c = 0; c < kSiteCategories; ++c) {
       json.key(kSiteCategoryNames[c]);
-      json_figure(json, record.row->values[c], category_decimals(c));
+      json.number(figures.text(record.row->values[c], category_decimals(c)));
     }
     for (int c = 0; c < kSiteCategories; ++c) {
       json.key(kPointKeys[c]);
-      json_figure(json, record.row->points[c], 1);
+      json.number(figures.text(record.row->points[c], 1));
     }
     json.key("total");
-    json_figure(json, record.row->total, 1);
+    json.number(figures.text(record.row->total, 1));
     json.key("place");
-    json.value(static_cast<long long>(record.place));
+    json.number(whole_text(record.place));
     json.end_object();
   }
   json.end_array();

@@ -36,19 +36,22 @@ size_t sequence_length(std::string_view text, size_t at) {
 }  // namespace
 
 void append_utf8(std::string& out, std::string_view text) {
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t length = sequence_length(text, at);
+  size_t at = 0;  // the start of the bytes not appended yet
+  size_t next = 0;
+  while (next < text.size()) {
+    const size_t length = sequence_length(text, next);
     if (length > 0) {
-      out.append(text.substr(at, length));
-      at += length;
-    } else {
-      const auto latin1 = static_cast<unsigned char>(text[at]);
-      out += static_cast<char>(0xC0 | (latin1 >> 6));
-      out += static_cast<char>(0x80 | (latin1 & 0x3F));
-      ++at;
+      next += length;  // copied with the run it belongs to
+      continue;
     }
+    out.append(text.substr(at, next - at));
+    const auto latin1 = static_cast<unsigned char>(text[next]);
+    const char letter[2] = {static_cast<char>(0xC0 | (latin1 >> 6)),
+                            static_cast<char>(0x80 | (latin1 & 0x3F))};
+    out.append(letter, 2);
+    at = ++next;
   }
+  out.append(text.substr(at));
 }
 
 std::string utf8_text(std::string_view text) {

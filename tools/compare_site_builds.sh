@@ -234,10 +234,13 @@ season_job() {
   done
   if [ -d "$b/SITE" ] && [ -d "$c/SITE" ] && ! diff -r -q "$b/SITE" "$c/SITE" >/dev/null 2>&1; then
     items+=(files)
-    diff -r -q "$b/SITE" "$c/SITE" 2>&1 | head -n 5 | sed 's/^/    /' >>"$work/results/$name/details"
+    # (diff exits 1 on a difference, which is what is looked for here.)
+    { diff -r -q "$b/SITE" "$c/SITE" 2>&1 || true; } | head -n 5 | sed 's/^/    /' \
+      >>"$work/results/$name/details"
     while read -r f; do
       { echo "    $f:"; excerpt "$b/SITE/$f" "$c/SITE/$f"; } >>"$work/results/$name/details"
-    done < <(diff -r -q "$b/SITE" "$c/SITE" 2>/dev/null | awk '/^Files / { sub("^" b "/SITE/", "", $2); print $2 }' b="$b" | head -n 3)
+    done < <({ diff -r -q "$b/SITE" "$c/SITE" 2>/dev/null || true; } |
+             awk -v n=$((${#b} + 7)) '/^Files / { print substr($2, n) }' | head -n 3)
   fi
   local IFS=' '
   echo "$name ($variant, $(cat "$b/status")): ${items[*]}" >"$work/results/$name/verdict"

@@ -17,6 +17,10 @@ TEST(Escaping, MarkupCharactersControlsAndStrayBytes) {
       {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                // an overlong form is two Latin-1 bytes
       {"\xED\xA0\x80!", "\xC3\xAD\xC2\xA0\xC2\x80!"},  // so is a surrogate
       {"end\xE2\x82", "end\xC3\xA2\xC2\x82"},          // a sequence cut short
+      {"a\tb\x7F", "a b\xEF\xBF\xBD"},                 // a tab is a blank, DEL a control
+      {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},  // past U+10FFFF
+      {"<\xE9\xF0\x9F\x98\x80&\xC3\xA9\xFF>",
+       "&lt;\xC3\xA9\xF0\x9F\x98\x80&amp;\xC3\xA9\xC3\xBF&gt;"},
   };
   for (const auto& c : cases) EXPECT_EQ(site::escaped(c.text), c.html) << c.text;
 }
