@@ -17,7 +17,8 @@
 namespace {
 
 // The line of each listed player in the model's free-agent list: a table with open addressing
-// keyed by the player's record, sized once for every row of the list.
+// keyed by the player's record, sized once for every row of the list. Its slots hold lines (plus
+// one; 0 is free) and the records are kept by line, so that the table stays small.
 class AgentIndex {
  public:
   explicit AgentIndex(std::size_t rows) {
@@ -25,30 +26,27 @@ class AgentIndex {
     while (size < 2 * rows) size *= 2;
     slots_.resize(size);
     mask_ = size - 1;
+    players_.reserve(rows);
   }
 
   void prefetch(const PlayerStatNode* player) const {
     __builtin_prefetch(&slots_[hash(player) & mask_]);
   }
 
-  // The line of `player` and false, or, for a player not met before, `next` and true.
-  std::pair<std::size_t, bool> find_or_add(const PlayerStatNode* player, std::size_t next) {
+  // The line of `player` and false, or, for a player not met before, the next line and true.
+  std::pair<std::size_t, bool> find_or_add(const PlayerStatNode* player) {
     for (std::size_t at = hash(player) & mask_;; at = (at + 1) & mask_) {
-      Slot& slot = slots_[at];
-      if (slot.player == player) return {slot.line, false};
-      if (slot.player == nullptr) {
-        slot = {player, next};
-        return {next, true};
+      const uint32_t slot = slots_[at];
+      if (slot == 0) {
+        players_.push_back(player);
+        slots_[at] = static_cast<uint32_t>(players_.size());
+        return {players_.size() - 1, true};
       }
+      if (players_[slot - 1] == player) return {slot - 1, false};
     }
   }
 
  private:
-  struct Slot {
-    const PlayerStatNode* player = nullptr;
-    std::size_t line = 0;
-  };
-
   static std::size_t hash(const PlayerStatNode* player) {
     auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(player));
     bits ^= bits >> 31;
@@ -56,8 +54,9 @@ class AgentIndex {
     return static_cast<std::size_t>(bits ^ (bits >> 29));
   }
 
-  std::vector<Slot> slots_;
+  std::vector<uint32_t> slots_;
   std::size_t mask_ = 0;
+  std::vector<const PlayerStatNode*> players_;  // by line
 };
 
 SiteBatting batting_of(const BatStats& bat) {
@@ -296,7 +295,7 @@ SiteModel season_model(const Season& season) {
         agent_of.prefetch(ahead);
       }
       const FreeAgentRow& row = group.rows[r];
-      const auto [at, fresh] = agent_of.find_or_add(row.player, model.free_agents.size());
+      const auto [at, fresh] = agent_of.find_or_add(row.player);
       if (fresh) {
         SiteFreeAgent& agent = model.free_agents.emplace_back();
         agent.name = listed_name(row);

@@ -197,19 +197,30 @@ class JsonFigures {
 }  // namespace
 
 std::string standings_csv(const SiteModel& model) {
+  const std::vector<StandingRecord> records = standing_records(model);
   std::string out = kStandingsCsvHeader;
   out += kLineEnd;
-  for (const StandingRecord& record : standing_records(model)) {
-    const SiteTeam& team = model.teams[record.team];
+  out.reserve(out.size() + records.size() * 160);
+  // Each week's "N,date," and each team's "code,name" once, as every row of theirs shows them.
+  std::vector<std::string> weeks;
+  for (size_t w = 0; w < model.weeks.size(); ++w) {
+    std::string& fields = weeks.emplace_back(std::to_string(w + 1));
+    fields += ',';
+    append_csv_field(fields, model.weeks[w].date);
+    fields += ',';
+  }
+  std::vector<std::string> teams;
+  for (const SiteTeam& team : model.teams) {
+    std::string& fields = teams.emplace_back();
+    append_csv_field(fields, team.code);
+    fields += ',';
+    append_csv_field(fields, team.name);
+  }
+  for (const StandingRecord& record : records) {
     out += record.scope;
     out += ',';
-    out += std::to_string(record.week);
-    out += ',';
-    append_csv_field(out, model.weeks[record.week - 1].date);
-    out += ',';
-    append_csv_field(out, team.code);
-    out += ',';
-    append_csv_field(out, team.name);
+    out += weeks[record.week - 1];
+    out += teams[record.team];
     for (int c = 0; c < kSiteCategories; ++c) {
       out += ',';
       out += category_value(c, record.row->values[c]);
