@@ -75,8 +75,9 @@ record_size=$build/bench-tools/record_size
 # every season also times
 #     diamax-site -o SITE league.dat
 # in turn with diamax and the floor (SITE is removed before each run, outside the timing). The
-# tables then gain its median and its ratio to diamax's median. Without the program nothing
-# about it is printed. Its runs must exit 0 like the others.
+# tables then gain its median, its ratio to diamax's median and the median of the ratios of the
+# runs made side by side (the run of each program in the same turn), and the targets its limit.
+# Without the program nothing about it is printed. Its runs must exit 0 like the others.
 site=
 # (The target list is read whole first: grep -q stops reading early, which pipefail would count
 # as a failure of cmake.)
@@ -170,8 +171,9 @@ run_size() {
 }
 
 # collect_size SHAPE PLAYERS: sets the figures of the season from its runs: d_wall f_wall s_wall
-# d_cpu d_rss f_rss lines line_bytes nfiles bytes sums errs, and the ranges d_range f_range
-# s_range.
+# s_pair d_cpu d_rss f_rss lines line_bytes nfiles bytes sums errs, and the ranges d_range f_range
+# s_range. s_pair is the median of diamax-site's wall time / diamax's in the same turn (line i of
+# site.runs was run right after line i of diamax.runs).
 collect_size() {
   local shape=$1 players=$2
   local season=$work/$shape-$players files=() f
@@ -191,10 +193,11 @@ collect_size() {
   f_rss=$(awk '{ print $2 }' floor.runs | sort -n | tail -n 1)
   d_range=$(wall_range diamax.runs)
   f_range=$(wall_range floor.runs)
-  s_wall='' s_range=''
+  s_wall='' s_range='' s_pair=''
   if [ -n "$site" ]; then
     s_wall=$(awk '{ print $1 }' site.runs | median)
     s_range=$(wall_range site.runs)
+    s_pair=$(paste -d' ' diamax.runs site.runs | awk '{ print $5 / $1 }' | median)
   fi
   errs=$(wc -l <diamax.err)
   sums=$(sha256sum report.txt FREE.TXT WORK.TXT)
@@ -232,7 +235,7 @@ if [ -n "$site" ]; then printf '   site:    diamax-site -o SITE league.dat\n'; f
 printf '   machine load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
 
 # The figures of each shape, by shape: the table rows, and those of the largest season.
-declare -A table spread m_wall m_floor m_site m_cpu m_rss m_frss m_sums m_files m_bytes
+declare -A table spread m_wall m_floor m_site m_pair m_cpu m_rss m_frss m_sums m_files m_bytes
 declare -A r_players r_avg r_total worst_ratio worst_at empty_wall fixed_part
 for shape in $shapes; do
   prev_lines='' prev_wall='' rows='' ratios=''
@@ -259,12 +262,12 @@ for shape in $shapes; do
     n=$((runs * per_round[$players]))
     collect_size "$shape" "$players"
     row=$(awk -v p="$players" -v n="$n" -v l="$lines" -v d="$d_wall" -v f="$f_wall" -v r="$d_rss" \
-      -v pl="$prev_lines" -v pd="$prev_wall" -v s="$s_wall" -v b="$bytes" 'BEGIN {
+      -v pl="$prev_lines" -v pd="$prev_wall" -v s="$s_wall" -v sp="$s_pair" -v b="$bytes" 'BEGIN {
       printf "%8d %5d %11d %7.1f %10.4f %10.4f %6.2f %10.1f %10.1f", p, n, l, b / l, d, f, d / f,
              d / l * 1e9, f / l * 1e9
       if (pl != "") printf " %10.1f", (d - pd) / (l - pl) * 1e9; else printf " %10s", "-"
       printf " %9.1f", r / 1024
-      if (s != "") printf " %10.4f %8.2f", s, s / d }')
+      if (s != "") printf " %10.4f %11.3f %8.3f", s, s / d, sp }')
     rows+="$row"$'\n'
     ratios+="$players $(awk -v d="$d_wall" -v f="$f_wall" 'BEGIN { printf "%.6f", d / f }')"$'\n'
     prev_lines=$lines prev_wall=$d_wall
@@ -275,7 +278,8 @@ for shape in $shapes; do
     if [ -n "$site" ]; then printf ', diamax-site %s s' "$s_range"; fi
     printf '\n'
     if [ "$players" = $main_players ]; then
-      m_wall[$shape]=$d_wall m_floor[$shape]=$f_wall m_site[$shape]=$s_wall m_cpu[$shape]=$d_cpu
+      m_wall[$shape]=$d_wall m_floor[$shape]=$f_wall m_site[$shape]=$s_wall m_pair[$shape]=$s_pair
+      m_cpu[$shape]=$d_cpu
       m_rss[$shape]=$d_rss m_frss[$shape]=$f_rss m_sums[$shape]=$sums
       m_files[$shape]=$nfiles m_bytes[$shape]=$bytes
     fi
@@ -306,7 +310,7 @@ for shape in $shapes; do
   echo "== $shape: time per statistics line (median wall time / batting and pitching data lines)"
   printf '%8s %5s %11s %7s %10s %10s %6s %10s %10s %10s %9s' players runs "stat lines" \
     "B/line" "diamax s" "floor s" ratio "ns/line" "floor ns" "marginal" "peak MiB"
-  if [ -n "$site" ]; then printf ' %10s %8s' "site s" "site/dmx"; fi
+  if [ -n "$site" ]; then printf ' %10s %11s %8s' "site s" "site/diamax" "paired"; fi
   printf '\n%s' "${table[$shape]}"
   if [ -n "${spread[$shape]}" ]; then
     printf '   spread of diamax ns/line: largest / smallest = %.2f\n' "${spread[$shape]}"
@@ -321,6 +325,10 @@ done
 echo "   (B/line: input bytes of all files diamax reads per statistics line; ns/line: median wall"
 echo "   time / statistics lines; marginal: the extra time per extra line over the next smaller"
 echo "   season, free of the costs that do not grow with the players)"
+if [ -n "$site" ]; then
+  echo "   (site s: diamax-site's median wall time; site/diamax: site s / diamax s; paired: the"
+  echo "   median of diamax-site's wall time / diamax's over the runs made in the same turn)"
+fi
 
 echo
 echo "== outputs of the last $main_players-player run (compare them before and after a change)"
@@ -347,12 +355,15 @@ for shape in $shapes; do
     $main_players $weeks "${m_files[$shape]}" "${m_bytes[$shape]}" "$runs"
   awk -v d="${m_wall[$shape]}" -v f="${m_floor[$shape]}" -v rss="${m_rss[$shape]}" \
     -v n="${r_players[$shape]}" -v avg="${r_avg[$shape]}" -v total="${r_total[$shape]}" \
-    -v s="${m_site[$shape]}" 'BEGIN {
+    -v s="${m_site[$shape]}" -v sp="${m_pair[$shape]}" 'BEGIN {
     mib = 1024 * 1024
     printf "%-31s %.4f s\n", "diamax median wall time:", d
     printf "%-31s %.4f s\n", "floor (wc -w) median wall time:", f
     printf "%-31s %.3f\n", "ratio diamax / floor:", d / f
-    if (s != "") printf "%-31s %.4f s (%.3f x diamax)\n", "diamax-site median wall time:", s, s / d
+    if (s != "") {
+      printf "%-31s %.4f s (%.3f x diamax)\n", "diamax-site median wall time:", s, s / d
+      printf "%-31s %.3f\n", "diamax-site / diamax, paired:", sp
+    }
     printf "%-31s %.2f MiB (%d KiB, getrusage of the child)\n", "diamax peak resident memory:",
            rss * 1024 / mib, rss
     printf "%-31s %.2f MiB (%d players x %.2f bytes = %d bytes)\n", "player records:",
@@ -384,6 +395,16 @@ for shape in $shapes; do
     printf "   %-7s peak memory <= 1.5 x records + 8 MiB = %.2f MiB at %d players: %.2f MiB: %s\n",
            sh, limit / mib, p, peak / mib, peak <= limit ? "HOLDS" : "MISSED" }'
 done
+# diamax-site's whole run against diamax's on the same files, run by run.
+if [ -n "$site" ]; then
+  for shape in $shapes; do
+    ok=$(awk -v r="${m_pair[$shape]}" 'BEGIN { print r <= 1.5 }')
+    printf '   %-7s diamax-site <= 1.5 x diamax at %d players: %.3f paired (%.3f of the medians): %s\n' \
+      "$shape" $main_players "${m_pair[$shape]}" \
+      "$(awk -v s="${m_site[$shape]}" -v d="${m_wall[$shape]}" 'BEGIN { print s / d }')" \
+      "$(verdict "$ok")"
+  done
+fi
 for shape in $shapes; do
   if [ -n "${spread[$shape]}" ]; then
     ok=$(awk -v s="${spread[$shape]}" 'BEGIN { print s <= 1.25 }')

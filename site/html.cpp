@@ -1,5 +1,7 @@
 #include "site/html.h"
 
+#include <array>
+
 #include "site/site_model.h"
 #include "site/utf8.h"
 
@@ -12,26 +14,25 @@ constexpr std::string_view kPolicy =
     "default-src 'none'; style-src 'self'; script-src 'self'; img-src 'self'; "
     "base-uri 'none'; form-action 'none'";
 
-// What stands for an ASCII character in a page, or null where it stands for itself. Controls
+// What stands for each ASCII character in a page: nothing where it stands for itself. Controls
 // have no place in a page's text; a tab becomes a blank.
-const char* replacement(unsigned char c) {
-  switch (c) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '"':
-      return "&quot;";
-    case '\'':
-      return "&#39;";
-    case '\t':
-      return " ";
-    default:
-      return c < 0x20 || c == 0x7F ? "\xEF\xBF\xBD" : nullptr;
+struct Replacements {
+  std::array<std::string_view, 128> text{};
+  std::array<bool, 256> plain{};  // copied as it is: ASCII with no replacement
+
+  constexpr Replacements() {
+    for (int c = 0; c < 0x20; ++c) text[c] = "\xEF\xBF\xBD";
+    text[0x7F] = "\xEF\xBF\xBD";
+    text['\t'] = " ";
+    text['&'] = "&amp;";
+    text['<'] = "&lt;";
+    text['>'] = "&gt;";
+    text['"'] = "&quot;";
+    text['\''] = "&#39;";
+    for (int c = 0; c < 128; ++c) plain[c] = text[c].empty();
   }
-}
+};
+constexpr Replacements kReplacements;
 
 }  // namespace
 
@@ -40,11 +41,11 @@ void append_escaped(std::string& out, std::string_view text) {
   size_t at = 0;
   while (at < text.size()) {
     size_t end = at;
-    while (end < text.size() && byte(end) < 0x80 && replacement(byte(end)) == nullptr) ++end;
+    while (end < text.size() && kReplacements.plain[byte(end)]) ++end;
     out.append(text.substr(at, end - at));
     if (end == text.size()) break;
     if (byte(end) < 0x80) {
-      out += replacement(byte(end));
+      out += kReplacements.text[byte(end)];
       at = end + 1;
     } else {
       // A run of bytes past ASCII: UTF-8, or single-byte letters.

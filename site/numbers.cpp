@@ -30,11 +30,14 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string innings(int outs) {
-  const char* sign = outs < 0 ? "-" : "";
   const long long magnitude = outs < 0 ? -static_cast<long long>(outs) : outs;
   char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%lld", sign, magnitude / 3, magnitude % 3);
-  return text;
+  char* end = text;
+  if (outs < 0) *end++ = '-';
+  end = std::to_chars(end, text + sizeof text - 2, magnitude / 3).ptr;  // room for ".N"
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + magnitude % 3);
+  return std::string(text, end);
 }
 
 int category_decimals(int category) {

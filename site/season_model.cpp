@@ -1,7 +1,11 @@
 #include "site/season_model.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "playerdb/positions.h"
 #include "playerdb/queries.h"
@@ -12,6 +16,49 @@
 #include "reports/team_page.h"
 
 namespace {
+
+// The line of each listed player in the model's free-agent list: a table with open addressing
+// keyed by the player's record, sized once for every row of the list. Its slots hold lines (plus
+// one; 0 is free) and the records are kept by line, so that the table stays small.
+class AgentIndex {
+ public:
+  explicit AgentIndex(std::size_t rows) {
+    std::size_t size = 64;
+    while (size < 2 * rows) size *= 2;
+    slots_.resize(size);
+    mask_ = size - 1;
+    players_.reserve(rows);
+  }
+
+  void prefetch(const PlayerStatNode* player) const {
+    __builtin_prefetch(&slots_[hash(player) & mask_]);
+  }
+
+  // The line of `player` and false, or, for a player not met before, the next line and true.
+  std::pair<std::size_t, bool> find_or_add(const PlayerStatNode* player) {
+    for (std::size_t at = hash(player) & mask_;; at = (at + 1) & mask_) {
+      const uint32_t slot = slots_[at];
+      if (slot == 0) {
+        players_.push_back(player);
+        slots_[at] = static_cast<uint32_t>(players_.size());
+        return {players_.size() - 1, true};
+      }
+      if (players_[slot - 1] == player) return {slot - 1, false};
+    }
+  }
+
+ private:
+  static std::size_t hash(const PlayerStatNode* player) {
+    auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(player));
+    bits ^= bits >> 31;
+    bits *= 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(bits ^ (bits >> 29));
+  }
+
+  std::vector<uint32_t> slots_;
+  std::size_t mask_ = 0;
+  std::vector<const PlayerStatNode*> players_;  // by line
+};
 
 SiteBatting batting_of(const BatStats& bat) {
   return {bat.at_bats, bat.hits, bat.home_runs, bat.rbi, bat.stolen_bases, pdb_avg(bat)};
@@ -266,19 +313,35 @@ SiteModel season_model(const Season& season) {
   }
 
   // The players of the free-agent list, once each, with the groups he is listed in.
-  std::map<const PlayerStatNode*, std::size_t> agent_of;
-  for (const FreeAgentGroup& group : compute_free_agents(season, nullptr)) {
-    for (const FreeAgentRow& row : group.rows) {
-      auto [at, fresh] = agent_of.try_emplace(row.player, model.free_agents.size());
+  const std::vector<FreeAgentGroup> groups = compute_free_agents(season, nullptr);
+  std::size_t listed = 0;
+  for (const FreeAgentGroup& group : groups) listed += group.rows.size();
+  // Room for every row: the list then never moves while it is filled.
+  model.free_agents.reserve(listed);
+  AgentIndex agent_of(listed);
+  for (const FreeAgentGroup& group : groups) {
+    for (std::size_t r = 0; r < group.rows.size(); ++r) {
+      // The records lie all over memory: those of the rows a little further on are fetched
+      // early, with their places in the table.
+      constexpr std::size_t kAhead = 8;
+      if (r + kAhead < group.rows.size()) {
+        const PlayerStatNode* ahead = group.rows[r + kAhead].player;
+        __builtin_prefetch(&ahead->is_batter);
+        __builtin_prefetch(&ahead->positions);
+        agent_of.prefetch(ahead);
+      }
+      const FreeAgentRow& row = group.rows[r];
+      const auto [at, fresh] = agent_of.find_or_add(row.player);
       if (fresh) {
-        SiteFreeAgent agent;
+        SiteFreeAgent& agent = model.free_agents.emplace_back();
         agent.name = listed_name(row);
         agent.mlb_team = row.named.team_code;
         agent.pitcher = row.player->is_batter == 0;
-        model.free_agents.push_back(std::move(agent));
+        // Room for the groups his own positions put him in, most often all he is listed in.
+        agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
       }
-      SiteFreeAgent& agent = model.free_agents[at->second];
-      if (group.bit != 0) agent.positions.push_back(position_code(group.bit));
+      SiteFreeAgent& agent = model.free_agents[at];
+      if (group.bit != 0) agent.positions.emplace_back(position_code(group.bit));
       if (group.bit == kPitcherBit) {
         agent.pitch = pitching_of(row.pitch);
       } else if (group.bit != 0) {

@@ -67,10 +67,10 @@ constexpr const char* kWindows1252[32] = {"\xE2\x82\xAC",
                                           "\xC5\xBE",
                                           "\xC5\xB8"};
 
-// A byte outside any UTF-8 sequence: a Windows-1252 character from 0x80 to 0x9F (U+FFFD for the
-// five it leaves undefined), a Latin-1 one above.
-void append_single_byte(std::string& out, unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) {
+// A byte outside any UTF-8 sequence: with `windows_1252`, a Windows-1252 character from 0x80 to
+// 0x9F (U+FFFD for the five it leaves undefined); otherwise, and above 0x9F, a Latin-1 one.
+void append_single_byte(std::string& out, unsigned char byte, bool windows_1252) {
+  if (windows_1252 && byte >= 0x80 && byte <= 0x9F) {
     const char* character = kWindows1252[byte - 0x80];
     out += *character != '\0' ? character : "\xEF\xBF\xBD";
     return;
@@ -79,26 +79,33 @@ void append_single_byte(std::string& out, unsigned char byte) {
   out += static_cast<char>(0x80 | (byte & 0x3F));
 }
 
+// Well-formed sequences are copied in runs; each byte outside one is converted on its own.
+void append_converted(std::string& out, std::string_view text, bool windows_1252) {
+  size_t at = 0;  // the start of the bytes not appended yet
+  size_t next = 0;
+  while (next < text.size()) {
+    const size_t length = sequence_length(text, next);
+    if (length > 0) {
+      next += length;  // copied with the run it belongs to
+      continue;
+    }
+    out.append(text.substr(at, next - at));
+    append_single_byte(out, static_cast<unsigned char>(text[next]), windows_1252);
+    at = ++next;
+  }
+  out.append(text.substr(at));
+}
+
 }  // namespace
 
 void append_utf8(std::string& out, std::string_view text) {
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t length = sequence_length(text, at);
-    if (length > 0) {
-      out.append(text.substr(at, length));
-      at += length;
-    } else {
-      append_single_byte(out, static_cast<unsigned char>(text[at]));
-      ++at;
-    }
-  }
+  append_converted(out, text, true);
 }
 
 std::string utf8_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  append_utf8(out, text);
+  append_converted(out, text, false);
   return out;
 }
 

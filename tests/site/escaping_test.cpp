@@ -18,6 +18,10 @@ TEST(Escaping, MarkupCharactersControlsAndStrayBytes) {
       {"\xED\xA0\x80!", "\xC3\xAD\xC2\xA0\xE2\x82\xAC!"},  // a surrogate: 0x80 is the euro
       {"end\xE2\x82", "end\xC3\xA2\xE2\x80\x9A"},          // a sequence cut short
       {"\x93Q\x94", "\xE2\x80\x9CQ\xE2\x80\x9D"},          // Windows-1252 quotes, no controls
+      {"a\tb\x7F", "a b\xEF\xBF\xBD"},                     // a tab is a blank, DEL a control
+      {"\xF4\x90\x80\x80", "\xC3\xB4\xEF\xBF\xBD\xE2\x82\xAC\xE2\x82\xAC"},  // past U+10FFFF
+      {"<\xE9\xF0\x9F\x98\x80&\xC3\xA9\xFF>",
+       "&lt;\xC3\xA9\xF0\x9F\x98\x80&amp;\xC3\xA9\xC3\xBF&gt;"},
   };
   for (const auto& c : cases) EXPECT_EQ(site::escaped(c.text), c.html) << c.text;
 }

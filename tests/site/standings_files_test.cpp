@@ -1,6 +1,10 @@
 // standings.csv and standings.json: the header, the rows of every week and scope, number
 // formats, quoting, CR LF line ends, places with ties, a team that joins during the season, and
 // JSON that holds the same rows.
+#include "site/standings_files.h"
+
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <tuple>
@@ -208,6 +212,40 @@ TEST(StandingsJson, HoldsTheLeagueTheWeeksAndTheRowsOfTheCsv) {
     }
   }
   EXPECT_TRUE(json_rows["ytd/TIGE"].at("HR").is_number_integer());
+}
+
+// The file is laid out as the JSON library writes a document: reading it and writing it again
+// with one tab per level gives the same bytes, whatever the texts and figures hold.
+TEST(StandingsJson, IsLaidOutAsTheJsonLibraryWritesIt) {
+  SiteModel odd = two_team_week();
+  odd.league_name =
+      "Tab\there \"q\" back\\slash \x01\x1F\x7F \b\f\n\r caf\xE9 \xE2\x82\xAC \x93x\x94";
+  odd.teams[0].code = "C\\D";
+  odd.teams[0].owner = "\xF0\x9F\x98\x80 \xC3 \xED\xA0\x80";  // valid, cut short, a surrogate
+  odd.weeks[0].date = "\"05/01\"";
+  SiteStandingRow& row = odd.standings[0].year[0];
+  row.values = {std::nan(""), 1e17, -0.0, std::numeric_limits<double>::infinity(),
+                -3,           2e16, 1e-5, 123456.7891};
+  row.points = {-0.0, 0.05, 1e-9, -2.25, 1e300, 7, 0.1, 99.95};
+  row.total = 1.0 / 3;
+  SiteModel late = league_with_late_team();
+  late.teams[3].first_week = 4;
+  for (const SiteModel& model : {SiteModel{}, odd, late}) {
+    const std::string text = site::standings_json(model);
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(text, document.dump(1, '\t') + "\n");
+  }
+  const nlohmann::ordered_json document = nlohmann::ordered_json::parse(site::standings_json(odd));
+  EXPECT_EQ(document.at("league"),
+            "Tab\there \"q\" back\\slash \x01\x1F\x7F \b\f\n\r caf\xC3\xA9 "
+            "\xE2\x82\xAC \xC2\x93x\xC2\x94");
+  for (const nlohmann::ordered_json& ytd : document.at("rows")) {
+    if (ytd.at("scope") != "ytd" || ytd.at("team") != "C\\D") continue;
+    EXPECT_TRUE(ytd.at("Avg").is_null()) << "not a number";
+    EXPECT_TRUE(ytd.at("SB").is_null()) << "no infinity in JSON";
+    EXPECT_TRUE(ytd.at("HR").is_number_float()) << "too large for a whole number";
+    EXPECT_TRUE(ytd.at("W").is_number_integer());
+  }
 }
 
 }  // namespace
