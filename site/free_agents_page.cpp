@@ -1,7 +1,13 @@
 #include "site/free_agents_page.h"
 
+#include <algorithm>
+#include <charconv>
+#include <map>
+
 #include "site/html.h"
 #include "site/numbers.h"
+#include "site/script_text.h"
+#include "site/utf8.h"
 
 namespace site {
 
@@ -10,6 +16,9 @@ const char* const kFreeAgentScript = "free-agents.js";
 namespace {
 
 constexpr const char* kPositions[] = {"P", "C", "1B", "2B", "3B", "SS", "OF", "DH"};
+
+// Names wider than this push the rest of their line in the plain list instead of widening it.
+constexpr size_t kWidestName = 26;
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
@@ -20,98 +29,309 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-// <td data-col="HR">12</td>; the figure is made by the writer, so it needs no escaping.
-void append_figure(std::string& out, const char* column, const std::string& figure) {
-  out += "<td data-col=\"";
-  out += column;
-  out += "\">";
-  out += figure;
-  out += "</td>";
+// A rate as shown with three decimals, in thousandths: "3.153" is 3153. The figure is made by
+// fixed(), so its digits are the shown ones.
+long long thousandths(double value) {
+  std::string text = fixed(value, 3);
+  text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+  long long result = 0;
+  std::from_chars(text.data(), text.data() + text.size(), result);
+  return result;
 }
 
-void append_head(std::string& out, std::initializer_list<const char*> columns) {
+// How a column's figures are kept in the data and shown.
+enum class Kind { kText, kCount, kOuts, kThousandths };
+
+struct Column {
+  const char* name;
+  Kind kind;
+  bool low_first;         // fewer is better: the first click sorts lowest first
+  const char* qualifier;  // a rate column ranks only the players with enough of this column
+  const char* label;      // what a screen reader hears for the heading
+};
+
+constexpr Column kBatting[] = {
+    {"AB", Kind::kCount, false, nullptr, "At-bats"},
+    {"H", Kind::kCount, false, nullptr, "Hits"},
+    {"HR", Kind::kCount, false, nullptr, "Home runs"},
+    {"RBI", Kind::kCount, false, nullptr, "Runs batted in"},
+    {"SB", Kind::kCount, false, nullptr, "Stolen bases"},
+    {"Avg", Kind::kThousandths, false, "AB", "Batting average"},
+};
+constexpr Column kPitching[] = {
+    {"IP", Kind::kOuts, false, nullptr, "Innings pitched"},
+    {"W", Kind::kCount, false, nullptr, "Wins"},
+    {"Sv", Kind::kCount, false, nullptr, "Saves"},
+    {"ERA", Kind::kThousandths, true, "IP", "Earned run average"},
+    {"Ratio", Kind::kThousandths, true, "IP", "Walks and hits per inning"},
+    {"ER", Kind::kCount, true, nullptr, "Earned runs"},
+    {"BB", Kind::kCount, true, nullptr, "Walks"},
+    {"H", Kind::kCount, true, nullptr, "Hits allowed"},
+};
+
+long long figure_of(const SiteFreeAgent& player, const char* column) {
+  const std::string name = column;
+  if (player.pitcher) {
+    const SitePitching& p = player.pitch;
+    if (name == "IP") return p.outs;
+    if (name == "W") return p.wins;
+    if (name == "Sv") return p.saves;
+    if (name == "ERA") return thousandths(p.era);
+    if (name == "Ratio") return thousandths(p.ratio);
+    if (name == "ER") return p.earned_runs;
+    if (name == "BB") return p.walks;
+    return p.hits;
+  }
+  const SiteBatting& b = player.bat;
+  if (name == "AB") return b.at_bats;
+  if (name == "H") return b.hits;
+  if (name == "HR") return b.home_runs;
+  if (name == "RBI") return b.rbi;
+  if (name == "SB") return b.stolen_bases;
+  return thousandths(b.average);
+}
+
+std::string shown_figure(const SiteFreeAgent& player, const Column& column) {
+  if (player.pitcher) {
+    const SitePitching& p = player.pitch;
+    if (column.kind == Kind::kOuts) return innings(p.outs);
+    if (std::string(column.name) == "ERA") return fixed(p.era, 3);
+    if (std::string(column.name) == "Ratio") return fixed(p.ratio, 3);
+  } else if (column.kind == Kind::kThousandths) {
+    return fixed(player.bat.average, 3);
+  }
+  return std::to_string(figure_of(player, column.name));
+}
+
+// The letters of `text` as the page shows them, for lining up the plain list.
+size_t width_of(const std::string& text) {
+  const std::string letters = utf8_text(text);
+  return static_cast<size_t>(std::count_if(letters.begin(), letters.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+void pad(std::string& out, size_t width, size_t to) {
+  if (width < to) out.append(to - width, ' ');
+}
+
+struct Group {
+  bool pitchers;
+  const char* id;    // the section's id
+  const char* noun;  // "batters"
+  const Column* columns;
+  size_t column_count;
+  std::vector<const SiteFreeAgent*> players;
+  std::vector<size_t> numbers;  // each player's index among all free agents
+};
+
+// The rule a rate column ranks by, as the page states it.
+void append_rule(std::string& out, const Group& group, int weeks) {
+  out += "<p class=\"note rule\">";
+  if (group.pitchers) {
+    out +=
+        "Sorted by ERA or Ratio, the list ranks only the pitchers with at least one inning (3 "
+        "outs) per week played: ";
+    out += std::to_string(weeks) + (weeks == 1 ? " inning" : " innings");
+  } else {
+    out += "Sorted by Avg, the list ranks only the batters with at least " +
+           std::to_string(kAtBatsPerWeek) + " at-bats per week played: ";
+    out += std::to_string(kAtBatsPerWeek * weeks) +
+           (kAtBatsPerWeek * weeks == 1 ? " at-bat" : " at-bats");
+  }
+  out += " after week " + std::to_string(weeks) +
+         ". Choose \xE2\x80\x9CInclude everyone\xE2\x80\x9D to rank them all.</p>\n";
+}
+
+void append_head(std::string& out, const Group& group, int weeks) {
   out += "<thead><tr>";
-  int index = 0;
-  for (const char* column : columns) {
-    const bool text = index++ < 3;  // Player, Pos, Team
-    out += text ? "<th class=\"text\" data-col=\"" : "<th data-col=\"";
-    out += column;
-    out += "\">";
-    out += column;
-    out += "</th>";
+  for (const char* text : {"Player", "Pos", "Team"}) {
+    out += "<th scope=\"col\" class=\"text\" data-col=\"";
+    out += text;
+    out += "\" data-kind=\"text\"><button type=\"button\">";
+    out += text;
+    out += "</button></th>";
+  }
+  for (size_t c = 0; c < group.column_count; ++c) {
+    const Column& column = group.columns[c];
+    out += "<th scope=\"col\" data-col=\"";
+    out += column.name;
+    out += "\" data-kind=\"";
+    out += column.kind == Kind::kOuts ? "outs" : column.kind == Kind::kThousandths ? "rate" : "count";
+    out += '"';
+    if (column.low_first) out += " data-first=\"low\"";
+    if (column.qualifier != nullptr) {
+      // The least of the qualifying column: at-bats, or outs for IP.
+      const int least = std::string(column.qualifier) == "IP" ? kOutsPerWeek * weeks
+                                                               : kAtBatsPerWeek * weeks;
+      out += " data-qualify=\"";
+      out += column.qualifier;
+      out += ':' + std::to_string(least) + '"';
+    }
+    out += "><button type=\"button\">";
+    out += column.name;
+    out += "<span class=\"visually-hidden\"> (";
+    out += column.label;
+    out += ")</span></button></th>";
   }
   out += "</tr></thead>\n";
 }
 
-void append_player(std::string& out, const SiteFreeAgent& player) {
-  const std::string positions = joined(player.positions);
-  out += "<tr data-pos=\"";
-  append_escaped(out, positions);
-  out += "\">";
-  append_element(out, "td", player.name, "class=\"text name\" data-col=\"Player\"");
-  append_element(out, "td", positions, "class=\"text\" data-col=\"Pos\"");
-  append_element(out, "td", player.mlb_team, "class=\"text\" data-col=\"Team\"");
+// Without the script: every player of the group as a line of lined-up plain text.
+void append_plain_list(std::string& out, const Group& group) {
+  size_t name_width = 6, pos_width = 3, team_width = 4;
+  std::vector<std::string> positions;
+  positions.reserve(group.players.size());
+  for (const SiteFreeAgent* player : group.players) {
+    positions.push_back(joined(player->positions));
+    name_width = std::max(name_width, std::min(kWidestName, width_of(player->name)));
+    pos_width = std::max(pos_width, width_of(positions.back()));
+    team_width = std::max(team_width, width_of(player->mlb_team));
+  }
+  std::vector<size_t> widths;
+  for (size_t c = 0; c < group.column_count; ++c) {
+    size_t widest = std::string(group.columns[c].name).size();
+    for (const SiteFreeAgent* player : group.players) {
+      widest = std::max(widest, shown_figure(*player, group.columns[c]).size());
+    }
+    widths.push_back(widest);
+  }
+  out += "<pre class=\"plain-list\">";
+  out += "Player";
+  pad(out, 6, name_width + 1);
+  out += "Pos";
+  pad(out, 3, pos_width + 1);
+  out += "Team";
+  pad(out, 4, team_width);
+  for (size_t c = 0; c < group.column_count; ++c) {
+    const std::string name = group.columns[c].name;
+    pad(out, name.size(), widths[c] + 1);
+    out += name;
+  }
+  out += '\n';
+  for (size_t i = 0; i < group.players.size(); ++i) {
+    const SiteFreeAgent& player = *group.players[i];
+    append_escaped(out, player.name);
+    pad(out, width_of(player.name), name_width + 1);
+    append_escaped(out, positions[i]);
+    pad(out, width_of(positions[i]), pos_width + 1);
+    append_escaped(out, player.mlb_team);
+    pad(out, width_of(player.mlb_team), team_width);
+    for (size_t c = 0; c < group.column_count; ++c) {
+      const std::string figure = shown_figure(player, group.columns[c]);
+      pad(out, figure.size(), widths[c] + 1);
+      out += figure;
+    }
+    out += '\n';
+  }
+  out += "</pre>";
 }
 
-void append_table(std::string& out, const SiteModel& model, bool pitchers) {
-  size_t count = 0;
-  for (const SiteFreeAgent& player : model.free_agents) count += player.pitcher == pitchers;
-  out += pitchers ? "<section id=\"pitchers\">\n<h2>Pitchers</h2>\n"
-                  : "<section id=\"batters\">\n<h2>Batters</h2>\n";
-  out += "<div class=\"scroll\"><table class=\"free-agents\">\n<caption>" + std::to_string(count) +
-         (pitchers ? " pitchers" : " batters") + "</caption>\n";
-  if (pitchers) {
-    append_head(out, {"Player", "Pos", "Team", "IP", "W", "Sv", "ERA", "Ratio", "ER", "BB", "H"});
-  } else {
-    append_head(out, {"Player", "Pos", "Team", "AB", "H", "HR", "RBI", "SB", "Avg"});
+void append_section(std::string& out, const Group& group, int weeks) {
+  const std::string id = group.id;
+  out += "<section id=\"" + id + "\" aria-labelledby=\"" + id + "-heading\">\n<h2 id=\"" + id +
+         "-heading\">" + (group.pitchers ? "Pitchers" : "Batters") + "</h2>\n";
+  append_rule(out, group, weeks);
+  // The script fills the table a page at a time and shows this part; without it the plain list
+  // below shows instead.
+  out += "<div class=\"fa-view\" hidden>\n<p class=\"fa-tools\" hidden><label><input "
+         "type=\"checkbox\" class=\"fa-everyone\"> Include everyone</label></p>\n";
+  out += "<div class=\"scroll\"><table class=\"free-agents\" id=\"" + id +
+         "-table\">\n<caption>" + std::to_string(group.players.size()) + ' ' + group.noun +
+         "</caption>\n";
+  append_head(out, group, weeks);
+  out += "<tbody></tbody></table></div>\n<nav class=\"pager\" aria-label=\"Pages of ";
+  out += group.noun;
+  out += "\"></nav>\n</div>\n<noscript>";
+  append_plain_list(out, group);
+  out += "</noscript>\n</section>\n";
+}
+
+// Texts that many players share (positions, clubs), each kept once; players hold its number.
+class TextList {
+ public:
+  size_t number(const std::string& text) {
+    const auto [it, added] = index_.try_emplace(text, texts_.size());
+    if (added) texts_.push_back(text);
+    return it->second;
   }
-  out += "<tbody>\n";
-  for (const SiteFreeAgent& player : model.free_agents) {
-    if (player.pitcher != pitchers) continue;
-    append_player(out, player);
-    if (pitchers) {
-      const SitePitching& p = player.pitch;
-      append_figure(out, "IP", innings(p.outs));
-      append_figure(out, "W", std::to_string(p.wins));
-      append_figure(out, "Sv", std::to_string(p.saves));
-      append_figure(out, "ERA", fixed(p.era, 3));
-      append_figure(out, "Ratio", fixed(p.ratio, 3));
-      append_figure(out, "ER", std::to_string(p.earned_runs));
-      append_figure(out, "BB", std::to_string(p.walks));
-      append_figure(out, "H", std::to_string(p.hits));
-    } else {
-      const SiteBatting& b = player.bat;
-      append_figure(out, "AB", std::to_string(b.at_bats));
-      append_figure(out, "H", std::to_string(b.hits));
-      append_figure(out, "HR", std::to_string(b.home_runs));
-      append_figure(out, "RBI", std::to_string(b.rbi));
-      append_figure(out, "SB", std::to_string(b.stolen_bases));
-      append_figure(out, "Avg", fixed(b.average, 3));
+  void append_json(std::string& out) const {
+    out += '[';
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      if (i > 0) out += ',';
+      append_script_string(out, texts_[i]);
     }
-    out += "</tr>\n";
+    out += ']';
   }
-  out += "</tbody></table></div>\n</section>\n";
+
+ private:
+  std::map<std::string, size_t> index_;
+  std::vector<std::string> texts_;
+};
+
+// The columns of a group as JSON arrays. "step" gives each player's number among all free
+// agents as the step from the one before (the first from 0).
+void append_data(std::string& out, const Group& group, TextList& positions, TextList& clubs) {
+  const auto list = [&](const char* field, const auto& value_of) {
+    out += '"';
+    out += field;
+    out += "\":[";
+    for (size_t i = 0; i < group.players.size(); ++i) {
+      if (i > 0) out += ',';
+      value_of(i);
+    }
+    out += ']';
+  };
+  out += '{';
+  list("step", [&](size_t i) {
+    out += std::to_string(group.numbers[i] - (i > 0 ? group.numbers[i - 1] : 0));
+  });
+  out += ",\n";
+  list("Player", [&](size_t i) { append_script_string(out, group.players[i]->name); });
+  out += ",\n";
+  list("Pos", [&](size_t i) {
+    out += std::to_string(positions.number(joined(group.players[i]->positions)));
+  });
+  out += ",\n";
+  list("Team", [&](size_t i) { out += std::to_string(clubs.number(group.players[i]->mlb_team)); });
+  for (size_t c = 0; c < group.column_count; ++c) {
+    out += ",\n";
+    list(group.columns[c].name, [&](size_t i) {
+      out += std::to_string(figure_of(*group.players[i], group.columns[c].name));
+    });
+  }
+  out += '}';
 }
 
 }  // namespace
 
 std::string free_agents_page(const SiteModel& model) {
+  Group batters{false, "batters", "batters", kBatting, std::size(kBatting), {}, {}};
+  Group pitchers{true, "pitchers", "pitchers", kPitching, std::size(kPitching), {}, {}};
+  for (size_t i = 0; i < model.free_agents.size(); ++i) {
+    const SiteFreeAgent& player = model.free_agents[i];
+    Group& group = player.pitcher ? pitchers : batters;
+    group.players.push_back(&player);
+    group.numbers.push_back(i);
+  }
+  const int weeks = static_cast<int>(model.weeks.size());
+
   std::string out;
-  out.reserve(256 + model.free_agents.size() * 400);
+  out.reserve(4096 + model.free_agents.size() * 130);
   const PageFrame frame{"Free agents", "", kFreeAgentScript};
   begin_page(out, model, frame);
   out += "<h1>Free agents</h1>\n<p class=\"as-of\">";
   out += std::to_string(model.free_agents.size()) + " players, year to date";
   if (!model.weeks.empty()) {
-    out += " as of week " + std::to_string(model.weeks.size()) + " (";
+    out += " as of week " + std::to_string(weeks) + " (";
     append_escaped(out, model.weeks.back().date);
     out += ")";
   }
   out += "</p>\n";
-  // The script shows these links and makes the headers sort; without it they stay hidden.
+  // The script shows these links and the tables; without it they stay hidden.
   out +=
-      "<nav id=\"filter\" class=\"filter\" hidden>Position: <a href=\"#\" "
-      "data-pos=\"\">All</a>";
+      "<nav id=\"filter\" class=\"filter\" aria-label=\"Position\" hidden>Position: <a "
+      "href=\"#\" data-pos=\"\">All</a>";
   for (const char* position : kPositions) {
     out += " <a href=\"#pos=";
     out += position;
@@ -122,11 +342,25 @@ std::string free_agents_page(const SiteModel& model) {
     out += "</a>";
   }
   out +=
-      "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort by "
-      "it; choose it again to turn the order round.</p>\n";
+      "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort its "
+      "table by it; choose it again to turn the order round.</p>\n";
   out += "<pre id=\"script-errors\" hidden></pre>\n";
-  append_table(out, model, false);
-  append_table(out, model, true);
+  append_section(out, batters, weeks);
+  append_section(out, pitchers, weeks);
+
+  // The lists of shared texts come last, once the players have filled them.
+  TextList positions, clubs;
+  out += "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
+  out += std::to_string(weeks);
+  out += ",\n\"batters\":";
+  append_data(out, batters, positions, clubs);
+  out += ",\n\"pitchers\":";
+  append_data(out, pitchers, positions, clubs);
+  out += ",\n\"positions\":";
+  positions.append_json(out);
+  out += ",\n\"clubs\":";
+  clubs.append_json(out);
+  out += "}</script>\n";
   end_page(out, model, frame);
   return out;
 }

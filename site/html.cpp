@@ -1,5 +1,6 @@
 #include "site/html.h"
 
+#include "site/search_field.h"
 #include "site/site_model.h"
 #include "site/utf8.h"
 
@@ -109,7 +110,9 @@ void begin_page(std::string& out, const SiteModel& model, const PageFrame& frame
     out += link[1];
     out += "</a> ";
   }
-  out += "</nav>\n</header>\n<main>\n";
+  out += "</nav>\n";
+  append_search_field(out, frame.root);
+  out += "</header>\n<main>\n";
 }
 
 void end_page(std::string& out, const SiteModel& model, const PageFrame& frame) {

@@ -12,6 +12,7 @@
 #include "site/free_agents_page.h"
 #include "site/index_page.h"
 #include "site/moves_page.h"
+#include "site/search_field.h"
 #include "site/standings_files.h"
 #include "site/team_page.h"
 
@@ -90,5 +91,7 @@ bool write_site(const SiteModel& model, const std::string& folder, std::string* 
          write_file(root / "standings.csv", site::standings_csv(model), error) &&
          write_file(root / "standings.json", site::standings_json(model), error) &&
          write_file(root / "style.css", site::kStyleSheet, error) &&
-         write_file(root / site::kFreeAgentScript, site::kFreeAgentScriptText, error);
+         write_file(root / site::kFreeAgentScript, site::kFreeAgentScriptText, error) &&
+         write_file(root / site::kSearchScript, site::kSearchScriptText, error) &&
+         write_file(root / site::kPlayersScript, site::players_script(model, team_files), error);
 }

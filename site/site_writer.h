@@ -11,6 +11,7 @@
 std::string validate_model(const SiteModel& model);
 
 /// Writes the site into `folder`, which must exist: index.html, teams/CODE.html for each team,
-/// free-agents.html, moves.html, standings.csv, standings.json, style.css and free-agents.js.
+/// free-agents.html, moves.html, standings.csv, standings.json, style.css, free-agents.js, and
+/// search.js with its data players.js.
 /// Nothing is written outside it. On failure returns false, with the reason in *error.
 bool write_site(const SiteModel& model, const std::string& folder, std::string* error);

@@ -1,8 +1,8 @@
 // Opens a written site in headless Chromium from file:// and checks the pages as they stand after
-// their scripts ran (--dump-dom): the race chart, the free-agent filter and sort, no script
-// error; and keeps a screenshot of index.html for a person to look at.
+// their scripts ran (--dump-dom): the race chart; and keeps a screenshot of index.html for a
+// person to look at. (The free-agent page's checks are node scripts in browser/.)
 //
-//   site_browser_check chart|filter|sort SITES_DIR
+//   site_browser_check chart SITES_DIR
 //   site_browser_check screenshot SITES_DIR PNG
 //
 // Exits 0 when the check holds, 1 when it fails, 77 when no Chromium is installed (1 under CI,
@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -161,57 +160,6 @@ std::vector<std::string> words(const std::string& text) {
   return list;
 }
 
-// A free agent's row as the browser left it.
-struct Row {
-  std::vector<std::string> positions;
-  bool hidden;
-  std::map<std::string, std::string> cells;  // by data-col
-};
-
-std::vector<Row> rows_of(const std::string& html) {
-  std::vector<Row> rows;
-  for (const Tag& tr : tags(html, "tr")) {
-    if (!tr.has("data-pos")) continue;
-    Row row{words(tr.get("data-pos")), tr.has("hidden"), {}};
-    const size_t end = html.find("</tr>", tr.content);
-    for (const Tag& td : tags(html, "td", tr.content, end)) {
-      row.cells[td.get("data-col")] =
-          html.substr(td.content, html.find("</td>", td.content) - td.content);
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// The page's script ran to its end and caught no error.
-void check_script_ran(const std::string& html) {
-  const std::vector<Tag> root = tags(html, "html");
-  check(!root.empty() && root[0].get("data-script") == "ready", "the page's script ran to its end");
-  const size_t box = html.find("<pre id=\"script-errors\"");
-  check(box != std::string::npos, "the page has its script-error box");
-  if (box == std::string::npos) return;
-  const size_t start = html.find('>', box) + 1;
-  const std::string caught = html.substr(start, html.find("</pre>", start) - start);
-  check(caught.empty(), "no script error, but the page caught: " + caught);
-}
-
-bool holds_ss(const Row& row) {
-  return std::find(row.positions.begin(), row.positions.end(), "SS") != row.positions.end();
-}
-
-// The visible batters' home runs, top to bottom.
-std::vector<int> visible_home_runs(const std::vector<Row>& rows) {
-  std::vector<int> runs;
-  for (const Row& row : rows) {
-    if (!row.hidden && row.cells.count("HR")) runs.push_back(std::stoi(row.cells.at("HR")));
-  }
-  return runs;
-}
-
-bool falling(const std::vector<int>& values) {
-  return std::is_sorted(values.begin(), values.end(), std::greater<int>());
-}
-
 void check_chart(const std::string& browser, const SiteModel& model, const fs::path& site) {
   const std::string html =
       run_browser(browser, "file://" + (site / "index.html").string(), {"--dump-dom"});
@@ -235,52 +183,6 @@ void check_chart(const std::string& browser, const SiteModel& model, const fs::p
   check(teams == expected, "one line per team, " + std::to_string(teams.size()) + " found");
 }
 
-void check_filter(const std::string& browser, const SiteModel& model, const fs::path& site) {
-  const std::string page = "file://" + (site / "free-agents.html").string();
-  const std::string html = run_browser(browser, page + "#pos=SS", {"--dump-dom"});
-  check_script_ran(html);
-  const std::vector<Row> rows = rows_of(html);
-  check(rows.size() == model.free_agents.size(), "every free agent has his row");
-  size_t shown = 0, eligible = 0;
-  for (const Row& row : rows) {
-    shown += !row.hidden;
-    check(row.hidden != holds_ss(row), "a row is shown exactly when its player plays SS");
-  }
-  for (const SiteFreeAgent& player : model.free_agents) {
-    eligible += std::count(player.positions.begin(), player.positions.end(), "SS");
-  }
-  check(shown == eligible && shown > 0, "#pos=SS shows " + std::to_string(shown) + " of the " +
-                                            std::to_string(eligible) + " players at SS");
-}
-
-void check_sort(const std::string& browser, const fs::path& site) {
-  const std::string page = "file://" + (site / "free-agents.html").string();
-  const std::string written = [&] {
-    std::ifstream in(site / "free-agents.html");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }();
-  check(!falling(visible_home_runs(rows_of(written))), "the page is written in another order");
-
-  const std::string html = run_browser(browser, page + "#sort=HR", {"--dump-dom"});
-  check_script_ran(html);
-  const std::vector<Row> rows = rows_of(html);
-  const std::vector<int> runs = visible_home_runs(rows);
-  check(runs.size() == static_cast<size_t>(
-                           std::count_if(rows.begin(), rows.end(),
-                                         [](const Row& r) { return r.cells.count("HR") > 0; })) &&
-            !runs.empty(),
-        "#sort=HR hides no batter");
-  check(falling(runs), "#sort=HR puts the batters in falling HR order");
-
-  const std::string both = run_browser(browser, page + "#pos=SS&sort=HR", {"--dump-dom"});
-  check_script_ran(both);
-  const std::vector<Row> filtered = rows_of(both);
-  for (const Row& row : filtered) check(row.hidden != holds_ss(row), "#pos=SS&sort=HR filters");
-  check(falling(visible_home_runs(filtered)), "#pos=SS&sort=HR sorts the shown rows");
-}
-
 void check_screenshot(const std::string& browser, const fs::path& site, const fs::path& png) {
   std::error_code ignored;
   fs::remove(png, ignored);
@@ -300,7 +202,7 @@ void check_screenshot(const std::string& browser, const fs::path& site, const fs
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   if (argc < 3 || (what == "screenshot" && argc < 4)) {
-    std::cerr << "usage: site_browser_check chart|filter|sort SITES_DIR\n"
+    std::cerr << "usage: site_browser_check chart SITES_DIR\n"
                  "       site_browser_check screenshot SITES_DIR PNG\n";
     return 2;
   }
@@ -329,10 +231,6 @@ int main(int argc, char** argv) {
 
   if (what == "chart") {
     check_chart(browser, model, site);
-  } else if (what == "filter") {
-    check_filter(browser, model, site);
-  } else if (what == "sort") {
-    check_sort(browser, site);
   } else if (what == "screenshot") {
     check_screenshot(browser, site, fs::absolute(argv[3]));
   } else {

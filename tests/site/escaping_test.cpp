@@ -65,8 +65,14 @@ TEST(Escaping, HostileTextsShowAsTextOnEveryPage) {
       const std::string page = site.read(name);
       EXPECT_EQ(page.find(text), std::string::npos) << name << " holds " << text;
       EXPECT_NE(page.find(shown), std::string::npos) << name << " does not show " << text;
-      // The only script any page loads is the free-agent page's own file.
-      EXPECT_EQ(count_of(page, "<script"), name == "free-agents.html" ? 1u : 0u) << name;
+      // Every page loads the search's script; the free-agent page also its own and its data.
+      const bool free_agents = name == "free-agents.html";
+      EXPECT_EQ(count_of(page, "<script"), free_agents ? 3u : 1u) << name;
+      EXPECT_EQ(count_of(page, "search.js\" defer></script>"), 1u) << name;
+      if (free_agents) {
+        EXPECT_EQ(count_of(page, "<script src=\"free-agents.js\"></script>"), 1u);
+        EXPECT_EQ(count_of(page, "<script type=\"application/json\" id=\"free-agent-data\">"), 1u);
+      }
     }
   }
 }
