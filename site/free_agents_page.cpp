@@ -139,8 +139,9 @@ void append_rule(std::string& out, const Group& group, int weeks) {
     out += std::to_string(kAtBatsPerWeek * weeks) +
            (kAtBatsPerWeek * weeks == 1 ? " at-bat" : " at-bats");
   }
-  out += " after week " + std::to_string(weeks) +
-         ". Choose \xE2\x80\x9CInclude everyone\xE2\x80\x9D to rank them all.</p>\n";
+  out +=
+      weeks == 0 ? " so far, as no week has been played" : " after week " + std::to_string(weeks);
+  out += ". Choose \xE2\x80\x9CInclude everyone\xE2\x80\x9D to rank them all.</p>\n";
 }
 
 void append_head(std::string& out, const Group& group, int weeks) {
@@ -157,13 +158,15 @@ void append_head(std::string& out, const Group& group, int weeks) {
     out += "<th scope=\"col\" data-col=\"";
     out += column.name;
     out += "\" data-kind=\"";
-    out += column.kind == Kind::kOuts ? "outs" : column.kind == Kind::kThousandths ? "rate" : "count";
+    out += column.kind == Kind::kOuts          ? "outs"
+           : column.kind == Kind::kThousandths ? "rate"
+                                               : "count";
     out += '"';
     if (column.low_first) out += " data-first=\"low\"";
     if (column.qualifier != nullptr) {
       // The least of the qualifying column: at-bats, or outs for IP.
-      const int least = std::string(column.qualifier) == "IP" ? kOutsPerWeek * weeks
-                                                               : kAtBatsPerWeek * weeks;
+      const int least =
+          std::string(column.qualifier) == "IP" ? kOutsPerWeek * weeks : kAtBatsPerWeek * weeks;
       out += " data-qualify=\"";
       out += column.qualifier;
       out += ':' + std::to_string(least) + '"';
@@ -231,18 +234,21 @@ void append_section(std::string& out, const Group& group, int weeks) {
   const std::string id = group.id;
   out += "<section id=\"" + id + "\" aria-labelledby=\"" + id + "-heading\">\n<h2 id=\"" + id +
          "-heading\">" + (group.pitchers ? "Pitchers" : "Batters") + "</h2>\n";
-  append_rule(out, group, weeks);
   // The script fills the table a page at a time and shows this part; without it the plain list
   // below shows instead.
-  out += "<div class=\"fa-view\" hidden>\n<p class=\"fa-tools\" hidden><label><input "
-         "type=\"checkbox\" class=\"fa-everyone\"> Include everyone</label></p>\n";
-  out += "<div class=\"scroll\"><table class=\"free-agents\" id=\"" + id +
-         "-table\">\n<caption>" + std::to_string(group.players.size()) + ' ' + group.noun +
-         "</caption>\n";
+  out += "<div class=\"fa-view\" hidden>\n";
+  append_rule(out, group, weeks);
+  out +=
+      "<p class=\"fa-tools\" hidden><label><input type=\"checkbox\" class=\"fa-everyone\"> "
+      "Include everyone</label></p>\n";
+  out += "<div class=\"scroll\"><table class=\"free-agents\" id=\"" + id + "-table\">\n<caption>" +
+         std::to_string(group.players.size()) + ' ' + group.noun + "</caption>\n";
   append_head(out, group, weeks);
   out += "<tbody></tbody></table></div>\n<nav class=\"pager\" aria-label=\"Pages of ";
   out += group.noun;
-  out += "\"></nav>\n</div>\n<noscript>";
+  out += "\"></nav>\n</div>\n<noscript><p class=\"note\">All " +
+         std::to_string(group.players.size()) + ' ' + group.noun +
+         " in the order written; with JavaScript the page filters and sorts them.</p>";
   append_plain_list(out, group);
   out += "</noscript>\n</section>\n";
 }

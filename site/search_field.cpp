@@ -71,8 +71,8 @@ std::string players_script(const SiteModel& model, const std::vector<std::string
   entries.reserve(model.free_agents.size() + model.teams.size() * 40);
   for (size_t i = 0; i < model.free_agents.size(); ++i) {
     const SiteFreeAgent& player = model.free_agents[i];
-    entries.push_back({folded(player.name), &player.name, &player.mlb_team, 0,
-                       -1 - static_cast<int>(i)});
+    entries.push_back(
+        {folded(player.name), &player.name, &player.mlb_team, 0, -1 - static_cast<int>(i)});
   }
   for (size_t t = 0; t < model.teams.size(); ++t) {
     const SiteTeam& team = model.teams[t];

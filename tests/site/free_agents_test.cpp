@@ -77,7 +77,7 @@ TEST(FreeAgentPage, DataHoldsEveryPlayersFiguresAsShownAndHisNumber) {
   const struct {
     const char* column;
     int doe, moe;
-  } batting[] = {{"AB", 200, 5}, {"H", 61, 2},  {"HR", 12, 0},
+  } batting[] = {{"AB", 200, 5}, {"H", 61, 2}, {"HR", 12, 0},
                  {"RBI", 40, 1}, {"SB", 7, 0}, {"Avg", 305, 400}};  // Avg in thousandths
   for (const auto& c : batting) {
     EXPECT_EQ(batters.at(c.column), json({c.doe, c.moe})) << c.column;
@@ -90,7 +90,7 @@ TEST(FreeAgentPage, DataHoldsEveryPlayersFiguresAsShownAndHisNumber) {
   const struct {
     const char* column;
     int roe, idle;
-  } pitching[] = {{"IP", 137, 0},        {"W", 4, 0},         {"Sv", 2, 0},  {"ERA", 3153, 999000},
+  } pitching[] = {{"IP", 137, 0},     {"W", 4, 0},   {"Sv", 2, 0},  {"ERA", 3153, 999000},
                   {"Ratio", 1182, 0}, {"ER", 16, 3}, {"BB", 14, 0}, {"H", 40, 0}};  // IP in outs
   for (const auto& c : pitching) {
     EXPECT_EQ(pitchers.at(c.column), json({c.roe, c.idle})) << c.column;
@@ -116,11 +116,10 @@ TEST(FreeAgentPage, RateColumnsQualifyByWeeksPlayedAndFewerIsBetterForPitchersAl
   EXPECT_EQ(qualify, (std::map<std::string, std::string>{
                          {"Avg", "AB:6 "}, {"ERA", "IP:9 "}, {"Ratio", "IP:9 "}}));
   // H is in both tables; only the pitchers' sorts lowest first.
-  EXPECT_EQ(first, (std::map<std::string, std::string>{{"ERA", "low "},
-                                                       {"Ratio", "low "},
-                                                       {"ER", "low "},
-                                                       {"BB", "low "},
-                                                       {"H", "low "}}));
+  EXPECT_EQ(
+      first,
+      (std::map<std::string, std::string>{
+          {"ERA", "low "}, {"Ratio", "low "}, {"ER", "low "}, {"BB", "low "}, {"H", "low "}}));
   EXPECT_EQ(count_of(page, "data-col=\"H\""), 2u);
   EXPECT_NE(page.find("at least 2 at-bats per week played: 6 at-bats after week 3"),
             std::string::npos);

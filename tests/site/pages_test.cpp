@@ -369,10 +369,10 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {});  // before the first week
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
-  const std::vector<std::string> expected = {
-      "free-agents.html", "free-agents.js", "index.html", "moves.html",   "players.js",
-      "search.js",        "standings.csv",  "standings.json", "style.css", "teams/A.html",
-      "teams/B.html"};
+  const std::vector<std::string> expected = {"free-agents.html", "free-agents.js", "index.html",
+                                             "moves.html",       "players.js",     "search.js",
+                                             "standings.csv",    "standings.json", "style.css",
+                                             "teams/A.html",     "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
   EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);
