@@ -354,6 +354,16 @@
     });
   }
 
+  // A position link keeps what else the address holds now (a search typed since, for one).
+  document.getElementById('filter').addEventListener('click', function (event) {
+    var link = event.target.closest('a[data-pos]');
+    if (!link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    var params = readParams();
+    var own = link.getAttribute('data-pos');
+    if (own) params.set('pos', own); else params.delete('pos');
+    go(params);
+  });
   window.addEventListener('hashchange', apply);
   document.getElementById('filter').hidden = false;
   document.getElementById('sort-note').hidden = false;

@@ -167,6 +167,11 @@ run('search_check', async (browser) => {
     const after = new URLSearchParams(new URL(linked.url()).hash.slice(1));
     check(after.get('pos') === 'SS' && after.get('sort') === 'RBI' && after.get('q') === freeQuery,
           `typing keeps the filter and the sort: ${linked.url()}`);
+    await linked.evaluate(() => document.querySelector('#filter a[data-pos="OF"]').click());
+    await linked.waitForFunction(() => window.location.hash.includes('pos=OF'));
+    const filtered = new URLSearchParams(new URL(linked.url()).hash.slice(1));
+    check(filtered.get('sort') === 'RBI' && filtered.get('q') === freeQuery,
+          `a position link keeps the sort and the query: ${linked.url()}`);
     await clean(linked, 'the free-agent page with a search');
     await linked.close();
 
