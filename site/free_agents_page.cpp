@@ -29,14 +29,19 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-// A rate as shown with three decimals, in thousandths: "3.153" is 3153. The figure is made by
-// fixed(), so its digits are the shown ones.
-long long thousandths(double value) {
-  std::string text = fixed(value, 3);
-  text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+// A rate as shown with three decimals, in thousandths: "3.153" is 3153.
+long long thousandths(const std::string& text) {
   long long result = 0;
-  std::from_chars(text.data(), text.data() + text.size(), result);
-  return result;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') result = result * 10 + (c - '0');
+  }
+  return !text.empty() && text[0] == '-' ? -result : result;
+}
+
+void append_number(std::string& out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
 }
 
 // How a column's figures are kept in the data and shown.
@@ -48,63 +53,68 @@ struct Column {
   bool low_first;         // fewer is better: the first click sorts lowest first
   const char* qualifier;  // a rate column ranks only the players with enough of this column
   const char* label;      // what a screen reader hears for the heading
+  int (*count)(const SiteFreeAgent&);    // a count, or outs for kOuts
+  double (*rate)(const SiteFreeAgent&);  // for kThousandths
 };
 
 constexpr Column kBatting[] = {
-    {"AB", Kind::kCount, false, nullptr, "At-bats"},
-    {"H", Kind::kCount, false, nullptr, "Hits"},
-    {"HR", Kind::kCount, false, nullptr, "Home runs"},
-    {"RBI", Kind::kCount, false, nullptr, "Runs batted in"},
-    {"SB", Kind::kCount, false, nullptr, "Stolen bases"},
-    {"Avg", Kind::kThousandths, false, "AB", "Batting average"},
+    {"AB", Kind::kCount, false, nullptr, "At-bats",
+     [](const SiteFreeAgent& p) { return p.bat.at_bats; }, nullptr},
+    {"H", Kind::kCount, false, nullptr, "Hits", [](const SiteFreeAgent& p) { return p.bat.hits; },
+     nullptr},
+    {"HR", Kind::kCount, false, nullptr, "Home runs",
+     [](const SiteFreeAgent& p) { return p.bat.home_runs; }, nullptr},
+    {"RBI", Kind::kCount, false, nullptr, "Runs batted in",
+     [](const SiteFreeAgent& p) { return p.bat.rbi; }, nullptr},
+    {"SB", Kind::kCount, false, nullptr, "Stolen bases",
+     [](const SiteFreeAgent& p) { return p.bat.stolen_bases; }, nullptr},
+    {"Avg", Kind::kThousandths, false, "AB", "Batting average", nullptr,
+     [](const SiteFreeAgent& p) { return p.bat.average; }},
 };
 constexpr Column kPitching[] = {
-    {"IP", Kind::kOuts, false, nullptr, "Innings pitched"},
-    {"W", Kind::kCount, false, nullptr, "Wins"},
-    {"Sv", Kind::kCount, false, nullptr, "Saves"},
-    {"ERA", Kind::kThousandths, true, "IP", "Earned run average"},
-    {"Ratio", Kind::kThousandths, true, "IP", "Walks and hits per inning"},
-    {"ER", Kind::kCount, true, nullptr, "Earned runs"},
-    {"BB", Kind::kCount, true, nullptr, "Walks"},
-    {"H", Kind::kCount, true, nullptr, "Hits allowed"},
+    {"IP", Kind::kOuts, false, nullptr, "Innings pitched",
+     [](const SiteFreeAgent& p) { return p.pitch.outs; }, nullptr},
+    {"W", Kind::kCount, false, nullptr, "Wins", [](const SiteFreeAgent& p) { return p.pitch.wins; },
+     nullptr},
+    {"Sv", Kind::kCount, false, nullptr, "Saves",
+     [](const SiteFreeAgent& p) { return p.pitch.saves; }, nullptr},
+    {"ERA", Kind::kThousandths, true, "IP", "Earned run average", nullptr,
+     [](const SiteFreeAgent& p) { return p.pitch.era; }},
+    {"Ratio", Kind::kThousandths, true, "IP", "Walks and hits per inning", nullptr,
+     [](const SiteFreeAgent& p) { return p.pitch.ratio; }},
+    {"ER", Kind::kCount, true, nullptr, "Earned runs",
+     [](const SiteFreeAgent& p) { return p.pitch.earned_runs; }, nullptr},
+    {"BB", Kind::kCount, true, nullptr, "Walks",
+     [](const SiteFreeAgent& p) { return p.pitch.walks; }, nullptr},
+    {"H", Kind::kCount, true, nullptr, "Hits allowed",
+     [](const SiteFreeAgent& p) { return p.pitch.hits; }, nullptr},
 };
 
-long long figure_of(const SiteFreeAgent& player, const char* column) {
-  const std::string name = column;
-  if (player.pitcher) {
-    const SitePitching& p = player.pitch;
-    if (name == "IP") return p.outs;
-    if (name == "W") return p.wins;
-    if (name == "Sv") return p.saves;
-    if (name == "ERA") return thousandths(p.era);
-    if (name == "Ratio") return thousandths(p.ratio);
-    if (name == "ER") return p.earned_runs;
-    if (name == "BB") return p.walks;
-    return p.hits;
-  }
-  const SiteBatting& b = player.bat;
-  if (name == "AB") return b.at_bats;
-  if (name == "H") return b.hits;
-  if (name == "HR") return b.home_runs;
-  if (name == "RBI") return b.rbi;
-  if (name == "SB") return b.stolen_bases;
-  return thousandths(b.average);
-}
+// One figure of a player: as the data holds it and as the page shows it.
+struct Figure {
+  long long value = 0;
+  std::string text;
+};
 
-std::string shown_figure(const SiteFreeAgent& player, const Column& column) {
-  if (player.pitcher) {
-    const SitePitching& p = player.pitch;
-    if (column.kind == Kind::kOuts) return innings(p.outs);
-    if (std::string(column.name) == "ERA") return fixed(p.era, 3);
-    if (std::string(column.name) == "Ratio") return fixed(p.ratio, 3);
-  } else if (column.kind == Kind::kThousandths) {
-    return fixed(player.bat.average, 3);
+Figure figure_of(const SiteFreeAgent& player, const Column& column) {
+  Figure figure;
+  if (column.kind == Kind::kThousandths) {
+    figure.text = fixed(column.rate(player), 3);
+    figure.value = thousandths(figure.text);
+  } else {
+    const int count = column.count(player);
+    figure.value = count;
+    figure.text = column.kind == Kind::kOuts ? innings(count) : std::to_string(count);
   }
-  return std::to_string(figure_of(player, column.name));
+  return figure;
 }
 
 // The letters of `text` as the page shows them, for lining up the plain list.
 size_t width_of(const std::string& text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return text.size();
+  }
   const std::string letters = utf8_text(text);
   return static_cast<size_t>(std::count_if(letters.begin(), letters.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -123,6 +133,16 @@ struct Group {
   size_t column_count;
   std::vector<const SiteFreeAgent*> players;
   std::vector<size_t> numbers;  // each player's index among all free agents
+  std::vector<Figure> figures;  // player by player, column by column
+
+  const Figure& figure(size_t player, size_t column) const {
+    return figures[player * column_count + column];
+  }
+  void add(const SiteFreeAgent& player, size_t number) {
+    players.push_back(&player);
+    numbers.push_back(number);
+    for (size_t c = 0; c < column_count; ++c) figures.push_back(figure_of(player, columns[c]));
+  }
 };
 
 // The rule a rate column ranks by, as the page states it.
@@ -183,20 +203,23 @@ void append_head(std::string& out, const Group& group, int weeks) {
 // Without the script: every player of the group as a line of lined-up plain text.
 void append_plain_list(std::string& out, const Group& group) {
   size_t name_width = 6, pos_width = 3, team_width = 4;
-  std::vector<std::string> positions;
-  positions.reserve(group.players.size());
-  for (const SiteFreeAgent* player : group.players) {
-    positions.push_back(joined(player->positions));
-    name_width = std::max(name_width, std::min(kWidestName, width_of(player->name)));
-    pos_width = std::max(pos_width, width_of(positions.back()));
-    team_width = std::max(team_width, width_of(player->mlb_team));
+  const size_t count = group.players.size();
+  std::vector<std::string> positions(count);
+  std::vector<size_t> name_widths(count), pos_widths(count), team_widths(count);
+  for (size_t i = 0; i < count; ++i) {
+    const SiteFreeAgent& player = *group.players[i];
+    positions[i] = joined(player.positions);
+    name_widths[i] = width_of(player.name);
+    pos_widths[i] = width_of(positions[i]);
+    team_widths[i] = width_of(player.mlb_team);
+    name_width = std::max(name_width, std::min(kWidestName, name_widths[i]));
+    pos_width = std::max(pos_width, pos_widths[i]);
+    team_width = std::max(team_width, team_widths[i]);
   }
   std::vector<size_t> widths;
   for (size_t c = 0; c < group.column_count; ++c) {
     size_t widest = std::string(group.columns[c].name).size();
-    for (const SiteFreeAgent* player : group.players) {
-      widest = std::max(widest, shown_figure(*player, group.columns[c]).size());
-    }
+    for (size_t i = 0; i < count; ++i) widest = std::max(widest, group.figure(i, c).text.size());
     widths.push_back(widest);
   }
   out += "<pre class=\"plain-list\">";
@@ -212,16 +235,16 @@ void append_plain_list(std::string& out, const Group& group) {
     out += name;
   }
   out += '\n';
-  for (size_t i = 0; i < group.players.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const SiteFreeAgent& player = *group.players[i];
     append_escaped(out, player.name);
-    pad(out, width_of(player.name), name_width + 1);
+    pad(out, name_widths[i], name_width + 1);
     append_escaped(out, positions[i]);
-    pad(out, width_of(positions[i]), pos_width + 1);
+    pad(out, pos_widths[i], pos_width + 1);
     append_escaped(out, player.mlb_team);
-    pad(out, width_of(player.mlb_team), team_width);
+    pad(out, team_widths[i], team_width);
     for (size_t c = 0; c < group.column_count; ++c) {
-      const std::string figure = shown_figure(player, group.columns[c]);
+      const std::string& figure = group.figure(i, c).text;
       pad(out, figure.size(), widths[c] + 1);
       out += figure;
     }
@@ -290,21 +313,23 @@ void append_data(std::string& out, const Group& group, TextList& positions, Text
   };
   out += '{';
   list("step", [&](size_t i) {
-    out += std::to_string(group.numbers[i] - (i > 0 ? group.numbers[i - 1] : 0));
+    append_number(out,
+                  static_cast<long long>(group.numbers[i] - (i > 0 ? group.numbers[i - 1] : 0)));
   });
   out += ",\n";
   list("Player", [&](size_t i) { append_script_string(out, group.players[i]->name); });
   out += ",\n";
   list("Pos", [&](size_t i) {
-    out += std::to_string(positions.number(joined(group.players[i]->positions)));
+    append_number(out,
+                  static_cast<long long>(positions.number(joined(group.players[i]->positions))));
   });
   out += ",\n";
-  list("Team", [&](size_t i) { out += std::to_string(clubs.number(group.players[i]->mlb_team)); });
+  list("Team", [&](size_t i) {
+    append_number(out, static_cast<long long>(clubs.number(group.players[i]->mlb_team)));
+  });
   for (size_t c = 0; c < group.column_count; ++c) {
     out += ",\n";
-    list(group.columns[c].name, [&](size_t i) {
-      out += std::to_string(figure_of(*group.players[i], group.columns[c].name));
-    });
+    list(group.columns[c].name, [&](size_t i) { append_number(out, group.figure(i, c).value); });
   }
   out += '}';
 }
@@ -312,13 +337,11 @@ void append_data(std::string& out, const Group& group, TextList& positions, Text
 }  // namespace
 
 std::string free_agents_page(const SiteModel& model) {
-  Group batters{false, "batters", "batters", kBatting, std::size(kBatting), {}, {}};
-  Group pitchers{true, "pitchers", "pitchers", kPitching, std::size(kPitching), {}, {}};
+  Group batters{false, "batters", "batters", kBatting, std::size(kBatting), {}, {}, {}};
+  Group pitchers{true, "pitchers", "pitchers", kPitching, std::size(kPitching), {}, {}, {}};
   for (size_t i = 0; i < model.free_agents.size(); ++i) {
     const SiteFreeAgent& player = model.free_agents[i];
-    Group& group = player.pitcher ? pitchers : batters;
-    group.players.push_back(&player);
-    group.numbers.push_back(i);
+    (player.pitcher ? pitchers : batters).add(player, i);
   }
   const int weeks = static_cast<int>(model.weeks.size());
 

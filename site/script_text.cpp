@@ -1,5 +1,7 @@
 #include "site/script_text.h"
 
+#include <algorithm>
+
 #include "site/utf8.h"
 
 namespace site {
@@ -15,7 +17,11 @@ void append_unicode_escape(std::string& out, unsigned code) {
 }  // namespace
 
 void append_script_string(std::string& out, std::string_view text) {
-  const std::string letters = utf8_text(text);
+  // Most names are plain ASCII, which needs no conversion.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string converted = ascii ? std::string() : utf8_text(text);
+  const std::string_view letters = ascii ? text : std::string_view(converted);
   out += '"';
   for (size_t i = 0; i < letters.size(); ++i) {
     const auto c = static_cast<unsigned char>(letters[i]);

@@ -37,6 +37,29 @@ struct Entry {
   int where;  // a team's index, or -1 - the free agent's index
 };
 
+bool by_key(const Entry& a, const Entry& b) {
+  return a.key < b.key;
+}
+
+// Sorts [first, last) by key, stably, by merging its sorted runs pairwise.
+void merge_runs(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last) {
+  std::vector<std::vector<Entry>::iterator> bounds = {first};
+  for (auto it = first; it != last; ++it) {
+    if (it != first && by_key(*it, *(it - 1))) bounds.push_back(it);
+  }
+  bounds.push_back(last);
+  while (bounds.size() > 2) {
+    std::vector<std::vector<Entry>::iterator> merged = {bounds[0]};
+    size_t r = 0;
+    for (; r + 2 < bounds.size(); r += 2) {
+      std::inplace_merge(bounds[r], bounds[r + 1], bounds[r + 2], by_key);
+      merged.push_back(bounds[r + 2]);
+    }
+    if (r + 1 < bounds.size()) merged.push_back(bounds[r + 1]);
+    bounds = std::move(merged);
+  }
+}
+
 std::string folded(const std::string& name) {
   std::string key = name;
   for (char& c : key) {
@@ -85,8 +108,13 @@ std::string players_script(const SiteModel& model, const std::vector<std::string
       }
     }
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  // The free agents come first, in a few runs in name order (the list goes position by
+  // position), so merging the runs sorts them; the few rostered players are sorted apart and
+  // merged in.
+  const auto rostered = entries.begin() + static_cast<std::ptrdiff_t>(model.free_agents.size());
+  merge_runs(entries.begin(), rostered);
+  std::stable_sort(rostered, entries.end(), by_key);
+  std::inplace_merge(entries.begin(), rostered, entries.end(), by_key);
 
   std::string out;
   out.reserve(256 + entries.size() * 32);
