@@ -80,25 +80,32 @@
     return span;
   }
 
-  // Lists the players whose folded names hold the folded query: those whose name or a word of it
-  // begins with it first, each group in name order.
+  // Lists the players whose folded names hold every word of the folded query ("abat r" finds
+  // "Abatton, R"): those with a word of the name beginning with the first word first, each group
+  // in name order.
   function show(query) {
-    var wanted = fold(query.trim());
+    var words = fold(query).split(/[\s,]+/).filter(function (word) { return word !== ''; });
     list.textContent = '';
-    if (!wanted) {
+    if (words.length === 0) {
       panel.hidden = true;
       status.textContent = '';
       return;
     }
+    var wanted = words[0];
+    var others = words.slice(1);
     var folded = players.folded;
     var first = [];
     var rest = [];
     var count = 0;
     for (var i = 0; i < folded.length; ++i) {
-      var at = folded[i].indexOf(wanted);
+      var name = folded[i];
+      var at = name.indexOf(wanted);
       if (at < 0) continue;
+      var all = true;
+      for (var w = 0; w < others.length && all; ++w) all = name.indexOf(others[w]) >= 0;
+      if (!all) continue;
       ++count;
-      var leading = at === 0 || /[\s,.'-]/.test(folded[i].charAt(at - 1));
+      var leading = at === 0 || /[\s,.'-]/.test(name.charAt(at - 1));
       if (leading) {
         if (first.length < kShown) first.push(i);
       } else if (rest.length < kShown) {

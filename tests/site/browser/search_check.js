@@ -23,9 +23,11 @@ function playersOf(site) {
   return sandbox.window.diamaxPlayers;
 }
 
+// The players whose names hold every word of the query, letter case aside.
 function matching(players, query) {
-  const wanted = query.toLowerCase();
-  return players.name.map((name, i) => i).filter((i) => players.name[i].toLowerCase().includes(wanted));
+  const words = query.toLowerCase().split(/[\s,]+/).filter((word) => word !== '');
+  return players.name.map((name, i) => i)
+    .filter((i) => words.every((word) => players.name[i].toLowerCase().includes(word)));
 }
 
 async function results(page) {
@@ -124,6 +126,15 @@ run('search_check', async (browser) => {
     await page.keyboard.press('Escape');
     got = await results(page);
     check(!got.open && !page.url().includes('q='), `Escape clears the search: ${page.url()}`);
+    // Words in any order: the first name, then the start of the last.
+    const free_name = players.name[free];
+    const words = free_name.split(/[\s,]+/).filter((word) => word !== '');
+    if (check(words.length >= 2, `a free agent's name has two words: ${free_name}`)) {
+      const reversed = `${words[words.length - 1]} ${words[0].slice(0, 4)}`;
+      await type(page, reversed);
+      got = await checkResults(page, players, reversed, `"${reversed}"`);
+      check(got.items.some((item) => item.name === free_name), `"${reversed}" finds ${free_name}`);
+    }
     await type(page, 'qqqzzz');
     got = await results(page);
     check(got.items.length === 0 && got.status.includes('qqqzzz'), `no match is told: ${got.status}`);
