@@ -222,7 +222,7 @@ void append_plain_list(std::string& out, const Group& group) {
     for (size_t i = 0; i < count; ++i) widest = std::max(widest, group.figure(i, c).text.size());
     widths.push_back(widest);
   }
-  out += "<pre class=\"plain-list\">";
+  out += "<pre class=\"plain-list\" tabindex=\"0\">";  // focusable, to scroll by keys
   out += "Player";
   pad(out, 6, name_width + 1);
   out += "Pos";
