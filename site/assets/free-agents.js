@@ -86,16 +86,14 @@
       self.columns.push(column);
       self.byName[column.name] = column;
       cell.querySelector('button').addEventListener('click', function () {
-        var params = readParams();
-        var state = self.state(params);
-        var next = state.sort === column.name ? '-' + column.name : column.name;
-        if (state.legacy) params.delete('sort');
+        var params = ownParams();
+        var next = self.state(params).sort === column.name ? '-' + column.name : column.name;
         params.set(self.sortKey, next);
         go(params);
       });
     });
     this.everyone.addEventListener('change', function () {
-      var params = readParams();
+      var params = ownParams();
       if (self.everyone.checked) params.set(self.everyoneKey, '1'); else params.delete(self.everyoneKey);
       go(params);
     });
@@ -162,16 +160,11 @@
   // This table's part of the hash: its sort (a column of its own or none) and the rate rule.
   Table.prototype.state = function (params) {
     var sort = params.get(this.sortKey) || '';
-    var legacy = false;
-    if (this.sortKey !== 'sort' && !sort) {
-      // An older link's sort= may name a column only this table has.
-      var old = params.get('sort') || '';
-      var name = old.replace(/^-/, '');
-      legacy = Boolean(this.byName[name]) && !batters.byName[name];
-      if (legacy) sort = old;
+    if (this.sortKey !== 'sort' && !sort && pitchersOnly(params.get('sort'))) {
+      sort = params.get('sort'); // an older link's sort= naming a column only pitchers have
     }
     if (!this.byName[sort.replace(/^-/, '')]) sort = '';
-    return {sort: sort, legacy: legacy, everyone: params.get(this.everyoneKey) === '1'};
+    return {sort: sort, everyone: params.get(this.everyoneKey) === '1'};
   };
 
   // Shows the rows the hash asks for; `target` is a free agent's number to turn to, or -1.
@@ -322,6 +315,23 @@
     return new URLSearchParams(window.location.hash.replace(/^#/, ''));
   }
 
+  // Whether `sort` names a column only the pitchers' table has.
+  function pitchersOnly(sort) {
+    var name = (sort || '').replace(/^-/, '');
+    return Boolean(pitchers.byName[name]) && !batters.byName[name];
+  }
+
+  // The hash's keys to change for a new choice: an older link's pitchers' sort= moved to psort=,
+  // so that a batters' sort does not replace it.
+  function ownParams() {
+    var params = readParams();
+    if (pitchersOnly(params.get('sort'))) {
+      if (!params.get('psort')) params.set('psort', params.get('sort'));
+      params.delete('sort');
+    }
+    return params;
+  }
+
   function hashOf(params) {
     var text = params.toString();
     return text ? '#' + text : '#';
@@ -346,7 +356,7 @@
     var pos = params.get('pos') || '';
     Array.prototype.forEach.call(document.querySelectorAll('#filter a'), function (link) {
       var own = link.getAttribute('data-pos');
-      var next = readParams();
+      var next = ownParams();
       next.delete('player');
       if (own) next.set('pos', own); else next.delete('pos');
       link.href = hashOf(next);
@@ -359,7 +369,7 @@
     var link = event.target.closest('a[data-pos]');
     if (!link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey) return;
     event.preventDefault();
-    var params = readParams();
+    var params = ownParams();
     var own = link.getAttribute('data-pos');
     if (own) params.set('pos', own); else params.delete('pos');
     go(params);

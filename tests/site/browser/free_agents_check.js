@@ -187,6 +187,11 @@ async function checkFilter(browser, data, url) {
         '#sort=ERA sorts the pitchers by ERA');
   check(same((await shown(legacy, 'batters')).ids, data.batters.id.slice(0, kPageRows)),
         '#sort=ERA leaves the batters in the written order');
+  // A batters' sort then keeps the pitchers' order.
+  await clickAndWait(legacy, '#batters th[data-col="HR"] button');
+  check(same((await shown(legacy, 'batters')).ids, expected(data, 'batters', {column: 'HR'}).slice(0, kPageRows)) &&
+        same((await shown(legacy, 'pitchers')).ids, expected(data, 'pitchers', {column: 'ERA'}).slice(0, kPageRows)),
+        `after #sort=ERA a batters' sort keeps the pitchers by ERA: ${legacy.url()}`);
   await legacy.close();
 }
 
