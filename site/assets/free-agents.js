@@ -292,9 +292,14 @@
 
   Table.prototype.writePager = function (from, to, total, pages) {
     var pager = this.pager;
+    var status = this.status;
+    if (!status) {
+      // Kept from one showing to the next, so that a screen reader tells each new count.
+      status = this.status = document.createElement('span');
+      status.className = 'pager-status';
+      status.setAttribute('aria-live', 'polite');
+    }
     pager.textContent = '';
-    var status = document.createElement('span');
-    status.className = 'pager-status';
     status.textContent = total === 0
       ? 'No ' + this.noun + ' to show'
       : 'Rows ' + grouped(from + 1) + '\u2013' + grouped(to) + ' of ' + grouped(total);
