@@ -102,6 +102,11 @@
       if (!button || button.disabled) return;
       self.page = Number(button.getAttribute('data-page'));
       self.render(true);
+      // The buttons are new: the focus goes to the one of the same name, where it can.
+      var again = Array.prototype.filter.call(self.pager.querySelectorAll('button'), function (b) {
+        return b.textContent === button.textContent && !b.disabled;
+      })[0];
+      if (again) again.focus({preventScroll: true});
     });
   }
 
@@ -299,11 +304,11 @@
       status.className = 'pager-status';
       status.setAttribute('aria-live', 'polite');
     }
-    pager.textContent = '';
+    while (pager.lastChild && pager.lastChild !== status) pager.removeChild(pager.lastChild);
+    if (!status.parentNode) pager.appendChild(status);
     status.textContent = total === 0
       ? 'No ' + this.noun + ' to show'
       : 'Rows ' + grouped(from + 1) + '\u2013' + grouped(to) + ' of ' + grouped(total);
-    pager.appendChild(status);
     if (pages <= 1) return;
     var page = this.page;
     [['First', 0], ['Previous', page - 1], ['Next', page + 1], ['Last', pages - 1]].forEach(function (item) {
