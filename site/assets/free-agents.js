@@ -21,7 +21,7 @@
     }
   });
 
-  var kPageRows = 100;
+  var kPageRows = 50;
   var kIndexRange = 2097152; // 2^21: a sort key is value * kIndexRange + row, exact in a double
 
   var data = JSON.parse(document.getElementById('free-agent-data').textContent);

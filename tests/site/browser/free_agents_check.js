@@ -13,7 +13,7 @@ const {makeSite, freeAgentData} = require('./site_fixture');
 
 const [diamaxSite, generator] = process.argv.slice(2);
 const kWeeks = 10; // the generated season's weeks, all played
-const kPageRows = 100;
+const kPageRows = 50;
 
 // What each numeric heading's first click shows first: 'high' or 'low'.
 const kFirst = {
