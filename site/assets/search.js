@@ -150,7 +150,13 @@
   function links() { return Array.prototype.slice.call(list.querySelectorAll('a')); }
 
   input.addEventListener('input', run);
-  input.addEventListener('focus', function () { load(function () {}); });
+  // The list closes when the reader turns to the page, and opens again with the field.
+  input.addEventListener('focus', function () {
+    load(function () { if (input.value.trim() && panel.hidden) show(input.value); });
+  });
+  document.addEventListener('click', function (event) {
+    if (!box.contains(event.target)) panel.hidden = true;
+  });
   input.addEventListener('keydown', function (event) {
     var found = links();
     if (event.key === 'Enter' && found.length > 0) {

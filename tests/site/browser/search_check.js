@@ -116,6 +116,11 @@ run('search_check', async (browser) => {
       check(await page.evaluate(() => document.getElementById('player-search-q').value) === query,
             'back on index.html, the field holds the query again');
     }
+    // A click on the page closes the list; the field opens it again.
+    await page.click('h1');
+    check(!(await results(page)).open, 'a click on the page closes the results');
+    await page.focus('#player-search-q');
+    await page.waitForFunction(() => !document.getElementById('player-search-panel').hidden);
     // Keys: Down reaches the first result, Escape clears the field and closes the list.
     await page.focus('#player-search-q');
     await page.keyboard.press('ArrowDown');
