@@ -164,9 +164,10 @@ lib.run('site_browser', async (browser) => {
   const version = await browser.version();
   console.log(`== free-agents.html of the 20,000-player season (15 teams, 30 weeks, seed ${seed}) ` +
               `in headless ${version}, 1280x900, medians of ${runs} runs`);
+  const players = size('players.js');
   console.log(`   page: ${grouped(html)} bytes of HTML; ${grouped(opened)} with the style sheet and ` +
-              `scripts it opens with; the search's players.js ${grouped(size('players.js'))} more, ` +
-              'read at the first use of the field');
+              `scripts it opens with; ${grouped(opened + players)} with the search's players.js ` +
+              `(${grouped(players)}), read at the first use of the field`);
   console.log(`   ${grouped(elements)} elements after opening; load average ` +
               `${fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
   console.log('');

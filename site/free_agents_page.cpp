@@ -276,31 +276,9 @@ void append_section(std::string& out, const Group& group, int weeks) {
   out += "</noscript>\n</section>\n";
 }
 
-// Texts that many players share (positions, clubs), each kept once; players hold its number.
-class TextList {
- public:
-  size_t number(const std::string& text) {
-    const auto [it, added] = index_.try_emplace(text, texts_.size());
-    if (added) texts_.push_back(text);
-    return it->second;
-  }
-  void append_json(std::string& out) const {
-    out += '[';
-    for (size_t i = 0; i < texts_.size(); ++i) {
-      if (i > 0) out += ',';
-      append_script_string(out, texts_[i]);
-    }
-    out += ']';
-  }
-
- private:
-  std::map<std::string, size_t> index_;
-  std::vector<std::string> texts_;
-};
-
-// The columns of a group as JSON arrays. "step" gives each player's number among all free
-// agents as the step from the one before (the first from 0).
-void append_data(std::string& out, const Group& group, TextList& positions, TextList& clubs) {
+// The columns of a group as JSON arrays. "runs" gives the players' numbers among all free
+// agents as runs of consecutive numbers: [first, count, first, count, ...].
+void append_data(std::string& out, const Group& group, SharedTexts& positions, SharedTexts& clubs) {
   const auto list = [&](const char* field, const auto& value_of) {
     out += '"';
     out += field;
@@ -311,12 +289,17 @@ void append_data(std::string& out, const Group& group, TextList& positions, Text
     }
     out += ']';
   };
-  out += '{';
-  list("step", [&](size_t i) {
-    append_number(out,
-                  static_cast<long long>(group.numbers[i] - (i > 0 ? group.numbers[i - 1] : 0)));
-  });
-  out += ",\n";
+  out += "{\"runs\":[";
+  for (size_t i = 0; i < group.numbers.size();) {
+    size_t end = i + 1;
+    while (end < group.numbers.size() && group.numbers[end] == group.numbers[end - 1] + 1) ++end;
+    if (i > 0) out += ',';
+    append_number(out, static_cast<long long>(group.numbers[i]));
+    out += ',';
+    append_number(out, static_cast<long long>(end - i));
+    i = end;
+  }
+  out += "],\n";
   list("Player", [&](size_t i) { append_script_string(out, group.players[i]->name); });
   out += ",\n";
   list("Pos", [&](size_t i) {
@@ -378,7 +361,7 @@ std::string free_agents_page(const SiteModel& model) {
   append_section(out, pitchers, weeks);
 
   // The lists of shared texts come last, once the players have filled them.
-  TextList positions, clubs;
+  SharedTexts positions, clubs;
   out += "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
   out += std::to_string(weeks);
   out += ",\n\"batters\":";

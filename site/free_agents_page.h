@@ -21,7 +21,7 @@ inline constexpr int kOutsPerWeek = 3;
 
 /// The page. Its data is the JSON of <script type="application/json" id="free-agent-data">: for
 /// batters and pitchers, one array per column (the figures as counts; IP in outs; Avg, ERA and
-/// Ratio in thousandths, as shown).
+/// Ratio in thousandths, as shown), and each player's number among all free agents.
 std::string free_agents_page(const SiteModel& model);
 
 }  // namespace site

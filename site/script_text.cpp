@@ -43,4 +43,19 @@ void append_script_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+size_t SharedTexts::number(const std::string& text) {
+  const auto [it, added] = index_.try_emplace(text, texts_.size());
+  if (added) texts_.push_back(text);
+  return it->second;
+}
+
+void SharedTexts::append_json(std::string& out) const {
+  out += '[';
+  for (size_t i = 0; i < texts_.size(); ++i) {
+    if (i > 0) out += ',';
+    append_script_string(out, texts_[i]);
+  }
+  out += ']';
+}
+
 }  // namespace site

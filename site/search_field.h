@@ -18,8 +18,9 @@ extern const char* const kPlayersScript;
 /// from the page to the site folder: "" or "../".
 void append_search_field(std::string& out, std::string_view root);
 
-/// players.js: every rostered, reserved and free player, in name order, with his club, his
-/// status and where he is (a team, whose page it links, or his free-agent row's number).
+/// players.js: every free player, in the free-agent page's order (his number there is his place
+/// in the list), then every rostered and reserved player, team by team, with his team and
+/// status; each with his club.
 std::string players_script(const SiteModel& model, const std::vector<std::string>& team_files);
 
 }  // namespace site

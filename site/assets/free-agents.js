@@ -27,10 +27,12 @@
   var data = JSON.parse(document.getElementById('free-agent-data').textContent);
   var positionTexts = data.positions;
   var clubs = data.clubs;
-  // Each player's number among all free agents, from the steps between them.
+  // Each player's number among all free agents, from the runs of consecutive numbers.
   [data.batters, data.pitchers].forEach(function (rows) {
-    var id = new Array(rows.step.length);
-    for (var i = 0, at = 0; i < id.length; ++i) id[i] = at += rows.step[i];
+    var id = [];
+    for (var r = 0; r < rows.runs.length; r += 2) {
+      for (var k = 0; k < rows.runs[r + 1]; ++k) id.push(rows.runs[r] + k);
+    }
     rows.id = id;
   });
   var positionWords = positionTexts.map(function (text) { return text.split(' '); });

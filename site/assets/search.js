@@ -1,6 +1,6 @@
 // The player search of every page: typing part of a name lists the players who hold it,
-// rostered or free, with their club, status and fantasy team; each links to his team page or his
-// row on the free-agent page. The players come from players.js beside this script, loaded when
+// rostered or free, with their club, status and fantasy team, in name order; each links to his
+// team page or his row on the free-agent page. The players come from players.js beside this script, loaded when
 // the field is first used. The query lives in the URL's hash as q= (other keys are kept), so a
 // link or the back button shows the same list.
 (function () {
@@ -68,9 +68,24 @@
     history.replaceState(history.state, '', text ? '#' + text : here);
   }
 
+  // The first players.free players are the free agents, numbered as on the free-agent page; the
+  // others have a team and a status.
+  function teamOf(i) { return i < players.free ? null : players.teams[players.team[i - players.free]]; }
+  function statusOf(i) { return i < players.free ? 'Free agent' : players.statuses[players.status[i - players.free]]; }
   function linkOf(i) {
-    var where = players.where[i];
-    return where >= 0 ? root + players.teams[where][2] : root + 'free-agents.html#player=' + (-1 - where);
+    var team = teamOf(i);
+    return team ? root + team[2] : root + 'free-agents.html#player=' + i;
+  }
+
+  // Keeps `picked` the first kShown players in name order, adding player i.
+  function keep(picked, i) {
+    var folded = players.folded;
+    var name = folded[i];
+    if (picked.length === kShown && !(name < folded[picked[kShown - 1]])) return;
+    var at = picked.length;
+    while (at > 0 && name < folded[picked[at - 1]]) --at;
+    picked.splice(at, 0, i);
+    if (picked.length > kShown) picked.pop();
   }
 
   function part(className, text) {
@@ -106,11 +121,7 @@
       if (!all) continue;
       ++count;
       var leading = at === 0 || /[\s,.'-]/.test(name.charAt(at - 1));
-      if (leading) {
-        if (first.length < kShown) first.push(i);
-      } else if (rest.length < kShown) {
-        rest.push(i);
-      }
+      keep(leading ? first : rest, i);
     }
     var picked = first.concat(rest).slice(0, kShown);
     var fragment = document.createDocumentFragment();
@@ -119,10 +130,10 @@
       var link = document.createElement('a');
       link.href = linkOf(p);
       link.appendChild(part('name', players.name[p]));
-      link.appendChild(part('club', players.club[p]));
-      link.appendChild(part('status', players.statuses[players.status[p]]));
-      var where = players.where[p];
-      link.appendChild(part('team', where >= 0 ? players.teams[where][0] : ''));
+      link.appendChild(part('club', players.clubs[players.club[p]]));
+      link.appendChild(part('status', statusOf(p)));
+      var team = teamOf(p);
+      link.appendChild(part('team', team ? team[0] : ''));
       item.appendChild(link);
       fragment.appendChild(item);
     });

@@ -27,11 +27,13 @@ json players_data(const std::string& script) {
   return json::parse(script.substr(start + marker.size(), end - start - marker.size()));
 }
 
-// The numbers of the free agents among all, back from the steps between them.
+// The numbers of the free agents among all, back from their runs [first, count, ...].
 std::vector<int> numbers_of(const json& rows) {
   std::vector<int> numbers;
-  int at = 0;
-  for (const json& step : rows.at("step")) numbers.push_back(at += step.get<int>());
+  const json& runs = rows.at("runs");
+  for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+    for (int k = 0; k < runs[r + 1].get<int>(); ++k) numbers.push_back(runs[r].get<int>() + k);
+  }
   return numbers;
 }
 
@@ -188,7 +190,7 @@ TEST(FreeAgentPage, HostileNamesStayTextInTheData) {
   EXPECT_EQ(players.at("name")[0], read);
 }
 
-TEST(PlayerSearch, PlayersScriptHoldsEveryRosteredReservedAndFreePlayerInNameOrder) {
+TEST(PlayerSearch, PlayersScriptHoldsTheFreeAgentsInPageOrderThenEveryTeamsPlayers) {
   SiteModel model = league_with({{"A", "Ay"}, {"a%", "Second"}}, {{8, 9}});
   SiteRosterLine active;
   active.player = "Zed Z";
@@ -199,7 +201,10 @@ TEST(PlayerSearch, PlayersScriptHoldsEveryRosteredReservedAndFreePlayerInNameOrd
   hurt.status = "DL on 05/01";
   SiteRosterLine gone = active;
   gone.player = "Gone G";
+  SiteRosterLine other = active;
+  other.player = "Oth O";
   model.teams[0].roster = {active};
+  model.teams[1].roster = {other};
   model.teams[1].reserve = {hurt};
   model.teams[1].departed = {gone};  // left the team: not found there
   model.free_agents = {free_agent("Moe M", "BAL", {"SS"}), free_agent("Able A", "TOR", {"P"})};
@@ -208,15 +213,17 @@ TEST(PlayerSearch, PlayersScriptHoldsEveryRosteredReservedAndFreePlayerInNameOrd
   const json players = players_data(site.read("players.js"));
   ASSERT_TRUE(players.is_object());
 
-  // In name order, letter case aside; where >= 0 is a team, -1 - n free agent n.
-  EXPECT_EQ(players.at("name"), json({"Able A", "bay B", "Moe M", "Zed Z"}));
-  EXPECT_EQ(players.at("club"), json({"TOR", "KC", "BAL", "NYY"}));
-  EXPECT_EQ(players.at("where"), json({-2, 1, -1, 0}));
-  const json& statuses = players.at("statuses");
-  std::vector<std::string> status;
-  for (const json& s : players.at("status")) status.push_back(statuses.at(s.get<size_t>()));
-  EXPECT_EQ(status, std::vector<std::string>(
-                        {"Free agent", "Reserve, DL on 05/01", "Free agent", "Active"}));
+  // The free agents first, numbered as on the free-agent page, then team by team.
+  EXPECT_EQ(players.at("free"), 2);
+  EXPECT_EQ(players.at("name"), json({"Moe M", "Able A", "Zed Z", "Oth O", "bay B"}));
+  std::vector<std::string> clubs, statuses;
+  for (const json& c : players.at("club")) clubs.push_back(players.at("clubs").at(c.get<size_t>()));
+  for (const json& s : players.at("status")) {
+    statuses.push_back(players.at("statuses").at(s.get<size_t>()));
+  }
+  EXPECT_EQ(clubs, std::vector<std::string>({"BAL", "TOR", "NYY", "NYY", "KC"}));
+  EXPECT_EQ(players.at("team"), json({0, 1, 1}));
+  EXPECT_EQ(statuses, std::vector<std::string>({"Active", "Active", "Reserve, DL on 05/01"}));
   // Each team's name, code and page, the page named as the site names it.
   EXPECT_EQ(players.at("teams"),
             json({{"Ay", "A", "teams/A.html"}, {"Second", "a%", "teams/a%2525.html"}}));

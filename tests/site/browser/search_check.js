@@ -16,11 +16,21 @@ const {makeSite} = require('./site_fixture');
 const [diamaxSite, generator] = process.argv.slice(2);
 const kShown = 30;
 
-// The players as players.js gives them to the pages.
+function same(a, b) { return JSON.stringify(a) === JSON.stringify(b); }
+
+// The players as players.js gives them to the pages: the first `free` are the free agents, in
+// the free-agent page's order; each other one has a team and a status.
 function playersOf(site) {
   const sandbox = {window: {}};
   vm.runInNewContext(fs.readFileSync(path.join(site, 'players.js'), 'utf8'), sandbox);
-  return sandbox.window.diamaxPlayers;
+  const data = sandbox.window.diamaxPlayers;
+  return {
+    name: data.name,
+    club: data.club.map((c) => data.clubs[c]),
+    team: data.name.map((_, i) => (i < data.free ? null : data.teams[data.team[i - data.free]])),
+    status: data.name.map((_, i) => (i < data.free ? 'Free agent' : data.statuses[data.status[i - data.free]])),
+    free: data.free,
+  };
 }
 
 // The players whose names hold every word of the query, letter case aside.
@@ -71,13 +81,22 @@ async function checkResults(page, players, query, what) {
   for (const item of got.items) {
     const i = byName.get(item.name);
     if (!check(i !== undefined, `${what}: ${item.name} holds "${query}"`)) continue;
-    const where = players.where[i];
-    check(item.club === players.club[i] && item.status === players.statuses[players.status[i]] &&
-          item.team === (where >= 0 ? players.teams[where][0] : ''),
+    const team = players.team[i];
+    check(item.club === players.club[i] && item.status === players.status[i] &&
+          item.team === (team ? team[0] : ''),
           `${what}: ${item.name} with his club, status and team: ${JSON.stringify(item)}`);
-    const link = where >= 0 ? players.teams[where][2] : `free-agents.html#player=${-1 - where}`;
+    const link = team ? team[2] : `free-agents.html#player=${i}`;
     check(item.href.endsWith('/' + link), `${what}: ${item.name} links to ${link}: ${item.href}`);
   }
+  // Names with a word that begins with the query's first word first, each part in name order.
+  const first = query.toLowerCase().split(/[\s,]+/)[0];
+  const leads = (name) => name.toLowerCase().split(/[\s,.'-]+/).some((word) => word.startsWith(first));
+  const names = got.items.map((item) => item.name);
+  const lead = names.filter(leads);
+  const rest = names.filter((name) => !leads(name));
+  const inOrder = (list) => list.every((name, k) => k === 0 || list[k - 1].toLowerCase() <= name.toLowerCase());
+  check(same(names, lead.concat(rest)) && inOrder(lead) && inOrder(rest),
+        `${what}: the results in order: ${names.join('; ')}`);
   return got;
 }
 
@@ -87,9 +106,9 @@ run('search_check', async (browser) => {
   try {
     const site = made.site;
     const players = playersOf(site);
-    const rostered = players.where.findIndex((w) => w >= 0);
-    const free = players.where.findIndex((w) => w < 0);
-    check(rostered >= 0 && free >= 0, 'the season has rostered and free players');
+    const rostered = players.free;
+    const free = 0;
+    check(rostered < players.name.length && players.free > 0, 'the season has rostered and free players');
     const home = `file://${path.join(site, 'index.html')}`;
 
     // On the standings page: a rostered player's name, typed; his result leads to his team page.
@@ -99,7 +118,7 @@ run('search_check', async (browser) => {
     const query = players.name[rostered].slice(0, 4);
     await type(page, query);
     let got = await checkResults(page, players, query, `"${query}" on index.html`);
-    check(decodeURIComponent(page.url().split('#q=')[1] || '') === query,
+    check(new URLSearchParams(new URL(page.url()).hash.slice(1)).get('q') === query,
           `the query is kept in the address: ${page.url()}`);
     await clean(page, 'index.html with results');
     const team = got.items.find((item) => item.team !== '');

@@ -28,8 +28,10 @@ async function freeAgentData(page) {
   return page.evaluate(() => {
     const data = JSON.parse(document.getElementById('free-agent-data').textContent);
     for (const rows of [data.batters, data.pitchers]) {
-      let at = 0;
-      rows.id = rows.step.map((step) => (at += step));
+      rows.id = [];
+      for (let r = 0; r < rows.runs.length; r += 2) {
+        for (let k = 0; k < rows.runs[r + 1]; ++k) rows.id.push(rows.runs[r] + k);
+      }
     }
     return data;
   });
