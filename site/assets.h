@@ -1,4 +1,4 @@
-// The site's style sheet and script, built into the program from site/assets/.
+// The site's style sheet and scripts, built into the program from site/assets/.
 #pragma once
 
 #include <string_view>
@@ -7,6 +7,7 @@ namespace site {
 
 extern const std::string_view kStyleSheet;           // style.css
 extern const std::string_view kFreeAgentScriptText;  // free-agents.js
+extern const std::string_view kSearchScriptText;     // search.js
 extern const std::string_view kRaceScriptText;       // race.js, the race chart's on index.html
 extern const std::string_view kMovesScriptText;      // moves.js, the team filter of moves.html
 

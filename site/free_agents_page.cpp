@@ -1,7 +1,12 @@
 #include "site/free_agents_page.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "site/html.h"
 #include "site/numbers.h"
+#include "site/script_text.h"
+#include "site/utf8.h"
 
 namespace site {
 
@@ -10,6 +15,9 @@ const char* const kFreeAgentScript = "free-agents.js";
 namespace {
 
 constexpr const char* kPositions[] = {"P", "C", "1B", "2B", "3B", "SS", "OF", "DH"};
+
+// Names wider than this push the rest of their line in the plain list instead of widening it.
+constexpr size_t kWidestName = 26;
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
@@ -20,98 +28,321 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-// <td data-col="HR">12</td>; the figure is made by the writer, so it needs no escaping.
-void append_figure(std::string& out, const char* column, const std::string& figure) {
-  out += "<td data-col=\"";
-  out += column;
-  out += "\">";
-  out += figure;
-  out += "</td>";
+// A rate as shown with three decimals, in thousandths: "3.153" is 3153.
+long long thousandths(const std::string& text) {
+  long long result = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') result = result * 10 + (c - '0');
+  }
+  return !text.empty() && text[0] == '-' ? -result : result;
 }
 
-void append_head(std::string& out, std::initializer_list<const char*> columns) {
+void append_number(std::string& out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+// How a column's figures are kept in the data and shown.
+enum class Kind { kText, kCount, kOuts, kThousandths };
+
+struct Column {
+  const char* name;
+  Kind kind;
+  bool low_first;         // fewer is better: the first click sorts lowest first
+  const char* qualifier;  // a rate column ranks only the players with enough of this column
+  const char* label;      // what a screen reader hears for the heading
+  int (*count)(const SiteFreeAgent&);    // a count, or outs for kOuts
+  double (*rate)(const SiteFreeAgent&);  // for kThousandths
+};
+
+constexpr Column kBatting[] = {
+    {"AB", Kind::kCount, false, nullptr, "At-bats",
+     [](const SiteFreeAgent& p) { return p.bat.at_bats; }, nullptr},
+    {"H", Kind::kCount, false, nullptr, "Hits", [](const SiteFreeAgent& p) { return p.bat.hits; },
+     nullptr},
+    {"HR", Kind::kCount, false, nullptr, "Home runs",
+     [](const SiteFreeAgent& p) { return p.bat.home_runs; }, nullptr},
+    {"RBI", Kind::kCount, false, nullptr, "Runs batted in",
+     [](const SiteFreeAgent& p) { return p.bat.rbi; }, nullptr},
+    {"SB", Kind::kCount, false, nullptr, "Stolen bases",
+     [](const SiteFreeAgent& p) { return p.bat.stolen_bases; }, nullptr},
+    {"Avg", Kind::kThousandths, false, "AB", "Batting average", nullptr,
+     [](const SiteFreeAgent& p) { return p.bat.average; }},
+};
+constexpr Column kPitching[] = {
+    {"IP", Kind::kOuts, false, nullptr, "Innings pitched",
+     [](const SiteFreeAgent& p) { return p.pitch.outs; }, nullptr},
+    {"W", Kind::kCount, false, nullptr, "Wins", [](const SiteFreeAgent& p) { return p.pitch.wins; },
+     nullptr},
+    {"Sv", Kind::kCount, false, nullptr, "Saves",
+     [](const SiteFreeAgent& p) { return p.pitch.saves; }, nullptr},
+    {"ERA", Kind::kThousandths, true, "IP", "Earned run average", nullptr,
+     [](const SiteFreeAgent& p) { return p.pitch.era; }},
+    {"Ratio", Kind::kThousandths, true, "IP", "Walks and hits per inning", nullptr,
+     [](const SiteFreeAgent& p) { return p.pitch.ratio; }},
+    {"ER", Kind::kCount, true, nullptr, "Earned runs",
+     [](const SiteFreeAgent& p) { return p.pitch.earned_runs; }, nullptr},
+    {"BB", Kind::kCount, true, nullptr, "Walks",
+     [](const SiteFreeAgent& p) { return p.pitch.walks; }, nullptr},
+    {"H", Kind::kCount, true, nullptr, "Hits allowed",
+     [](const SiteFreeAgent& p) { return p.pitch.hits; }, nullptr},
+};
+
+// One figure of a player: as the data holds it and as the page shows it.
+struct Figure {
+  long long value = 0;
+  std::string text;
+};
+
+Figure figure_of(const SiteFreeAgent& player, const Column& column) {
+  Figure figure;
+  if (column.kind == Kind::kThousandths) {
+    figure.text = fixed(column.rate(player), 3);
+    figure.value = thousandths(figure.text);
+  } else {
+    const int count = column.count(player);
+    figure.value = count;
+    figure.text = column.kind == Kind::kOuts ? innings(count) : std::to_string(count);
+  }
+  return figure;
+}
+
+// The letters of `text` as the page shows them, for lining up the plain list.
+size_t width_of(const std::string& text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return text.size();
+  }
+  const std::string letters = utf8_text(text);
+  return static_cast<size_t>(std::count_if(letters.begin(), letters.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+void pad(std::string& out, size_t width, size_t to) {
+  if (width < to) out.append(to - width, ' ');
+}
+
+struct Group {
+  bool pitchers;
+  const char* id;    // the section's id
+  const char* noun;  // "batters"
+  const Column* columns;
+  size_t column_count;
+  std::vector<const SiteFreeAgent*> players;
+  std::vector<size_t> numbers;  // each player's index among all free agents
+  std::vector<Figure> figures;  // player by player, column by column
+
+  const Figure& figure(size_t player, size_t column) const {
+    return figures[player * column_count + column];
+  }
+  void add(const SiteFreeAgent& player, size_t number) {
+    players.push_back(&player);
+    numbers.push_back(number);
+    for (size_t c = 0; c < column_count; ++c) figures.push_back(figure_of(player, columns[c]));
+  }
+};
+
+// The rule a rate column ranks by, as the page states it.
+void append_rule(std::string& out, const Group& group, int weeks) {
+  out += "<p class=\"note rule\">";
+  if (group.pitchers) {
+    out +=
+        "Sorted by ERA or Ratio, the list ranks only the pitchers with at least one inning (3 "
+        "outs) per week played: ";
+    out += std::to_string(weeks) + (weeks == 1 ? " inning" : " innings");
+  } else {
+    out += "Sorted by Avg, the list ranks only the batters with at least " +
+           std::to_string(kAtBatsPerWeek) + " at-bats per week played: ";
+    out += std::to_string(kAtBatsPerWeek * weeks) +
+           (kAtBatsPerWeek * weeks == 1 ? " at-bat" : " at-bats");
+  }
+  out +=
+      weeks == 0 ? " so far, as no week has been played" : " after week " + std::to_string(weeks);
+  out += ". Choose \xE2\x80\x9CInclude everyone\xE2\x80\x9D to rank them all.</p>\n";
+}
+
+void append_head(std::string& out, const Group& group, int weeks) {
   out += "<thead><tr>";
-  int index = 0;
-  for (const char* column : columns) {
-    const bool text = index++ < 3;  // Player, Pos, Team
-    out += text ? "<th class=\"text\" data-col=\"" : "<th data-col=\"";
-    out += column;
-    out += "\">";
-    out += column;
-    out += "</th>";
+  for (const char* text : {"Player", "Pos", "Team"}) {
+    out += "<th scope=\"col\" class=\"text\" data-col=\"";
+    out += text;
+    out += "\" data-kind=\"text\"><button type=\"button\">";
+    out += text;
+    out += "</button></th>";
+  }
+  for (size_t c = 0; c < group.column_count; ++c) {
+    const Column& column = group.columns[c];
+    out += "<th scope=\"col\" data-col=\"";
+    out += column.name;
+    out += "\" data-kind=\"";
+    out += column.kind == Kind::kOuts          ? "outs"
+           : column.kind == Kind::kThousandths ? "rate"
+                                               : "count";
+    out += '"';
+    if (column.low_first) out += " data-first=\"low\"";
+    if (column.qualifier != nullptr) {
+      // The least of the qualifying column: at-bats, or outs for IP.
+      const int least =
+          std::string(column.qualifier) == "IP" ? kOutsPerWeek * weeks : kAtBatsPerWeek * weeks;
+      out += " data-qualify=\"";
+      out += column.qualifier;
+      out += ':' + std::to_string(least) + '"';
+    }
+    out += "><button type=\"button\">";
+    out += column.name;
+    out += "<span class=\"visually-hidden\"> (";
+    out += column.label;
+    out += ")</span></button></th>";
   }
   out += "</tr></thead>\n";
 }
 
-void append_player(std::string& out, const SiteFreeAgent& player) {
-  const std::string positions = joined(player.positions);
-  out += "<tr data-pos=\"";
-  append_escaped(out, positions);
-  out += "\">";
-  append_element(out, "td", player.name, "class=\"text name\" data-col=\"Player\"");
-  append_element(out, "td", positions, "class=\"text\" data-col=\"Pos\"");
-  append_element(out, "td", player.mlb_team, "class=\"text\" data-col=\"Team\"");
+// Without the script: every player of the group as a line of lined-up plain text.
+void append_plain_list(std::string& out, const Group& group) {
+  size_t name_width = 6, pos_width = 3, team_width = 4;
+  const size_t count = group.players.size();
+  std::vector<std::string> positions(count);
+  std::vector<size_t> name_widths(count), pos_widths(count), team_widths(count);
+  for (size_t i = 0; i < count; ++i) {
+    const SiteFreeAgent& player = *group.players[i];
+    positions[i] = joined(player.positions);
+    name_widths[i] = width_of(player.name);
+    pos_widths[i] = width_of(positions[i]);
+    team_widths[i] = width_of(player.mlb_team);
+    name_width = std::max(name_width, std::min(kWidestName, name_widths[i]));
+    pos_width = std::max(pos_width, pos_widths[i]);
+    team_width = std::max(team_width, team_widths[i]);
+  }
+  std::vector<size_t> widths;
+  for (size_t c = 0; c < group.column_count; ++c) {
+    size_t widest = std::string(group.columns[c].name).size();
+    for (size_t i = 0; i < count; ++i) widest = std::max(widest, group.figure(i, c).text.size());
+    widths.push_back(widest);
+  }
+  out += "<pre class=\"plain-list\" tabindex=\"0\">";  // focusable, to scroll by keys
+  out += "Player";
+  pad(out, 6, name_width + 1);
+  out += "Pos";
+  pad(out, 3, pos_width + 1);
+  out += "Team";
+  pad(out, 4, team_width);
+  for (size_t c = 0; c < group.column_count; ++c) {
+    const std::string name = group.columns[c].name;
+    pad(out, name.size(), widths[c] + 1);
+    out += name;
+  }
+  out += '\n';
+  for (size_t i = 0; i < count; ++i) {
+    const SiteFreeAgent& player = *group.players[i];
+    append_escaped(out, player.name);
+    pad(out, name_widths[i], name_width + 1);
+    append_escaped(out, positions[i]);
+    pad(out, pos_widths[i], pos_width + 1);
+    append_escaped(out, player.mlb_team);
+    pad(out, team_widths[i], team_width);
+    for (size_t c = 0; c < group.column_count; ++c) {
+      const std::string& figure = group.figure(i, c).text;
+      pad(out, figure.size(), widths[c] + 1);
+      out += figure;
+    }
+    out += '\n';
+  }
+  out += "</pre>";
 }
 
-void append_table(std::string& out, const SiteModel& model, bool pitchers) {
-  size_t count = 0;
-  for (const SiteFreeAgent& player : model.free_agents) count += player.pitcher == pitchers;
-  out += pitchers ? "<section id=\"pitchers\">\n<h2>Pitchers</h2>\n"
-                  : "<section id=\"batters\">\n<h2>Batters</h2>\n";
-  out += "<div class=\"scroll\"><table class=\"free-agents\">\n<caption>" + std::to_string(count) +
-         (pitchers ? " pitchers" : " batters") + "</caption>\n";
-  if (pitchers) {
-    append_head(out, {"Player", "Pos", "Team", "IP", "W", "Sv", "ERA", "Ratio", "ER", "BB", "H"});
-  } else {
-    append_head(out, {"Player", "Pos", "Team", "AB", "H", "HR", "RBI", "SB", "Avg"});
-  }
-  out += "<tbody>\n";
-  for (const SiteFreeAgent& player : model.free_agents) {
-    if (player.pitcher != pitchers) continue;
-    append_player(out, player);
-    if (pitchers) {
-      const SitePitching& p = player.pitch;
-      append_figure(out, "IP", innings(p.outs));
-      append_figure(out, "W", std::to_string(p.wins));
-      append_figure(out, "Sv", std::to_string(p.saves));
-      append_figure(out, "ERA", fixed(p.era, 3));
-      append_figure(out, "Ratio", fixed(p.ratio, 3));
-      append_figure(out, "ER", std::to_string(p.earned_runs));
-      append_figure(out, "BB", std::to_string(p.walks));
-      append_figure(out, "H", std::to_string(p.hits));
-    } else {
-      const SiteBatting& b = player.bat;
-      append_figure(out, "AB", std::to_string(b.at_bats));
-      append_figure(out, "H", std::to_string(b.hits));
-      append_figure(out, "HR", std::to_string(b.home_runs));
-      append_figure(out, "RBI", std::to_string(b.rbi));
-      append_figure(out, "SB", std::to_string(b.stolen_bases));
-      append_figure(out, "Avg", fixed(b.average, 3));
+void append_section(std::string& out, const Group& group, int weeks) {
+  const std::string id = group.id;
+  out += "<section id=\"" + id + "\" aria-labelledby=\"" + id + "-heading\">\n<h2 id=\"" + id +
+         "-heading\">" + (group.pitchers ? "Pitchers" : "Batters") + "</h2>\n";
+  // The script fills the table a page at a time and shows this part; without it the plain list
+  // below shows instead.
+  out += "<div class=\"fa-view\" hidden>\n";
+  append_rule(out, group, weeks);
+  out +=
+      "<p class=\"fa-tools\" hidden><label><input type=\"checkbox\" class=\"fa-everyone\"> "
+      "Include everyone</label></p>\n";
+  out += "<div class=\"scroll\"><table class=\"free-agents\" id=\"" + id + "-table\">\n<caption>" +
+         std::to_string(group.players.size()) + ' ' + group.noun + "</caption>\n";
+  append_head(out, group, weeks);
+  out += "<tbody></tbody></table></div>\n<nav class=\"pager\" aria-label=\"Pages of ";
+  out += group.noun;
+  out += "\"></nav>\n</div>\n<noscript><p class=\"note\">All " +
+         std::to_string(group.players.size()) + ' ' + group.noun +
+         " in the order written; with JavaScript the page filters and sorts them.</p>";
+  append_plain_list(out, group);
+  out += "</noscript>\n</section>\n";
+}
+
+// The columns of a group as JSON arrays. "runs" gives the players' numbers among all free
+// agents as runs of consecutive numbers: [first, count, first, count, ...].
+void append_data(std::string& out, const Group& group, SharedTexts& positions, SharedTexts& clubs) {
+  const auto list = [&](const char* field, const auto& value_of) {
+    out += '"';
+    out += field;
+    out += "\":[";
+    for (size_t i = 0; i < group.players.size(); ++i) {
+      if (i > 0) out += ',';
+      value_of(i);
     }
-    out += "</tr>\n";
+    out += ']';
+  };
+  out += "{\"runs\":[";
+  for (size_t i = 0; i < group.numbers.size();) {
+    size_t end = i + 1;
+    while (end < group.numbers.size() && group.numbers[end] == group.numbers[end - 1] + 1) ++end;
+    if (i > 0) out += ',';
+    append_number(out, static_cast<long long>(group.numbers[i]));
+    out += ',';
+    append_number(out, static_cast<long long>(end - i));
+    i = end;
   }
-  out += "</tbody></table></div>\n</section>\n";
+  out += "],\n";
+  list("Player", [&](size_t i) { append_script_string(out, group.players[i]->name); });
+  out += ",\n";
+  list("Pos", [&](size_t i) {
+    append_number(out,
+                  static_cast<long long>(positions.number(joined(group.players[i]->positions))));
+  });
+  out += ",\n";
+  list("Team", [&](size_t i) {
+    append_number(out, static_cast<long long>(clubs.number(group.players[i]->mlb_team)));
+  });
+  for (size_t c = 0; c < group.column_count; ++c) {
+    out += ",\n";
+    list(group.columns[c].name, [&](size_t i) { append_number(out, group.figure(i, c).value); });
+  }
+  out += '}';
 }
 
 }  // namespace
 
 std::string free_agents_page(const SiteModel& model) {
+  Group batters{false, "batters", "batters", kBatting, std::size(kBatting), {}, {}, {}};
+  Group pitchers{true, "pitchers", "pitchers", kPitching, std::size(kPitching), {}, {}, {}};
+  for (size_t i = 0; i < model.free_agents.size(); ++i) {
+    const SiteFreeAgent& player = model.free_agents[i];
+    (player.pitcher ? pitchers : batters).add(player, i);
+  }
+  const int weeks = static_cast<int>(model.weeks.size());
+
   std::string out;
-  out.reserve(256 + model.free_agents.size() * 400);
+  out.reserve(4096 + model.free_agents.size() * 130);
   const PageFrame frame{"Free agents", "", kFreeAgentScript};
   begin_page(out, model, frame);
   out += "<h1>Free agents</h1>\n<p class=\"as-of\">";
   out += std::to_string(model.free_agents.size()) + " players, year to date";
   if (!model.weeks.empty()) {
-    out += " as of week " + std::to_string(model.weeks.size()) + " (";
+    out += " as of week " + std::to_string(weeks) + " (";
     append_escaped(out, model.weeks.back().date);
     out += ")";
   }
   out += "</p>\n";
-  // The script shows these links and makes the headers sort; without it they stay hidden.
+  // The script shows these links and the tables; without it they stay hidden.
   out +=
-      "<nav id=\"filter\" class=\"filter\" hidden>Position: <a href=\"#\" "
-      "data-pos=\"\">All</a>";
+      "<nav id=\"filter\" class=\"filter\" aria-label=\"Position\" hidden>Position: <a "
+      "href=\"#\" data-pos=\"\">All</a>";
   for (const char* position : kPositions) {
     out += " <a href=\"#pos=";
     out += position;
@@ -122,11 +353,25 @@ std::string free_agents_page(const SiteModel& model) {
     out += "</a>";
   }
   out +=
-      "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort by "
-      "it; choose it again to turn the order round.</p>\n";
+      "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort its "
+      "table by it; choose it again to turn the order round.</p>\n";
   out += "<pre id=\"script-errors\" hidden></pre>\n";
-  append_table(out, model, false);
-  append_table(out, model, true);
+  append_section(out, batters, weeks);
+  append_section(out, pitchers, weeks);
+
+  // The lists of shared texts come last, once the players have filled them.
+  SharedTexts positions, clubs;
+  out += "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
+  out += std::to_string(weeks);
+  out += ",\n\"batters\":";
+  append_data(out, batters, positions, clubs);
+  out += ",\n\"pitchers\":";
+  append_data(out, pitchers, positions, clubs);
+  out += ",\n\"positions\":";
+  positions.append_json(out);
+  out += ",\n\"clubs\":";
+  clubs.append_json(out);
+  out += "}</script>\n";
   end_page(out, model, frame);
   return out;
 }

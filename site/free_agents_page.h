@@ -1,6 +1,8 @@
-// free-agents.html: every free agent with his positions, team and year-to-date figures. The
-// page's script filters the rows by position and sorts them by a column, keeping the choice in
-// the URL (free-agents.html#pos=SS&sort=HR); without it the full list shows.
+// free-agents.html: every free agent with his positions, team and year-to-date figures. The rows
+// are data in the page; its script shows them a page of rows at a time, filtered by position and
+// sorted by any column of each table, keeping the choice in the URL
+// (free-agents.html#pos=SS&sort=HR&psort=ERA). Without the script the page lists every free agent
+// as plain text.
 #pragma once
 
 #include <string>
@@ -12,7 +14,14 @@ namespace site {
 /// The script file the page loads, beside it in the site folder.
 extern const char* const kFreeAgentScript;
 
-/// The page. Each player's row is <tr data-pos="SS 2B">, each cell names its column in data-col.
+/// The least a player needs, per week played, to be ranked by a rate column by default: at-bats
+/// for Avg, outs for ERA and Ratio.
+inline constexpr int kAtBatsPerWeek = 2;
+inline constexpr int kOutsPerWeek = 3;
+
+/// The page. Its data is the JSON of <script type="application/json" id="free-agent-data">: for
+/// batters and pitchers, one array per column (the figures as counts; IP in outs; Avg, ERA and
+/// Ratio in thousandths, as shown), and each player's number among all free agents.
 std::string free_agents_page(const SiteModel& model);
 
 }  // namespace site

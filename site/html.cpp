@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "site/search_field.h"
 #include "site/site_model.h"
 #include "site/utf8.h"
 
@@ -110,7 +111,9 @@ void begin_page(std::string& out, const SiteModel& model, const PageFrame& frame
     out += link[1];
     out += "</a> ";
   }
-  out += "</nav>\n</header>\n<main>\n";
+  out += "</nav>\n";
+  append_search_field(out, frame.root);
+  out += "</header>\n<main>\n";
 }
 
 void end_page(std::string& out, const SiteModel& model, const PageFrame& frame) {

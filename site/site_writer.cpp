@@ -13,6 +13,7 @@
 #include "site/free_agents_page.h"
 #include "site/index_page.h"
 #include "site/moves_page.h"
+#include "site/search_field.h"
 #include "site/standings_files.h"
 #include "site/team_page.h"
 #include "site/week_pages.h"
@@ -61,6 +62,10 @@ std::vector<SiteFile> site_files() {
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kRaceScriptText); }},
       {"moves.js",
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kMovesScriptText); }},
+      {site::kSearchScript,
+       [](const SiteModel&, const TeamFiles&) { return std::string(site::kSearchScriptText); }},
+      {site::kPlayersScript,
+       [](const SiteModel& m, const TeamFiles& t) { return site::players_script(m, t); }},
   };
 }
 

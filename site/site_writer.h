@@ -24,8 +24,8 @@ bool is_week_page_name(std::string_view name);
 inline constexpr std::string_view kTeamFolder = "teams";
 
 /// Writes the site into `folder`, which must exist: the files of site_file_names(), week-N.html
-/// for each week and teams/CODE.html for each team. Nothing is written outside it. Between files it asks
-/// `interrupted` (when given) and stops when that returns true. On failure returns false, with
-/// the reason in *error.
+/// for each week and teams/CODE.html for each team. Nothing is written outside it. Between
+/// files it asks `interrupted` (when given) and stops when that returns true. On failure returns
+/// false, with the reason in *error.
 bool write_site(const SiteModel& model, const std::string& folder, std::string* error,
                 const std::function<bool()>& interrupted = {});

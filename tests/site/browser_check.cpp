@@ -1,8 +1,7 @@
-// Opens a written site in headless Chromium from file:// and checks the pages as they stand after
-// their scripts ran (--dump-dom): the free-agent filter and sort, no script error; and keeps a
-// screenshot of index.html for a person to look at.
+// Writes a site from a generated season and opens its index.html in headless Chromium from file://,
+// keeping a screenshot for a person to look at. (The checks of the pages themselves are node
+// scripts in browser/.)
 //
-//   site_browser_check filter|sort SITES_DIR
 //   site_browser_check screenshot SITES_DIR PNG
 //
 // Exits 0 when the check holds, 1 when it fails, 77 when no Chromium is installed (1 under CI,
@@ -10,13 +9,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,151 +107,6 @@ std::string run_browser(const std::string& browser, const std::string& url,
   return output;
 }
 
-// One opening tag of a serialized DOM: its attributes, and where its content starts.
-struct Tag {
-  std::map<std::string, std::string> attributes;
-  size_t content = 0;
-  bool has(const std::string& name) const { return attributes.count(name) > 0; }
-  std::string get(const std::string& name) const {
-    auto it = attributes.find(name);
-    return it == attributes.end() ? "" : it->second;
-  }
-};
-
-// The opening tags named `name` in html[from, to).
-std::vector<Tag> tags(const std::string& html, const std::string& name, size_t from = 0,
-                      size_t to = std::string::npos) {
-  std::vector<Tag> found;
-  const std::string open = "<" + name;
-  to = std::min(to, html.size());
-  for (size_t at = html.find(open, from); at != std::string::npos && at < to;
-       at = html.find(open, at + 1)) {
-    size_t i = at + open.size();
-    if (i >= html.size() || (html[i] != ' ' && html[i] != '>' && html[i] != '/')) continue;
-    Tag tag;
-    while (i < html.size() && html[i] != '>') {
-      while (i < html.size() && html[i] == ' ') ++i;
-      const size_t start = i;
-      while (i < html.size() && html[i] != '=' && html[i] != ' ' && html[i] != '>') ++i;
-      std::string attribute = html.substr(start, i - start);
-      std::string value;
-      if (i < html.size() && html[i] == '=' && i + 1 < html.size() && html[i + 1] == '"') {
-        const size_t end = html.find('"', i + 2);
-        value = html.substr(i + 2, end - i - 2);
-        i = end + 1;
-      }
-      if (!attribute.empty() && attribute != "/") tag.attributes[attribute] = value;
-    }
-    tag.content = i + 1;
-    found.push_back(tag);
-  }
-  return found;
-}
-
-std::vector<std::string> words(const std::string& text) {
-  std::vector<std::string> list;
-  std::stringstream in(text);
-  for (std::string word; in >> word;) list.push_back(word);
-  return list;
-}
-
-// A free agent's row as the browser left it.
-struct Row {
-  std::vector<std::string> positions;
-  bool hidden;
-  std::map<std::string, std::string> cells;  // by data-col
-};
-
-std::vector<Row> rows_of(const std::string& html) {
-  std::vector<Row> rows;
-  for (const Tag& tr : tags(html, "tr")) {
-    if (!tr.has("data-pos")) continue;
-    Row row{words(tr.get("data-pos")), tr.has("hidden"), {}};
-    const size_t end = html.find("</tr>", tr.content);
-    for (const Tag& td : tags(html, "td", tr.content, end)) {
-      row.cells[td.get("data-col")] =
-          html.substr(td.content, html.find("</td>", td.content) - td.content);
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// The page's script ran to its end and caught no error.
-void check_script_ran(const std::string& html) {
-  const std::vector<Tag> root = tags(html, "html");
-  check(!root.empty() && root[0].get("data-script") == "ready", "the page's script ran to its end");
-  const size_t box = html.find("<pre id=\"script-errors\"");
-  check(box != std::string::npos, "the page has its script-error box");
-  if (box == std::string::npos) return;
-  const size_t start = html.find('>', box) + 1;
-  const std::string caught = html.substr(start, html.find("</pre>", start) - start);
-  check(caught.empty(), "no script error, but the page caught: " + caught);
-}
-
-bool holds_ss(const Row& row) {
-  return std::find(row.positions.begin(), row.positions.end(), "SS") != row.positions.end();
-}
-
-// The visible batters' home runs, top to bottom.
-std::vector<int> visible_home_runs(const std::vector<Row>& rows) {
-  std::vector<int> runs;
-  for (const Row& row : rows) {
-    if (!row.hidden && row.cells.count("HR")) runs.push_back(std::stoi(row.cells.at("HR")));
-  }
-  return runs;
-}
-
-bool falling(const std::vector<int>& values) {
-  return std::is_sorted(values.begin(), values.end(), std::greater<int>());
-}
-
-void check_filter(const std::string& browser, const SiteModel& model, const fs::path& site) {
-  const std::string page = "file://" + (site / "free-agents.html").string();
-  const std::string html = run_browser(browser, page + "#pos=SS", {"--dump-dom"});
-  check_script_ran(html);
-  const std::vector<Row> rows = rows_of(html);
-  check(rows.size() == model.free_agents.size(), "every free agent has his row");
-  size_t shown = 0, eligible = 0;
-  for (const Row& row : rows) {
-    shown += !row.hidden;
-    check(row.hidden != holds_ss(row), "a row is shown exactly when its player plays SS");
-  }
-  for (const SiteFreeAgent& player : model.free_agents) {
-    eligible += std::count(player.positions.begin(), player.positions.end(), "SS");
-  }
-  check(shown == eligible && shown > 0, "#pos=SS shows " + std::to_string(shown) + " of the " +
-                                            std::to_string(eligible) + " players at SS");
-}
-
-void check_sort(const std::string& browser, const fs::path& site) {
-  const std::string page = "file://" + (site / "free-agents.html").string();
-  const std::string written = [&] {
-    std::ifstream in(site / "free-agents.html");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }();
-  check(!falling(visible_home_runs(rows_of(written))), "the page is written in another order");
-
-  const std::string html = run_browser(browser, page + "#sort=HR", {"--dump-dom"});
-  check_script_ran(html);
-  const std::vector<Row> rows = rows_of(html);
-  const std::vector<int> runs = visible_home_runs(rows);
-  check(runs.size() == static_cast<size_t>(
-                           std::count_if(rows.begin(), rows.end(),
-                                         [](const Row& r) { return r.cells.count("HR") > 0; })) &&
-            !runs.empty(),
-        "#sort=HR hides no batter");
-  check(falling(runs), "#sort=HR puts the batters in falling HR order");
-
-  const std::string both = run_browser(browser, page + "#pos=SS&sort=HR", {"--dump-dom"});
-  check_script_ran(both);
-  const std::vector<Row> filtered = rows_of(both);
-  for (const Row& row : filtered) check(row.hidden != holds_ss(row), "#pos=SS&sort=HR filters");
-  check(falling(visible_home_runs(filtered)), "#pos=SS&sort=HR sorts the shown rows");
-}
-
 void check_screenshot(const std::string& browser, const fs::path& site, const fs::path& png) {
   std::error_code ignored;
   fs::remove(png, ignored);
@@ -274,9 +125,8 @@ void check_screenshot(const std::string& browser, const fs::path& site, const fs
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  if (argc < 3 || (what == "screenshot" && argc < 4)) {
-    std::cerr << "usage: site_browser_check filter|sort SITES_DIR\n"
-                 "       site_browser_check screenshot SITES_DIR PNG\n";
+  if (argc != 4 || what != "screenshot") {
+    std::cerr << "usage: site_browser_check screenshot SITES_DIR PNG\n";
     return 2;
   }
   const std::string browser = find_browser();
@@ -302,16 +152,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (what == "filter") {
-    check_filter(browser, model, site);
-  } else if (what == "sort") {
-    check_sort(browser, site);
-  } else if (what == "screenshot") {
-    check_screenshot(browser, site, fs::absolute(argv[3]));
-  } else {
-    std::cerr << "no such check: " << what << "\n";
-    return 2;
-  }
+  check_screenshot(browser, site, fs::absolute(argv[3]));
   std::cout << what << ": " << (failures == 0 ? "passed" : "failed") << "\n";
   return failures == 0 ? 0 : 1;
 }

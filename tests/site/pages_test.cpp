@@ -215,43 +215,6 @@ TEST(IndexPage, RaceChartHasALinePerTeamAndAPointPerWeek) {
   EXPECT_EQ(top_team, model.teams[leader].code);
 }
 
-TEST(FreeAgentPage, RowsNameTheirPositionsAndCellsTheirColumns) {
-  SiteModel model = league_with({{"A", "Ay"}}, {{8}});
-  SiteFreeAgent batter;
-  batter.name = "Doe J";
-  batter.mlb_team = "BAL";
-  batter.positions = {"SS", "2B"};
-  batter.bat = {200, 61, 12, 40, 7, 0.305};
-  SiteFreeAgent pitcher;
-  pitcher.name = "Roe T";
-  pitcher.mlb_team = "TOR";
-  pitcher.positions = {"P"};
-  pitcher.pitcher = true;
-  pitcher.pitch = {137, 4, 2, 16, 14, 40, 3.153, 1.182};
-  model.free_agents = {batter, pitcher};
-  const WrittenSite site(model);
-  ASSERT_TRUE(site.written()) << site.error();
-  const std::string page = site.read("free-agents.html");
-
-  const std::string doe = row_with(page, ">Doe J<");
-  EXPECT_EQ(doe.find("<tr data-pos=\"SS 2B\">"), 0u);
-  for (const char* cell :
-       {"data-col=\"AB\">200<", "data-col=\"H\">61<", "data-col=\"HR\">12<", "data-col=\"RBI\">40<",
-        "data-col=\"SB\">7<", "data-col=\"Avg\">0.305<"}) {
-    EXPECT_NE(doe.find(cell), std::string::npos) << cell;
-  }
-  const std::string roe = row_with(page, ">Roe T<");
-  EXPECT_EQ(roe.find("<tr data-pos=\"P\">"), 0u);
-  for (const char* cell : {"data-col=\"IP\">45.2<", "data-col=\"W\">4<", "data-col=\"Sv\">2<",
-                           "data-col=\"ERA\">3.153<", "data-col=\"Ratio\">1.182<",
-                           "data-col=\"ER\">16<", "data-col=\"BB\">14<", "data-col=\"H\">40<"}) {
-    EXPECT_NE(roe.find(cell), std::string::npos) << cell;
-  }
-  // Without the script every row shows.
-  EXPECT_EQ(doe.find("hidden"), std::string::npos);
-  EXPECT_EQ(roe.find("hidden"), std::string::npos);
-}
-
 TEST(TeamPage, HoldsItsListsTotalsAndCategoryPlacesByWeek) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{12, 12}, {12, 12}});
   model.standings[1].year[0].points = {1.5, 2, 2, 1, 1, 1, 2, 2};
@@ -384,7 +347,7 @@ TEST(Site, NeedsNothingFromOutsideItsFolder) {
   const std::string style = site.read("style.css");
   EXPECT_EQ(style.find("url("), std::string::npos);
   EXPECT_EQ(style.find("@import"), std::string::npos);
-  for (const char* name : {"free-agents.js", "race.js", "moves.js"}) {
+  for (const char* name : {"free-agents.js", "race.js", "moves.js", "search.js", "players.js"}) {
     const std::string script = site.read(name);
     EXPECT_FALSE(script.empty()) << name;
     for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
@@ -428,10 +391,10 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {});  // before the first week
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
-  const std::vector<std::string> expected = {"free-agents.html", "free-agents.js", "index.html",
-                                             "moves.html",       "moves.js",       "race.js",
-                                             "reach.csv",        "standings.csv",  "standings.json",
-                                             "style.css",        "teams/A.html",   "teams/B.html"};
+  const std::vector<std::string> expected = {
+      "free-agents.html", "free-agents.js", "index.html",   "moves.html",  "moves.js",
+      "players.js",       "race.js",        "reach.csv",    "search.js",   "standings.csv",
+      "standings.json",   "style.css",      "teams/A.html", "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
   EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);

@@ -138,10 +138,12 @@ check ">/dev/full"
 
 # A full disk keeps the old site, on a small file system of its own.
 if unshare -m true 2>/dev/null; then
-  # Room for the old site, not for the new one beside it.
+  # Room for the old site and half the new one beside it.
   mkdir "$work/disk"
+  "$site" -o "$work/early-site" early.dat >/dev/null 2>&1
+  room=$(($(du -sk "$work/early-site" | cut -f1) + $(du -sk site | cut -f1) / 2))
   # shellcheck disable=SC2016
-  unshare -m bash -c 'mount -t tmpfs -o size=10m none "$2" &&
+  unshare -m bash -c 'mount -t tmpfs -o size='"$room"'k none "$2" &&
     "$0" -o "$2/site" early.dat >/dev/null 2>&1 && cp -r "$2/site" "$1/before" &&
     "$0" -o "$2/site" league.dat >/dev/null 2>"$1/err"; echo $? >"$1/status"
     diff -r "$1/before" "$2/site" >/dev/null || echo "the old site changed" >>"$1/status"

@@ -1,0 +1,184 @@
+// The browser benchmark of diamax-site: headless Chromium on the free-agent page of the
+// 20,000-player season. See bench/README.md.
+//
+//   node bench/site_browser.js [--runs N] [--seed S] [BUILD_DIR]
+//
+// BUILD_DIR (default build-bench, as bench/run.sh leaves it) must hold diamax-site and
+// tools/season_generator. The season goes to bench/work/browser-20000/ (made once; the same
+// arguments give the same bytes) and its site to bench/work/browser-20000/site/. Each run opens the
+// page afresh and times, in the page: navigation to usable (the script ready and its first rows
+// painted), a filter, sorts, turning a page, reading the search's data and each keystroke of a
+// search, every step up to the frame painted after it. Prints the medians and the page's size.
+// Needs node and the npm packages of tests/site/browser (tools/install-deps).
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
+const here = __dirname;
+const repo = path.resolve(here, '..');
+const lib = require(path.join(repo, 'tests/site/browser/lib.js'));
+
+let runs = 7;
+let seed = '1993';
+let build = path.join(repo, 'build-bench');
+for (let i = 2; i < process.argv.length; ++i) {
+  const arg = process.argv[i];
+  if (arg === '--runs') runs = Number(process.argv[++i]);
+  else if (arg === '--seed') seed = process.argv[++i];
+  else if (arg === '-h' || arg === '--help') {
+    console.log('usage: node bench/site_browser.js [--runs N] [--seed S] [BUILD_DIR]');
+    process.exit(0);
+  } else build = path.resolve(arg);
+}
+if (!(runs > 0)) {
+  console.error('site_browser.js: --runs needs a positive number');
+  process.exit(2);
+}
+const diamaxSite = path.join(build, 'diamax-site');
+const generator = path.join(build, 'tools', 'season_generator');
+for (const program of [diamaxSite, generator]) {
+  if (!fs.existsSync(program)) {
+    console.error(`site_browser.js: ${program} is missing; build it first (bench/run.sh does)`);
+    process.exit(2);
+  }
+}
+
+const season = path.join(here, 'work', 'browser-20000');
+const site = path.join(season, 'site');
+if (!fs.existsSync(path.join(season, 'league.dat'))) {
+  console.log(`== generating the season into ${season}`);
+  childProcess.execFileSync(generator, [season, '15', '20000', '30', seed, '1'], {stdio: 'ignore'});
+}
+fs.rmSync(site, {recursive: true, force: true});
+childProcess.execFileSync(diamaxSite, ['-o', site, 'league.dat'], {cwd: season, stdio: 'ignore'});
+const url = `file://${path.join(site, 'free-agents.html')}`;
+
+// Records, from the page's own clock (0 at navigation), when its script says it is ready and
+// when the frame after that is painted.
+function watchReady() {
+  window.benchReady = new Promise((resolve) => {
+    const seen = () => {
+      if (document.documentElement.getAttribute('data-script') !== 'ready') return false;
+      const ready = performance.now();
+      requestAnimationFrame(() => setTimeout(() => resolve({ready, painted: performance.now()}), 0));
+      return true;
+    };
+    const observer = new MutationObserver(() => { if (seen()) observer.disconnect(); });
+    observer.observe(document, {attributes: true, subtree: true, attributeFilter: ['data-script']});
+  });
+}
+
+// The steps of one run, timed in the page: each from the click (or keystroke) to the frame
+// painted after its result.
+async function steps() {
+  const painted = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  const times = {};
+  async function click(label, selector, changesHash = true) {
+    const element = document.querySelector(selector);
+    const start = performance.now();
+    const changed = changesHash
+      ? new Promise((r) => window.addEventListener('hashchange', r, {once: true})) : null;
+    element.click();
+    if (changed) await changed;
+    await painted();
+    times[label] = performance.now() - start;
+  }
+  const rows = (id) => document.querySelectorAll(`#${id} tbody tr`).length;
+  times.elements = document.getElementsByTagName('*').length;
+  await click('filter #pos=SS', '#filter a[data-pos="SS"]');
+  await click('filter back to All', '#filter a[data-pos=""]');
+  await click('sort batters by HR', '#batters th[data-col="HR"] button');
+  await click('sort batters by Player', '#batters th[data-col="Player"] button');
+  await click('sort pitchers by ERA (qualified)', '#pitchers th[data-col="ERA"] button');
+  await click('ERA, include everyone', '#pitchers .fa-everyone');
+  await click('next page of batters',
+              '#batters .pager button[data-page="1"]:not([disabled])', false);
+  if (rows('batters') === 0 || rows('pitchers') === 0) throw new Error('a table shows no rows');
+
+  const input = document.getElementById('player-search-q');
+  let start = performance.now();
+  input.focus();
+  await new Promise((resolve) => {
+    const wait = () => (window.diamaxPlayers ? resolve() : setTimeout(wait, 1));
+    wait();
+  });
+  await painted();
+  times['search data read (first focus)'] = performance.now() - start;
+  const keys = [];
+  for (const query of ['ab', 'son', 'mar']) {
+    input.value = '';
+    for (const letter of query) {
+      start = performance.now();
+      input.value += letter;
+      input.dispatchEvent(new Event('input', {bubbles: true}));
+      await painted();
+      keys.push(performance.now() - start);
+    }
+  }
+  if (document.querySelectorAll('#player-search-results a').length === 0) {
+    throw new Error('the search found nobody');
+  }
+  times.keys = keys;
+  return times;
+}
+
+function median(values) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function size(name) { return fs.statSync(path.join(site, name)).size; }
+function grouped(n) { return n.toLocaleString('en-US'); }
+
+lib.run('site_browser', async (browser) => {
+  const samples = {};
+  const add = (label, value) => (samples[label] = samples[label] || []).push(value);
+  let elements = 0;
+  for (let run = 0; run < runs; ++run) {
+    const page = await browser.newPage();
+    await page.setViewport({width: 1280, height: 900});
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.evaluateOnNewDocument(watchReady);
+    const wallStart = Date.now();
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
+    const ready = await page.evaluate(() => window.benchReady);
+    add('wall', Date.now() - wallStart);
+    add('usable (navigation to controls working, first rows painted)', ready.painted);
+    const times = await page.evaluate(steps);
+    elements = times.elements;
+    for (const [label, value] of Object.entries(times)) {
+      if (label === 'elements') continue;
+      if (label === 'keys') value.forEach((v) => add('search, per keystroke', v));
+      else add(label, value);
+    }
+    if (errors.length) throw new Error(`script errors: ${errors.join('; ')}`);
+    await page.close();
+  }
+
+  const html = size('free-agents.html');
+  const opened = html + size('free-agents.js') + size('search.js') + size('style.css');
+  const version = await browser.version();
+  console.log(`== free-agents.html of the 20,000-player season (15 teams, 30 weeks, seed ${seed}) ` +
+              `in headless ${version}, 1280x900, medians of ${runs} runs`);
+  const players = size('players.js');
+  console.log(`   page: ${grouped(html)} bytes of HTML; ${grouped(opened)} with the style sheet and ` +
+              `scripts it opens with; ${grouped(opened + players)} with the search's players.js ` +
+              `(${grouped(players)}), read at the first use of the field`);
+  console.log(`   ${grouped(elements)} elements after opening; load average ` +
+              `${fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+  console.log('');
+  console.log('| step | median ms | fastest | slowest |');
+  console.log('|---|---|---|---|');
+  for (const [label, values] of Object.entries(samples)) {
+    if (label === 'wall') continue;
+    console.log(`| ${label} | ${median(values).toFixed(1)} | ${Math.min(...values).toFixed(1)} | ` +
+                `${Math.max(...values).toFixed(1)} |`);
+  }
+  console.log('');
+  console.log(`   (wall time from the benchmark's goto to usable: median ${median(samples.wall)} ms; ` +
+              'each step is timed in the page from its click or keystroke to the next painted frame)');
+});
