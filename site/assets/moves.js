@@ -60,8 +60,12 @@
     }
   }
 
+  // A new team replaces the team and week in the address; other keys (the search's q=) stay.
   select.addEventListener('change', () => {
-    location.hash = select.value === '' ? '' : 'team=' + encodeURIComponent(select.value);
+    const kept = location.hash.replace(/^#/, '').split('&').filter(
+        (part) => part.indexOf('=') > 0 && !/^(team|week)=/.test(part));
+    if (select.value !== '') kept.unshift('team=' + encodeURIComponent(select.value));
+    location.hash = kept.join('&');
   });
   window.addEventListener('hashchange', apply);
   select.parentNode.hidden = false;
