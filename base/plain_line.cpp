@@ -178,11 +178,3 @@ int scan_plain_words(const char* text, std::size_t available, std::size_t max_le
   *consumed = marks.feed + 1;
   return word_count;
 }
-
-int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
-                    WordSpan* words, int max_words, std::size_t* consumed) {
-  PlainWords found;
-  int count = scan_plain_words(text, available, max_length, found, max_words, consumed);
-  for (int k = 0; k < count; ++k) words[k] = found[k];
-  return count;
-}

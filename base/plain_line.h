@@ -29,13 +29,9 @@ struct PlainWords {
 int scan_plain_words(const char* text, std::size_t available, std::size_t max_length,
                      PlainWords& words, int max_words, std::size_t* consumed);
 
-/// The same with the words stored as spans.
-int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
-                    WordSpan* words, int max_words, std::size_t* consumed);
-
 /// A word of decimal digits as a 16-bit count: its value's low 16 bits, as a loop of
 /// v = v * 10 + digit in 16 bits gives it. False when the word holds any other byte. The word
-/// must be followed by at least 8 readable bytes (a word scan_plain_line found is).
+/// must be followed by at least 8 readable bytes (a word scan_plain_words found is).
 inline bool plain_count(const WordSpan& word, uint16_t* value) {
   std::size_t length = word.length;
   if (length == 1) {

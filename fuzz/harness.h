@@ -339,7 +339,7 @@ inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
 constexpr std::size_t kPlainLineLength = 199;
 constexpr int kPlainLineWords = 50;
 
-/// Whether scan_plain_line, and plain_count on each word it finds, agree with the byte-wise
+/// Whether scan_plain_words, and plain_count on each word it finds, agree with the byte-wise
 /// reading of the input as the rest of a read block: the first line is taken exactly when its feed
 /// lies within the input, it is short enough, holds no quote, apostrophe, backslash or NUL and has
 /// few enough words, and then with split_words' words; a count is what a 16-bit loop reads. What
@@ -348,12 +348,12 @@ inline bool plain_line_agrees(const uint8_t* data, std::size_t size) {
   // Exactly the slack readable, so that the sanitizers catch a read beyond it.
   std::vector<char> block(size + kReadSlack);
   if (size > 0) std::memcpy(block.data(), data, size);
-  auto scan = [&](char even, char odd, WordSpan* words, std::size_t* consumed) {
+  auto scan = [&](char even, char odd, PlainWords& words, std::size_t* consumed) {
     for (std::size_t i = size; i < block.size(); ++i) block[i] = (i - size) % 2 == 0 ? even : odd;
-    return scan_plain_line(block.data(), size, kPlainLineLength, words, kPlainLineWords, consumed);
+    return scan_plain_words(block.data(), size, kPlainLineLength, words, kPlainLineWords, consumed);
   };
-  WordSpan words[kPlainLineWords];
-  WordSpan again[kPlainLineWords];
+  PlainWords words;
+  PlainWords again;
   std::size_t consumed = 0;
   std::size_t consumed_again = 0;
   const int count = scan('\n', '"', words, &consumed);
@@ -376,7 +376,7 @@ inline bool plain_line_agrees(const uint8_t* data, std::size_t size) {
   if (count < 0) return true;
   if (consumed != feed + 1 || consumed_again != consumed) return false;
   for (int i = 0; i < count; ++i) {
-    const WordSpan& word = words[i];
+    const WordSpan word = words[i];
     if (again[i].text != word.text || again[i].length != word.length) return false;
     if (word.text < block.data() || word.text + word.length > block.data() + line.size() ||
         word.length != std::strlen(tokens[i]) ||

@@ -255,16 +255,6 @@ std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diag
   return groups;
 }
 
-void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group) {
-  TextBuffer rows;
-  print_rows(out, group, false, rows);
-  print_end(out, group, !group.rows.empty());
-}
-
-void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups) {
-  for (const FreeAgentGroup& group : groups) print_free_agent_group(out, group);
-}
-
 void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag) {
   std::vector<uint16_t> bits = free_agent_group_bits();
   std::vector<Candidates> candidates = collect_candidates(season.players, bits);

@@ -35,8 +35,7 @@ std::string group(const std::string& title, const std::string& lines) {
 class FreeAgentsTest : public LeagueTest {
  protected:
   std::string write_list() {
-    return capture_stream(
-        [&](std::FILE* out) { print_free_agents(out, compute_free_agents(season(), &diag())); });
+    return capture_stream([&](std::FILE* out) { write_free_agents(out, season(), &diag()); });
   }
 
   void set_week(int16_t week) { calendar().current_interval = week; }

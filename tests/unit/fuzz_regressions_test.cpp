@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFuzzDir = fs::path(DIAMAX_FIXTURES "/../..").lexically_normal() / "fuzz";
+const fs::path kFuzzDir = fs::path(DIAMAX_SOURCE_DIR) / "fuzz";
 
 std::vector<uint8_t> read_bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -219,9 +219,8 @@ TEST_P(HostileSeason, PlayersBeyondTheCountAreKeptFoundAndListed) {
   expected += "\n\n\n\n";
   std::string list;
   std::string list_errors = capture_stderr([&] {
-    list = capture_stream([&](std::FILE* out) {
-      print_free_agents(out, compute_free_agents(league.season, &league.diag));
-    });
+    list = capture_stream(
+        [&](std::FILE* out) { write_free_agents(out, league.season, &league.diag); });
   });
   EXPECT_EQ(list_errors, "");
   EXPECT_EQ(list.size(), expected.size());
