@@ -14,18 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/interpreter.h"
+#include "app/season_run.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
-#include "base/output_file.h"
 #include "base/plain_line.h"
 #include "base/words.h"
 #include "league/season.h"
 #include "playerdb/position_reader.h"
 #include "playerdb/stats_reader.h"
-#include "reports/frame.h"
-#include "reports/free_agents.h"
-#include "reports/main_report.h"
 #include "tree/avl.h"
 
 namespace diamax_fuzz {
@@ -246,16 +242,13 @@ inline bool names_system_files(std::string_view text) {
   return false;
 }
 
-struct DataRunSettings {
-  int16_t weeks = kDefaultWeeks;
-  int16_t verbose = 0;
-  bool ibm = false;
-};
-
 /// A first line "#-" of the data file (a comment to the interpreter) sets what the command line
 /// would: "i" box characters, "v" and a digit the verbose level, "w" and digits the season's weeks.
-inline DataRunSettings settings_of(std::string_view data) {
-  DataRunSettings settings;
+inline RunSettings settings_of(std::string_view data) {
+  RunSettings settings;
+  settings.weeks = kDefaultWeeks;
+  settings.freelist_file = kFreeListFile;
+  settings.worksheet_file = kWorksheetFile;
   if (data.substr(0, 2) != "#-") return settings;
   std::string_view line = data.substr(
       2, data.find('\n') == std::string_view::npos ? std::string_view::npos : data.find('\n') - 2);
@@ -267,42 +260,17 @@ inline DataRunSettings settings_of(std::string_view data) {
       value = value * 10 + (line[++i] - '0');
       ++digits;
     }
-    if (letter == 'i') settings.ibm = true;
-    if (letter == 'v') settings.verbose = static_cast<int16_t>(digits > 0 ? value % 10 : 1);
+    if (letter == 'i') settings.ibm_chars = true;
+    if (letter == 'v') settings.verbose_level = static_cast<int16_t>(digits > 0 ? value % 10 : 1);
     if (letter == 'w' && value > 0) settings.weeks = static_cast<int16_t>(value > 60 ? 60 : value);
   }
   return settings;
 }
 
-/// The reports of a season read through, as the program writes them: the main report to `out`,
-/// then the free-agent list and the worksheet into their files; messages go to the diagnostics'
-/// stream.
-inline void write_reports(const Season& season, Diagnostics& diag, FileRegistry& files,
-                          const DataRunSettings& settings, std::FILE* out) {
-  const Frame& frame = frame_for(settings.ibm);
-  const int16_t week = season.calendar.current_interval;
-  print_main_report(out, frame, season,
-                    compute_week_report(season, week, WaiverMarks::kAsRecorded, &diag));
-  std::fflush(out);
-  WaiverMarks marks = WaiverMarks::kAsRecorded;
-  write_output_file(files, diag.err, kFreeListFile, "freelist",
-                    "freelist: can't open file \"%s\"\n", "freelist: can't write file \"%s\"\n",
-                    [&](std::FILE* list) {
-                      write_free_agents(list, season, &diag);
-                      marks = WaiverMarks::kOnlyInTheirWeek;
-                    });
-  write_output_file(
-      files, diag.err, kWorksheetFile, "worksheet", "worksheet: can not open file \"%s\"\n",
-      "worksheet: can not write file \"%s\"\n", [&](std::FILE* sheet) {
-        print_worksheet(sheet, frame, season, compute_week_report(season, week, marks, &diag));
-      });
-}
-
-/// Runs the input as a league data file the way the program runs its one data file, in a new
-/// season: the interpreter, then (when the whole file was read) the main report to `out`, the
-/// free-agent list and the worksheet; messages go to `messages`. Returns parse_data's result,
-/// or -1 when the input was not run. The input's parts after marker lines are the files 1.TXT to
-/// 4.TXT beside it.
+/// Runs the input as the program's one data file, with a free-agent list and a worksheet: the
+/// main report goes to `out`, messages to `messages`. Returns the run's exit status, or -1 when
+/// the input was not run. The input's parts after marker lines are the files 1.TXT to 4.TXT
+/// beside it.
 inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
                          std::FILE* messages) {
   const std::string& folder = scratch_folder();
@@ -320,19 +288,13 @@ inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
   char saved_dir[4096];
   if (getcwd(saved_dir, sizeof saved_dir) == nullptr) saved_dir[0] = '\0';
   if (chdir(folder.c_str()) != 0) return -1;
-  DataRunSettings settings = settings_of(parts[0]);
-  int16_t result;
-  {
-    Season season(settings.weeks);
-    Diagnostics diag(messages);
-    diag.verbosity = settings.verbose;
-    FileRegistry files;
-    result = Interpreter(season, diag, files).parse_data(kDataFile);
-    if (result != 0) write_reports(season, diag, files, settings, out);
-  }
+  const RunSettings settings = settings_of(parts[0]);
+  const char* const data_files[] = {kDataFile};
+  FileRegistry files;
+  int status = run_season(settings, data_files, 1, files, out, messages);
   remove_run_files(folder);
   if (saved_dir[0] != '\0' && chdir(saved_dir) != 0) return -1;
-  return result;
+  return status;
 }
 
 /// The weekly readers' limits for the quick line path.
