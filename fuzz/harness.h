@@ -22,7 +22,6 @@
 #include "league/season.h"
 #include "playerdb/position_reader.h"
 #include "playerdb/stats_reader.h"
-#include "tree/avl.h"
 
 namespace diamax_fuzz {
 
@@ -94,7 +93,7 @@ inline ReaderRun run_stats_reader(const uint8_t* data, std::size_t size, std::FI
   if (stream == nullptr) return {};
   bool ok = pdb_read_stream(season.players, 1, stream, diag);
   std::fclose(stream);
-  return {ok, avl_size(&season.players.tree)};
+  return {ok, season.players.size()};
 }
 
 /// The position reader over the input into a new season, one game making a position; its
@@ -108,7 +107,7 @@ inline ReaderRun run_position_reader(const uint8_t* data, std::size_t size, std:
   if (stream == nullptr) return {};
   pdb_readpos_stream(season.players, stream, 1, diag);
   std::fclose(stream);
-  return {true, avl_size(&season.players.tree)};
+  return {true, season.players.size()};
 }
 
 /// What a reader left: its result, its messages and every record's names, positions, status and
@@ -148,7 +147,7 @@ inline ReaderTrace trace_reader(const uint8_t* data, std::size_t size, bool posi
   trace.messages.assign(text, text_size);
   std::free(text);
   const PlayerDb& db = season.players;
-  pdb_walk(db, [&](const PlayerStatNode& record) {
+  db.walk([&](const PlayerStatNode& record) {
     trace.records += record.last_name;
     trace.records += '\0';
     trace.records += record.first_name;
@@ -161,7 +160,7 @@ inline ReaderTrace trace_reader(const uint8_t* data, std::size_t size, bool posi
     trace.records.append(reinterpret_cast<const char*>(&record.player_status),
                          sizeof record.player_status);
     trace.records.append(reinterpret_cast<const char*>(record.intervals),
-                         interval_count(db) * sizeof(IntervalRecord));
+                         db.interval_count() * sizeof(IntervalRecord));
     return true;
   });
   return trace;

@@ -122,22 +122,3 @@ PlayerStatNode* PlayerIndex::find(const PlayerKey* key) const {
   fold_key(&folded, key->last, key->first, key->is_batter);
   return find(folded);
 }
-
-void PlayerIndex::remove(PlayerStatNode* node) {
-  if (!ready_) return;
-  std::size_t mask = slots_.size() - 1;
-  std::size_t gap = node->hash & mask;
-  while (slots_[gap] != nullptr && slots_[gap] != node) gap = (gap + 1) & mask;
-  if (slots_[gap] == nullptr) return;
-  slots_[gap] = nullptr;
-  --used_;
-  // Move back every later record of the run that could no longer be reached across the gap.
-  for (std::size_t j = (gap + 1) & mask; slots_[j] != nullptr; j = (j + 1) & mask) {
-    std::size_t home = slots_[j]->hash & mask;
-    bool reachable = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
-    if (reachable) continue;
-    slots_[gap] = slots_[j];
-    slots_[j] = nullptr;
-    gap = j;
-  }
-}

@@ -63,8 +63,6 @@ class PlayerIndex {
   /// when none. REQUIRES: key->first is not empty, ready().
   PlayerStatNode* find(const PlayerKey* key) const;
   PlayerStatNode* find(const FoldedKey& key) const;
-  /// Forgets a record that is about to be freed.
-  void remove(PlayerStatNode* node);
 
  private:
   void place(PlayerStatNode* node);

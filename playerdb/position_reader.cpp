@@ -105,7 +105,7 @@ bool PositionReader::player_line(int16_t n, char** tokens) {
   if (bits == 0) return true;
   PlayerKey key;
   make_key(&key, "", tokens[0], tokens[1], 1);
-  PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.positions_order);
+  PlayerStatNode* node = db_.find_or_insert_in_order(WeeklyFile::kPositions, key, 0);
   add_bits(node, bits, tokens[0], tokens[1]);
   return node != nullptr;
 }
@@ -126,21 +126,15 @@ bool PositionReader::plain_player_line(int n, const PlainWords& words) {
   }
   uint16_t bits = bits_of(games);
   if (bits == 0) return true;
-  FoldedKey folded;
-  fold_names_in_block(&folded, words[0], words[1], 1);
-  PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.positions_order, 0);
-  if (node == nullptr) {
-    PlayerKey key;
-    make_key(&key, "", words[0], words[1], 1);
-    node = pdb_insert_missing(db_, &key, db_.positions_order, 0);
-  }
+  PlayerStatNode* node =
+      db_.find_or_insert_in_order(WeeklyFile::kPositions, "", words[0], words[1], 1, 0);
   add_bits(node, bits, words);
   return true;
 }
 
 void PositionReader::read(std::FILE* file, bool quick_lines) {
   bool waiting_for_header = true;
-  db_.positions_order.begin_file();
+  db_.begin_file(WeeklyFile::kPositions);
   auto plain = [&](int n, const PlainWords& words) {
     return quick_lines && !waiting_for_header && plain_player_line(n, words);
   };
@@ -179,14 +173,9 @@ bool pdb_readpos(PlayerDb& db, const char* file, int16_t min_games, FileRegistry
 }
 
 void pdb_mark_carried_over(PlayerDb& db) {
-  pdb_walk(db, [&](const PlayerStatNode& record) {
-    if (pdb_found_by_own_key(db, record)) {
-      // The walk hands out the records of this database, which it may change.
-      const_cast<PlayerStatNode&>(record).player_status.availability = kCarriedOver;
-    } else {
-      PlayerStatus* status = pdb_status(db, record.last_name, record.first_name, record.is_batter);
-      if (status != nullptr) status->availability = kCarriedOver;
-    }
+  db.walk([&](const PlayerStatNode& record) {
+    if (PlayerStatNode* player = db.find_own(record))
+      player->player_status.availability = kCarriedOver;
     return true;
   });
 }

@@ -131,9 +131,9 @@ bool find_columns(const Diagnostics& diag, const ColumnDef* table, int16_t* colu
   return result;
 }
 
-IntervalRecord& fresh_record(const PlayerDb& db, PlayerStatNode* node, int16_t interval,
+IntervalRecord& fresh_record(PlayerDb& db, PlayerStatNode* node, int16_t interval,
                              const char (&team_code)[4], uint8_t is_batter) {
-  IntervalRecord& record = node->intervals[interval - db.first_interval];
+  IntervalRecord& record = db.interval_record(*node, interval);
   std::memset(&record, 0, sizeof record);
   std::memcpy(record.team_code, team_code, sizeof record.team_code);
   record.is_batter = is_batter;
@@ -268,7 +268,7 @@ PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_b
   }
   PlayerKey key;
   make_key(&key, team_, tokens[0], tokens[1], is_batter);
-  PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.stats_order, interval_);
+  PlayerStatNode* node = db_.find_or_insert_in_order(WeeklyFile::kStats, key, interval_);
   if (node != nullptr) plays_again(node, is_batter);
   return node;
 }
@@ -335,19 +335,13 @@ bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) 
       return false;
     }
   }
-  FoldedKey folded;
-  fold_names_in_block(&folded, words[0], words[1], kind.is_batter);
-  PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.stats_order, interval_);
+  PlayerStatNode* node = db_.find_or_insert_in_order(WeeklyFile::kStats, team_, words[0], words[1],
+                                                     kind.is_batter, interval_);
   if (node == nullptr) {
-    PlayerKey key;
-    make_key(&key, team_, words[0], words[1], kind.is_batter);
-    node = pdb_insert_missing(db_, &key, db_.stats_order, interval_);
-    if (node == nullptr) {
-      std::string last(words[0].text, words[0].length);
-      diag_.error_line(format_text(kind.avl_message, last.c_str(), initial).c_str(), "");
-      result = false;
-      return true;
-    }
+    std::string last(words[0].text, words[0].length);
+    diag_.error_line(format_text(kind.avl_message, last.c_str(), initial).c_str(), "");
+    result = false;
+    return true;
   }
   plays_again(node, kind.is_batter);
   store<kind>(node, values);
@@ -359,7 +353,7 @@ bool StatsReader::read(std::FILE* file, bool quick_lines) {
   bool result = true;
   ReaderState state = EXPECT_BLURB;
   bool any_data_line = false;
-  db_.stats_order.begin_file();
+  db_.begin_file(WeeklyFile::kStats);
   auto plain = [&](int n, const PlainWords& words) {
     if (!quick_lines) return false;
     if (state == IN_BATTERS) {
@@ -453,8 +447,8 @@ bool pdb_read(PlayerDb& db, int16_t interval, const char* file, FileRegistry& fi
   // The first file names nearly every player of the season: the index is sized from it at once
   // instead of doubling as it fills. A data line takes at least about 30 bytes.
   struct stat about;
-  if (avl_size(&db.tree) == 0 && fstat(fileno(stream), &about) == 0 && about.st_size > 0) {
-    db.index.reserve(static_cast<std::size_t>(about.st_size) / 30);
+  if (db.size() == 0 && fstat(fileno(stream), &about) == 0 && about.st_size > 0) {
+    db.expect_players(static_cast<std::size_t>(about.st_size) / 30);
   }
   bool result = pdb_read_stream(db, interval, stream, diag);
   std::fclose(stream);

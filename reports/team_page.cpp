@@ -197,7 +197,7 @@ class PartBuilder {
     // or no week yet) the entry's key keeps the kind it was made with.
     bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
     const PlayerStatNode* named_player =
-        queried || key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &key);
+        queried || key.is_batter == (pitchers_ ? 0 : 1) ? player : db.find(key);
     line.salary = salary_text(entry.salary);
     const char* team = pdb_found_team(db, named_player, week_, diag_);
     line.team_code =

@@ -51,7 +51,7 @@ class FreeAgentsTest : public LeagueTest {
   }
 
   IntervalRecord& record(const PlayerKey& key, int week) {
-    IntervalRecord& r = pdb_find(db(), &key)->intervals[week - db().first_interval];
+    IntervalRecord& r = db().find(key)->intervals[week - db().first_interval];
     std::strcpy(r.team_code, "KC");
     r.is_batter = key.is_batter;
     return r;

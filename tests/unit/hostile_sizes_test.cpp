@@ -70,7 +70,7 @@ std::string stats_file(const std::vector<std::string>& batting_lines) {
 IntervalRecord& record_of(PlayerDb& db, const char* last, const char* first, int interval) {
   PlayerKey key;
   make_key(&key, "", last, first, 1);
-  PlayerStatNode* node = pdb_find(db, &key);
+  PlayerStatNode* node = db.find(key);
   EXPECT_NE(node, nullptr) << last;
   return node->intervals[interval - db.first_interval];
 }
@@ -197,7 +197,7 @@ TEST_P(HostileSeason, PlayersBeyondTheCountAreKeptFoundAndListed) {
   std::string errors = capture_stderr([&] { ok = read_stats(league, "MANY.TXT", 1); });
   EXPECT_TRUE(ok);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(avl_size(&db.tree), static_cast<int16_t>(players));
+  EXPECT_EQ(db.size(), static_cast<int16_t>(players));
 
   for (int i = 0; i < players; ++i) {
     PlayerKey key;

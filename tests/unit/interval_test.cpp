@@ -30,7 +30,7 @@ std::string week_file(const std::string& name, const std::string& at_bats) {
 PlayerStatNode* player(PlayerDb& db, const char* last, const char* first, bool batter = true) {
   PlayerKey key;
   make_key(&key, "", last, first, batter ? 1 : 0);
-  return pdb_find(db, &key);
+  return db.find(key);
 }
 
 std::string data_error(int line, const std::string& message, const std::string& argument) {

@@ -22,7 +22,7 @@ PlayerStatNode* add_player(PlayerDb& db, const char* last, const char* first, bo
                            const char* team = "") {
   PlayerKey key = make(last, first, batter, team);
   EXPECT_EQ(pdb_addplayer(db, &key), 1);
-  return pdb_find(db, &key);
+  return db.find(key);
 }
 
 // Fills the batting record of interval k (counted from 1) as a statistics line would.
@@ -299,11 +299,11 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
         PlayerKey as_batter = key, as_pitcher = key;
         as_batter.is_batter = 1;
         as_pitcher.is_batter = 0;
-        found[0] = pdb_found_batstat(db(), pdb_find(db(), &as_batter), &key, c.from, c.to,
-                                     &found_bat, &diag());
-        found[1] = pdb_found_pitchstat(db(), pdb_find(db(), &as_pitcher), &key, c.from, c.to,
+        found[0] =
+            pdb_found_batstat(db(), db().find(as_batter), &key, c.from, c.to, &found_bat, &diag());
+        found[1] = pdb_found_pitchstat(db(), db().find(as_pitcher), &key, c.from, c.to,
                                        &found_pitch, &diag());
-        const char* team = pdb_found_team(db(), pdb_find(db(), &key), c.to, &diag());
+        const char* team = pdb_found_team(db(), db().find(key), c.to, &diag());
         found[2] = team != nullptr ? 1 : 0;
         if (team != nullptr) found_team = team;
       });

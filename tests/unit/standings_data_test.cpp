@@ -43,7 +43,7 @@ IntervalRecord& record_of(PlayerDb& db, const char* last, const char* first, uin
   PlayerKey key;
   make_key(&key, "KC", last, first, is_batter);
   pdb_addplayer(db, &key);
-  PlayerStatNode* node = pdb_find(db, &key);
+  PlayerStatNode* node = db.find(key);
   IntervalRecord& record = node->intervals[week - db.first_interval];
   std::strcpy(record.team_code, "KC");
   record.is_batter = is_batter;

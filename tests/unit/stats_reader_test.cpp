@@ -54,7 +54,7 @@ class StatsReaderTest : public testing_support::LeagueTest {
   static PlayerStatNode* player(PlayerDb& db, const char* last, const char* first, bool batter) {
     PlayerKey key;
     make_key(&key, "", last, first, batter ? 1 : 0);
-    return pdb_find(db, &key);
+    return db.find(key);
   }
   PlayerStatNode* player(const char* last, const char* first, bool batter) {
     return player(db(), last, first, batter);
@@ -442,7 +442,7 @@ TEST_F(StatsReaderTest, EveryFormOfADataLineStoresTheSameRecord) {
     EXPECT_EQ(d.hits, 31) << line;
     EXPECT_EQ(d.home_runs, 4) << line;
     EXPECT_EQ(d.caught_stealing, 1) << line;
-    EXPECT_EQ(avl_size(&fresh.season.players.tree), 1) << line;
+    EXPECT_EQ(fresh.season.players.size(), 1) << line;
   }
 }
 
@@ -458,7 +458,7 @@ TEST_F(StatsReaderTest, LinesAcrossTheReadBlocksAreReadWhole) {
   lines.push_back("PLAYER17 j 5 5 0 0 0 0 0 0 0");
   ASSERT_TRUE(read(lines));
   EXPECT_EQ(err_, "");
-  EXPECT_EQ(avl_size(&db().tree), players);
+  EXPECT_EQ(db().size(), players);
   for (int i = 0; i < players; ++i) {
     std::string last = "Player" + std::to_string(i);
     const BatRecord& b = bat(last.c_str(), "J");
@@ -468,25 +468,26 @@ TEST_F(StatsReaderTest, LinesAcrossTheReadBlocksAreReadWhole) {
 }
 
 // Each file's lines are first matched against the players of the previous file's lines in
-// their order. A record removed in between is never such a match: the player is made anew.
-TEST_F(StatsReaderTest, RecordRemovedBetweenTwoFilesIsMadeAnew) {
-  const std::vector<std::string> week = {"From the Elias",
-                                         "Boston Red Sox",
-                                         kBatHeader,
-                                         "Abel A 1 1 0 0 0 0 0 0 0",
-                                         "Baker B 2 2 0 0 0 0 0 0 0",
-                                         "Cole C 3 3 0 0 0 0 0 0 0"};
-  ASSERT_TRUE(read(week, 1));
-  PlayerKey baker;
-  make_key(&baker, "", "Baker", "B", 1);
-  ASSERT_EQ(avl_remove(&db().tree, &baker), 0);
-  ASSERT_TRUE(read(week, 2));
-  EXPECT_EQ(avl_size(&db().tree), 3);
-  PlayerStatNode* found = pdb_find(db(), &baker);
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(reinterpret_cast<AvlNode*>(found), avl_find(&db().tree, &baker));
-  EXPECT_EQ(found->intervals[0].bat.at_bats, 0);
-  EXPECT_EQ(found->intervals[1].bat.at_bats, 2);
+// their order. A file that lists them in another order, drops one and brings a new one, in any
+// case of the names, still gives each line to its own player.
+TEST_F(StatsReaderTest, LinesInAnotherOrderThanLastWeekFindTheirPlayers) {
+  ASSERT_TRUE(read({"From the Elias", "Boston Red Sox", kBatHeader, "Abel A 1 1 0 0 0 0 0 0 0",
+                    "Baker B 2 2 0 0 0 0 0 0 0", "Cole C 3 3 0 0 0 0 0 0 0"},
+                   1));
+  ASSERT_TRUE(read({"From the Elias", "Boston Red Sox", kBatHeader, "COLE C 6 3 0 0 0 0 0 0 0",
+                    "Dunn D 7 1 0 0 0 0 0 0 0", "abel a 4 1 0 0 0 0 0 0 0"},
+                   2));
+  EXPECT_EQ(db().size(), 4);
+  const std::pair<const char*, std::pair<int, int>> expected[] = {
+      {"Abel", {1, 4}}, {"Baker", {2, 0}}, {"Cole", {3, 6}}, {"Dunn", {0, 7}}};
+  for (const auto& [last, at_bats] : expected) {
+    PlayerKey key;
+    make_key(&key, "", last, std::string(1, last[0]).c_str(), 1);
+    const PlayerStatNode* found = db().find(key);
+    ASSERT_NE(found, nullptr) << last;
+    EXPECT_EQ(found->intervals[0].bat.at_bats, at_bats.first) << last;
+    EXPECT_EQ(found->intervals[1].bat.at_bats, at_bats.second) << last;
+  }
 }
 
 TEST_F(StatsReaderTest, BatterAndPitcherOfOneNameGetSeparateRecords) {
@@ -539,7 +540,7 @@ TEST_F(StatsReaderTest, IntervalOutOfRangeReadsNothing) {
                   interval));
     EXPECT_EQ(err_, at(0, "pdb_read: interval " + std::to_string(interval) +
                               " out of range (1 thru 30)."));
-    EXPECT_EQ(avl_size(&fresh.season.players.tree), 0);
+    EXPECT_EQ(fresh.season.players.size(), 0);
   }
 }
 
