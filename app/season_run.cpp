@@ -36,6 +36,7 @@ int run_season(const RunSettings& settings, const char* const* data_files, int c
     if (interpreter.parse_data(data_files[i]) == 0) return 1;
   }
 
+  season.players.end_files();
   const Frame& frame = frame_for(settings.ibm_chars);
   const int16_t week = season.calendar.current_interval;
   print_main_report(out, frame, season,

@@ -154,16 +154,10 @@ PlayerStatNode* PlayerDb::find(const PlayerKey& key) {
   return const_cast<PlayerStatNode*>(static_cast<const PlayerDb&>(*this).find(key));
 }
 
-const PlayerStatNode* PlayerDb::find_own(const PlayerStatNode& record) const {
-  // A key with a first name equals one player alone.
-  if (record.first_name[0] != '\0') return &record;
+PlayerStatNode* PlayerDb::find_unnamed(const PlayerStatNode& record) const {
   PlayerKey key;
   make_key(&key, "", record.last_name, record.first_name, record.is_batter);
-  return find(key);
-}
-
-PlayerStatNode* PlayerDb::find_own(const PlayerStatNode& record) {
-  return const_cast<PlayerStatNode*>(static_cast<const PlayerDb&>(*this).find_own(record));
+  return const_cast<PlayerStatNode*>(find(key));
 }
 
 PlayerStatNode* PlayerDb::find_or_make(const PlayerKey& key, bool absent) {
@@ -195,6 +189,14 @@ void PlayerDb::begin_file(WeeklyFile file) {
   order.now.clear();
   // The first line's likely player is the previous file's first.
   order.guess = 0;
+}
+
+void PlayerDb::end_files() {
+  for (FileOrder* order : {&stats_order_, &positions_order_}) {
+    std::vector<PlayerStatNode*>().swap(order->last);
+    std::vector<PlayerStatNode*>().swap(order->now);
+    order->guess = FileOrder::kNoGuess;
+  }
 }
 
 // Has a record fetched: its first two cache lines, with its record of `interval` when that is a

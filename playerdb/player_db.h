@@ -138,8 +138,14 @@ class PlayerDb {
   const PlayerStatNode* find(const PlayerKey& key) const;
   /// What find gives for the record's own names and kind: the record itself, unless it has no
   /// first name and another player of its last name is found first.
-  const PlayerStatNode* find_own(const PlayerStatNode& record) const;
-  PlayerStatNode* find_own(const PlayerStatNode& record);
+  const PlayerStatNode* find_own(const PlayerStatNode& record) const {
+    // A key with a first name equals one player alone.
+    return record.first_name[0] != '\0' ? &record : find_unnamed(record);
+  }
+  /// The same in a database that may be changed: a record the walk handed out, say.
+  PlayerStatNode* find_own(const PlayerStatNode& record) {
+    return const_cast<PlayerStatNode*>(static_cast<const PlayerDb&>(*this).find_own(record));
+  }
   /// The player of the key, inserted when absent; nullptr only when he can be neither found nor
   /// made.
   PlayerStatNode* find_or_insert(const PlayerKey& key);
@@ -158,6 +164,9 @@ class PlayerDb {
   PlayerStatNode* find_or_insert_in_order(WeeklyFile file, const char* team, const WordSpan& last,
                                           const WordSpan& first, uint8_t is_batter,
                                           int16_t interval);
+  /// The weekly files are read: the memory of their orders is given back before the reports. A
+  /// file read later is matched without a likely player.
+  void end_files();
 
   /// Calls visit(record) for every player in key order while it returns true; true when it did to
   /// the end. The walk changes nothing.
@@ -179,6 +188,8 @@ class PlayerDb {
     bool usable = true;     // false once memory for the lists ran out
   };
 
+  // find_own for a record without a first name.
+  PlayerStatNode* find_unnamed(const PlayerStatNode& record) const;
   static int compare(const void* key, const AvlNode* node);
   static AvlNode* make(AvlTree* tree, const void* key, int16_t, int16_t, AvlNode* existing);
   static int release(AvlTree* tree, AvlNode* node);

@@ -490,6 +490,18 @@ TEST_F(StatsReaderTest, LinesInAnotherOrderThanLastWeekFindTheirPlayers) {
   }
 }
 
+// Before the reports the database gives back the memory of the file orders; a file read after
+// that is still matched to its players.
+TEST_F(StatsReaderTest, FileReadAfterTheOrdersAreDroppedFindsItsPlayers) {
+  const std::vector<std::string> week = {"From the Elias", "Boston Red Sox", kBatHeader,
+                                         "Abel A 1 1 0 0 0 0 0 0 0", "Baker B 2 2 0 0 0 0 0 0 0"};
+  ASSERT_TRUE(read(week, 1));
+  db().end_files();
+  ASSERT_TRUE(read(week, 2));
+  EXPECT_EQ(db().size(), 2);
+  EXPECT_EQ(bat("Baker", "B", 2).at_bats, 2);
+}
+
 TEST_F(StatsReaderTest, BatterAndPitcherOfOneNameGetSeparateRecords) {
   EXPECT_TRUE(read({"From the Elias", "Texas Rangers", kBatHeader, "Doe J 10 3 1 0 1 2 4 1 5", "",
                     kPitchHeader, "Doe J 9 1 2 3 1 0 0"}));
