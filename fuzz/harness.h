@@ -17,7 +17,7 @@
 #include "app/season_run.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
-#include "base/plain_line.h"
+#include "base/line_scan.h"
 #include "base/words.h"
 #include "league/season.h"
 #include "playerdb/position_reader.h"

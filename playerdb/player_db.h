@@ -160,7 +160,7 @@ class PlayerDb {
   PlayerStatNode* find_or_insert_in_order(WeeklyFile file, const PlayerKey& key, int16_t interval);
   /// The same for a line's two name words, the last name cut to 15 characters and the first to
   /// 3, the team code `team`. The words must be followed by at least 16 readable bytes, as the
-  /// words of a read block are. REQUIRES: first.length > 0.
+  /// words of a read block are.
   PlayerStatNode* find_or_insert_in_order(WeeklyFile file, const char* team, const WordSpan& last,
                                           const WordSpan& first, uint8_t is_batter,
                                           int16_t interval);
@@ -202,6 +202,10 @@ class PlayerDb {
   // The likely player when he is the key's, else the index's answer; nullptr when absent or the
   // index cannot serve. The key's hash is not read.
   PlayerStatNode* find_in_order(FileOrder& order, const FoldedKey& key);
+  // find_or_insert_in_order of a line's words once the likely player is not the line's.
+  PlayerStatNode* find_or_insert_past_guess(WeeklyFile file, const char* team, const WordSpan& last,
+                                            const WordSpan& first, uint8_t is_batter,
+                                            int16_t interval);
   // The order moves on to `node`, the player of this line.
   void advance(FileOrder& order, PlayerStatNode* node, int16_t interval);
   void prefetch(const PlayerStatNode* node, int16_t interval) const;
@@ -214,6 +218,24 @@ class PlayerDb {
   PlayerStatNode* made_ = nullptr;  // the record make() made last
   RecordArena records_;             // every record's block
 };
+
+// Most lines are the likely player's: that test is written here, to be compiled into the readers'
+// line loops.
+inline PlayerStatNode* PlayerDb::find_or_insert_in_order(WeeklyFile file, const char* team,
+                                                         const WordSpan& last,
+                                                         const WordSpan& first, uint8_t is_batter,
+                                                         int16_t interval) {
+  FileOrder& order = order_of(file);
+  if (first.length != 0 && order.guess < order.last.size()) {
+    PlayerStatNode* guess = order.last[order.guess];
+    const FoldedName name = fold_words(last, first);
+    if (guess->is_batter == is_batter && std::memcmp(&guess->folded, &name, sizeof name) == 0) {
+      advance(order, guess, interval);
+      return guess;
+    }
+  }
+  return find_or_insert_past_guess(file, team, last, first, is_batter, interval);
+}
 
 template <typename Visit>
 bool PlayerDb::walk(Visit visit) const {

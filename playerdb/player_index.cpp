@@ -24,23 +24,11 @@ bool folded_match(const PlayerStatNode* node, const FoldedKey& key) {
   return node->hash == key.hash && same_folded(node, key);
 }
 
-void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const char* first,
-              std::size_t first_length, uint8_t is_batter) {
-  std::memset(&key->name, 0, sizeof key->name);
-  if (last_length > sizeof key->name.last - 1) last_length = sizeof key->name.last - 1;
-  if (first_length > sizeof key->name.first - 1) first_length = sizeof key->name.first - 1;
-  for (std::size_t i = 0; i < last_length; ++i)
-    key->name.last[i] = static_cast<char>(fold_ascii(last[i]));
-  for (std::size_t i = 0; i < first_length; ++i) {
-    key->name.first[i] = static_cast<char>(fold_ascii(first[i]));
-  }
+void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter) {
+  key->name = fold_names(last, strnlen(last, sizeof key->name.last - 1), first,
+                         strnlen(first, sizeof key->name.first - 1));
   key->is_batter = is_batter;
   key->hash = folded_hash(key->name, is_batter);
-}
-
-void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter) {
-  fold_key(key, last, strnlen(last, sizeof key->name.last - 1), first,
-           strnlen(first, sizeof key->name.first - 1), is_batter);
 }
 
 // Without memory to grow the table when it is full, the index gives up and every lookup uses the

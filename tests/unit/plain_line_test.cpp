@@ -2,8 +2,6 @@
 // and must split it exactly as split_words does, refuse every line it cannot take, and never let
 // the slack bytes after the block decide anything; plain_count must read a word of digits as a
 // 16-bit loop of v = v * 10 + digit does.
-#include "base/plain_line.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/line_scan.h"
 #include "base/words.h"
 
 namespace {
@@ -532,6 +531,30 @@ TEST(PlainCountAgrees, WithTheLoopOnRandomWords) {
     }
     ASSERT_EQ(count_of(word, after), loop_count(word))
         << "\"" << escaped(word) << "\" then \"" << escaped(after) << "\"";
+  }
+}
+
+// Two words of a read block fold as their bytes alone do: a-z raised and nothing else, each cut
+// to its field, whatever follows them.
+TEST(FoldWords, AgreesWithTheByteWiseFolding) {
+  const std::string bytes[] = {
+      "", "a", "Smith", "o'neil", "azAZ@[`{", "\xE9z", "abcdefghijklmnopqrstu", "ABCDEFGHIJKLMNO",
+      "x"};
+  for (const std::string& last : bytes) {
+    for (const std::string& first : bytes) {
+      // Each word followed by 16 bytes of lower-case letters, which must not be folded in.
+      std::string block = last + "zzzzzzzzzzzzzzzz" + first + "zzzzzzzzzzzzzzzz";
+      WordSpan last_word{block.data(), last.size()};
+      WordSpan first_word{block.data() + last.size() + 16, first.size()};
+      FoldedName fast = fold_words(last_word, first_word);
+      FoldedName plain = fold_names(last.data(), last.size(), first.data(), first.size());
+      EXPECT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0) << last << " " << first;
+      std::string expected_last = last.substr(0, 15);
+      for (char& c : expected_last) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      EXPECT_EQ(std::string(plain.last, strnlen(plain.last, sizeof plain.last)), expected_last);
+      EXPECT_EQ(plain.last[15], '\0');
+      EXPECT_EQ(plain.first[3], '\0');
+    }
   }
 }
 

@@ -568,103 +568,67 @@ TEST_F(StatsReaderTest, UnreadableFileIsReported) {
             "!ERROR!File " + missing + ", Line 0: pdb_read: Can't access file:  " + missing + "\n");
 }
 
-class FieldReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    diag_.file = "STATS.TXT";
-    diag_.line = 7;
-  }
-
-  Diagnostics diag_{stderr};
+// The fields of a data line, each case read once from a line the line scanner takes where it
+// stands and once from one it leaves to the general splitter (a quoted last name): both give the
+// same values and messages.
+struct FieldCase {
+  const char* token;
+  int16_t value;
+  bool ok;
 };
 
-TEST_F(FieldReaderTest, InningsAreWholeTimesScalePlusFraction) {
-  struct Case {
-    const char* token;
-    int16_t value;
-    bool ok;
-  };
-  const Case cases[] = {
+TEST_F(StatsReaderTest, InningsAreWholeTimesThreePlusThirds) {
+  const FieldCase cases[] = {
       {"123.2", 371, true}, {"7", 21, true},     {".1", 1, true},  {"5.", 15, true},
       {"1.5", 8, true},     {"0.2", 2, true},    {"0", 0, true},   {"6.x", 0, false},
       {"x", 0, false},      {"1.2.0", 0, false}, {"-1", 0, false}, {"4a", 0, false},
   };
-  for (const Case& c : cases) {
-    char name[] = "Roe";
-    char first[] = "T";
-    char token[16];
-    std::snprintf(token, sizeof token, "%s", c.token);
-    char* tokens[] = {name, first, token};
-    bool ok = true;
-    int16_t value = 0;
-    std::string err = testing_support::capture_stderr(
-        [&] { value = statfixp(diag_, 3, 3, tokens, 2, "outs", ok); });
-    EXPECT_EQ(value, c.value) << c.token;
-    EXPECT_EQ(ok, c.ok) << c.token;
-    EXPECT_EQ(err, c.ok ? ""
-                        : "!ERROR!File STATS.TXT, Line 7: statfixp(): field \"outs\" (2) has "
-                          "non-digit. \n")
-        << c.token;
+  for (const FieldCase& c : cases) {
+    for (const char* name : {"Roe T ", "\"Roe\" T "}) {
+      TestLeague fresh;
+      bool ok = read_into(fresh, {"From the Elias", "Texas Rangers", kBatHeader, "", kPitchHeader,
+                                  std::string(name) + c.token + " 1 2 3 4 5 6"});
+      EXPECT_EQ(ok, c.ok) << name << c.token;
+      PlayerStatNode* roe = player(fresh.season.players, "Roe", "T", false);
+      ASSERT_NE(roe, nullptr) << name << c.token;
+      EXPECT_EQ(roe->intervals[0].pitch.outs, c.value) << name << c.token;
+      EXPECT_EQ(roe->intervals[0].pitch.saves, 6) << name << c.token;
+      EXPECT_EQ(err_, c.ok ? "" : at(6, "statfixp(): field \"outs\" (2) has non-digit."))
+          << name << c.token;
+    }
   }
 }
 
-TEST_F(FieldReaderTest, IntegersAreDigitsOnly) {
-  struct Case {
-    const char* token;
-    int16_t value;
-    bool ok;
-  };
-  const Case cases[] = {
+TEST_F(StatsReaderTest, CountsAreDigitsOnlyIn16Bits) {
+  const FieldCase cases[] = {
       {"0", 0, true},   {"42", 42, true}, {"007", 7, true}, {"70000", 4464, true},
       {"4a", 0, false}, {"-4", 0, false}, {"+4", 0, false}, {"1.0", 0, false},
   };
-  for (const Case& c : cases) {
-    char name[] = "Doe";
-    char first[] = "J";
-    char skip[] = "1";
-    char token[16];
-    std::snprintf(token, sizeof token, "%s", c.token);
-    char* tokens[] = {name, first, skip, token};
-    bool ok = true;
-    int16_t value = -1;
-    std::string err =
-        testing_support::capture_stderr([&] { value = statint(diag_, 4, tokens, 3, "hits", ok); });
-    EXPECT_EQ(value, c.value) << c.token;
-    EXPECT_EQ(ok, c.ok) << c.token;
-    EXPECT_EQ(err, c.ok ? ""
-                        : "!ERROR!File STATS.TXT, Line 7: statint(): field \"hits\" (3) has "
-                          "non-digit. \n")
-        << c.token;
+  for (const FieldCase& c : cases) {
+    for (const char* name : {"Doe J 1 ", "\"Doe\" J 1 "}) {
+      TestLeague fresh;
+      bool ok = read_into(fresh, {"From the Elias", "Texas Rangers", kBatHeader,
+                                  std::string(name) + c.token + " 0 0 0 0 0 0 9"});
+      EXPECT_EQ(ok, c.ok) << name << c.token;
+      PlayerStatNode* doe = player(fresh.season.players, "Doe", "J", true);
+      ASSERT_NE(doe, nullptr) << name << c.token;
+      EXPECT_EQ(doe->intervals[0].bat.hits, static_cast<uint16_t>(c.value)) << name << c.token;
+      EXPECT_EQ(doe->intervals[0].bat.caught_stealing, 9) << name << c.token;
+      EXPECT_EQ(err_, c.ok ? "" : at(4, "statint(): field \"hits\" (3) has non-digit."))
+          << name << c.token;
+    }
   }
 }
 
-TEST_F(FieldReaderTest, ColumnsOutsideTheLine) {
-  char name[] = "Doe";
-  char first[] = "J";
-  char value[] = "12";
-  char* tokens[] = {name, first, value};
-  bool ok = false;
-  std::string err = testing_support::capture_stderr([&] {
-    // Column 0 is no column: 0 and ok left as it was, even when it is false.
-    EXPECT_EQ(statint(diag_, 3, tokens, 0, "hits", ok), 0);
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(statfixp(diag_, 3, 3, tokens, 0, "outs", ok), 0);
-    EXPECT_TRUE(ok);
-    // A good field does not set ok again.
-    ok = false;
-    EXPECT_EQ(statint(diag_, 3, tokens, 2, "hits", ok), 12);
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(statint(diag_, 3, tokens, 3, "hits", ok), 0);
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(statfixp(diag_, 3, 3, tokens, 3, "outs", ok), 0);
-    EXPECT_FALSE(ok);
-  });
-  EXPECT_EQ(err,
-            "!ERROR!File STATS.TXT, Line 7: statint(): line does not contain field:  hits\n"
-            "!ERROR!File STATS.TXT, Line 7: statfixp(): line does not contain field:  outs\n");
+TEST_F(StatsReaderTest, PitcherLineWithNamesOnlyMissesEveryField) {
+  EXPECT_FALSE(read({"From the Elias", "Texas Rangers", kBatHeader, "", kPitchHeader, "Roe T"}));
+  EXPECT_EQ(err_, at(6, "statfixp(): line does not contain field: ", "outs") +
+                      at(6, "statint(): line does not contain field: ", "er") +
+                      at(6, "statint(): line does not contain field: ", "bb") +
+                      at(6, "statint(): line does not contain field: ", "hits") +
+                      at(6, "statint(): line does not contain field: ", "won") +
+                      at(6, "statint(): line does not contain field: ", "lost") +
+                      at(6, "statint(): line does not contain field: ", "saved"));
 }
 
 }  // namespace
