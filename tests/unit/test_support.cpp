@@ -14,21 +14,24 @@
 
 namespace testing_support {
 
-std::string capture_stderr(const std::function<void()>& body) {
-  std::fflush(stderr);
-  std::FILE* sink = std::tmpfile();
-  int saved = dup(2);
-  dup2(fileno(sink), 2);
-  body();
-  std::fflush(stderr);
-  dup2(saved, 2);
-  close(saved);
+MessageStream::MessageStream() : file_(std::tmpfile()) {
+  EXPECT_NE(file_, nullptr);
+}
+
+MessageStream::~MessageStream() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::string MessageStream::take() {
   std::string text;
-  std::rewind(sink);
+  if (file_ == nullptr) return text;
+  std::fflush(file_);
+  std::rewind(file_);
   char chunk[4096];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, sink)) > 0) text.append(chunk, got);
-  std::fclose(sink);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) text.append(chunk, got);
+  std::rewind(file_);
+  EXPECT_EQ(ftruncate(fileno(file_), 0), 0);
   return text;
 }
 
@@ -56,9 +59,17 @@ std::string capture_stream(const std::function<void(std::FILE*)>& body) {
   return text;
 }
 
-TestLeague::TestLeague(int weeks) : season(static_cast<int16_t>(weeks)), diag(stderr) {
+TestLeague::TestLeague(int weeks)
+    : season(static_cast<int16_t>(weeks)),
+      diag(messages.stream() != nullptr ? messages.stream() : stderr) {
   diag.file = "TEST.DAT";
   diag.line = 1;
+}
+
+std::string TestLeague::messages_of(const std::function<void()>& body) {
+  messages.take();
+  body();
+  return messages.take();
 }
 
 int TestLeague::call_command(const std::string& line) {
@@ -89,7 +100,7 @@ int TestLeague::call_command(const std::string& line) {
 
 std::string TestLeague::run(const std::string& line) {
   int result = 0;
-  std::string text = capture_stderr([&] { result = call_command(line); });
+  std::string text = messages_of([&] { result = call_command(line); });
   EXPECT_GT(result, 0) << line;
   return text;
 }

@@ -46,7 +46,7 @@ class IntervalCommandTest : public testing_support::LeagueTest {
   // The same in another league: a season of other weeks.
   int run_in(testing_support::TestLeague& league, const std::string& line) {
     int result = -2;
-    err_ = testing_support::capture_stderr([&] { result = league.call_command(line); });
+    err_ = league.messages_of([&] { result = league.call_command(line); });
     return result;
   }
 

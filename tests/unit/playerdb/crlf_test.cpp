@@ -93,7 +93,7 @@ Outcome read_stats(const std::string& text) {
   testing_support::TestLeague& league = *outcome.league;
   std::string path = testing_support::write_temp_file("crlf_stats.txt", text);
   league.diag.file = "S.TXT";
-  outcome.messages = testing_support::capture_stderr([&] {
+  outcome.messages = league.messages_of([&] {
     outcome.result = pdb_read(league.season.players, 1, path.c_str(), league.files, league.diag);
   });
   outcome.players = snapshot(league.season.players);
@@ -106,7 +106,7 @@ Outcome read_positions(const std::string& text) {
   testing_support::TestLeague& league = *outcome.league;
   std::string path = testing_support::write_temp_file("crlf_pos.txt", text);
   league.diag.file = "P.TXT";
-  outcome.messages = testing_support::capture_stderr([&] {
+  outcome.messages = league.messages_of([&] {
     outcome.result = pdb_readpos(league.season.players, path.c_str(), 1, league.files, league.diag);
   });
   outcome.players = snapshot(league.season.players);

@@ -224,7 +224,7 @@ TEST_F(PlayerDbTest, OperationsOnAnAbsentPlayerFailQuietly) {
   add("Doe", "J", true);
   PlayerKey absent = make("Doe", "J", false);
   uint16_t bits = 0x1234;
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(pdb_getpos(db(), &absent, &bits), 0);
     EXPECT_EQ(pdb_setpos(db(), &absent, 2), 0);
     EXPECT_EQ(pdb_setstatus(db(), &absent, "WAIV", "4/01", 1, 3), 0);

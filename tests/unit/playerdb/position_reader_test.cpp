@@ -54,7 +54,7 @@ class PositionReaderTest : public testing_support::LeagueTest {
     path_ = testing_support::write_temp_file(name, join(lines));
     league.diag.file = path_.c_str();
     bool result = false;
-    err_ = testing_support::capture_stderr([&] {
+    err_ = league.messages_of([&] {
       result =
           pdb_readpos(league.season.players, path_.c_str(), min_games, league.files, league.diag);
     });
@@ -204,8 +204,8 @@ TEST_F(PositionReaderTest, UnreadableFileIsReported) {
   diag().file = missing.c_str();
   diag().line = 5;
   bool result = true;
-  std::string err = testing_support::capture_stderr(
-      [&] { result = pdb_readpos(db(), missing.c_str(), 1, league_.files, diag()); });
+  std::string err =
+      messages_of([&] { result = pdb_readpos(db(), missing.c_str(), 1, league_.files, diag()); });
   EXPECT_FALSE(result);
   EXPECT_EQ(err, "!ERROR!File " + missing +
                      ", Line 0: pdb_readpos: Can't access file:  " + missing + "\n");
@@ -215,7 +215,7 @@ class OposfTest : public testing_support::LeagueTest {
  protected:
   int run(const std::string& line) {
     int result = -2;
-    err_ = testing_support::capture_stderr([&] { result = call_command(line); });
+    err_ = messages_of([&] { result = call_command(line); });
     return result;
   }
 

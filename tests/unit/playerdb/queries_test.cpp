@@ -183,7 +183,7 @@ TEST_F(QueriesTest, NothingDeclaredYetGivesZeroQuietly) {
   std::memset(&bat, 0x5A, sizeof bat);
   PitchStats pitch;
   std::memset(&pitch, 0x5A, sizeof pitch);
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(batstat(&key, 0, 0, &bat), 0);
     PlayerKey pitcher = make("Roe", "T", false);
     EXPECT_EQ(pitchstat(&pitcher, 0, 0, &pitch), 0);
@@ -207,7 +207,7 @@ TEST_F(QueriesTest, RangeOutsideTheDatabaseIsReported) {
     BatStats bat{};
     PitchStats pitch{};
     int16_t bat_result = -1, pitch_result = -1;
-    std::string err = testing_support::capture_stderr([&] {
+    std::string err = messages_of([&] {
       bat_result = batstat(&batter, c.from, c.to, &bat);
       pitch_result = pitchstat(&pitcher, c.from, c.to, &pitch);
     });
@@ -225,7 +225,7 @@ TEST_F(QueriesTest, AbsentPlayerIsReportedWithItsKey) {
   PlayerKey pitcher = make("Doe", "J", true, "KC");
   BatStats bat{};
   PitchStats pitch{};
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(batstat(&batter, 0, 3, &bat), 0);
     EXPECT_EQ(pitchstat(&pitcher, 0, 3, &pitch), 0);
   });
@@ -260,7 +260,7 @@ TEST_F(QueriesTest, NameGivesTheCreatingTeamOrTheIntervalsTeam) {
 TEST_F(QueriesTest, NameUsesTheKeyAsGiven) {
   PlayerKey wrong_kind = make("Doe", "J", false);
   PlayerKey out{};
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(name(&wrong_kind, 1, &out), 0);
     EXPECT_EQ(name(&wrong_kind, -1, &out), 0);
     EXPECT_EQ(name(&wrong_kind, 31, &out), 0);
@@ -290,12 +290,12 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
       PlayerKey named{};
       std::string found_team;
       int16_t results[3], found[3];
-      std::string keyed = testing_support::capture_stderr([&] {
+      std::string keyed = messages_of([&] {
         results[0] = batstat(&kind, c.from, c.to, &bat);
         results[1] = pitchstat(&kind, c.from, c.to, &pitch);
         results[2] = name(&key, c.to, &named);
       });
-      std::string looked_up = testing_support::capture_stderr([&] {
+      std::string looked_up = messages_of([&] {
         PlayerKey as_batter = key, as_pitcher = key;
         as_batter.is_batter = 1;
         as_pitcher.is_batter = 0;
@@ -325,7 +325,7 @@ TEST_F(QueriesTest, NullDiagnosticsFailSilently) {
   PlayerKey out{};
   BatStats bat{};
   PitchStats pitch{};
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(pdb_batstat(db(), &batter, -1, 3, &bat, nullptr), 0);
     EXPECT_EQ(pdb_pitchstat(db(), &batter, 0, 31, &pitch, nullptr), 0);
     EXPECT_EQ(pdb_batstat(db(), &absent, 0, 3, &bat, nullptr), 0);

@@ -39,7 +39,7 @@ class StatsReaderTest : public testing_support::LeagueTest {
     path_ = testing_support::write_temp_file("stats.txt", join(lines));
     league.diag.file = path_.c_str();
     bool result = false;
-    err_ = testing_support::capture_stderr([&] {
+    err_ = league.messages_of([&] {
       result = pdb_read(league.season.players, interval, path_.c_str(), league.files, league.diag);
     });
     return result;
@@ -561,8 +561,8 @@ TEST_F(StatsReaderTest, UnreadableFileIsReported) {
   diag().file = missing.c_str();
   diag().line = 9;
   bool result = true;
-  std::string err = testing_support::capture_stderr(
-      [&] { result = pdb_read(db(), 1, missing.c_str(), league_.files, diag()); });
+  std::string err =
+      messages_of([&] { result = pdb_read(db(), 1, missing.c_str(), league_.files, diag()); });
   EXPECT_FALSE(result);
   EXPECT_EQ(err,
             "!ERROR!File " + missing + ", Line 0: pdb_read: Can't access file:  " + missing + "\n");
