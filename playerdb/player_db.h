@@ -44,11 +44,13 @@ struct PlayerStatus {
 struct BatRecord {
   uint16_t at_bats, hits, singles;
   uint8_t doubles, triples, home_runs, walks, hit_by_pitch, rbi, stolen_bases, caught_stealing;
+  bool operator==(const BatRecord&) const = default;
 };
 
 struct PitchRecord {
   uint16_t outs, earned_runs, walks, hits;
   uint8_t wins, losses, saves;
+  bool operator==(const PitchRecord&) const = default;
 };
 
 /// Season-to-date totals of one player as one interval's statistics file gave them.
@@ -64,10 +66,12 @@ struct IntervalRecord {
 struct BatStats {
   int16_t at_bats, hits, singles, doubles, triples, home_runs, walks, hit_by_pitch, rbi,
       stolen_bases, caught_stealing;
+  bool operator==(const BatStats&) const = default;
 };
 
 struct PitchStats {
   int16_t outs, earned_runs, walks, hits, wins, losses, saves;
+  bool operator==(const PitchStats&) const = default;
 };
 
 /// Adds `b` to `a` counter by counter in 16-bit arithmetic.

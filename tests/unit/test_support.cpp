@@ -8,9 +8,54 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "app/interpreter.h"
 #include "base/words.h"
+
+namespace {
+
+// "name value" pairs, blank-separated.
+template <typename... Figures>
+void print_figures(std::ostream* os, const Figures&... figures) {
+  const char* separator = "{";
+  ((*os << separator << figures.first << ' ' << static_cast<int>(figures.second), separator = ", "),
+   ...);
+  *os << '}';
+}
+
+template <typename T>
+std::pair<const char*, T> figure(const char* name, T value) {
+  return {name, value};
+}
+
+}  // namespace
+
+void PrintTo(const BatRecord& r, std::ostream* os) {
+  print_figures(os, figure("AB", r.at_bats), figure("H", r.hits), figure("1B", r.singles),
+                figure("2B", r.doubles), figure("3B", r.triples), figure("HR", r.home_runs),
+                figure("BB", r.walks), figure("HBP", r.hit_by_pitch), figure("RBI", r.rbi),
+                figure("SB", r.stolen_bases), figure("CS", r.caught_stealing));
+}
+
+void PrintTo(const PitchRecord& r, std::ostream* os) {
+  print_figures(os, figure("outs", r.outs), figure("ER", r.earned_runs), figure("BB", r.walks),
+                figure("H", r.hits), figure("W", r.wins), figure("L", r.losses),
+                figure("SV", r.saves));
+}
+
+void PrintTo(const BatStats& s, std::ostream* os) {
+  print_figures(os, figure("AB", s.at_bats), figure("H", s.hits), figure("1B", s.singles),
+                figure("2B", s.doubles), figure("3B", s.triples), figure("HR", s.home_runs),
+                figure("BB", s.walks), figure("HBP", s.hit_by_pitch), figure("RBI", s.rbi),
+                figure("SB", s.stolen_bases), figure("CS", s.caught_stealing));
+}
+
+void PrintTo(const PitchStats& s, std::ostream* os) {
+  print_figures(os, figure("outs", s.outs), figure("ER", s.earned_runs), figure("BB", s.walks),
+                figure("H", s.hits), figure("W", s.wins), figure("L", s.losses),
+                figure("SV", s.saves));
+}
 
 namespace testing_support {
 

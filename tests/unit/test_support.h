@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "base/file_identity.h"
 #include "league/season.h"
 #include "playerdb/player_db.h"
+
+/// The records and totals as gtest shows them in a failure: each figure by its name.
+void PrintTo(const BatRecord& r, std::ostream* os);
+void PrintTo(const PitchRecord& r, std::ostream* os);
+void PrintTo(const BatStats& s, std::ostream* os);
+void PrintTo(const PitchStats& s, std::ostream* os);
 
 namespace testing_support {
 

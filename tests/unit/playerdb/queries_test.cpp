@@ -79,33 +79,15 @@ TEST_F(QueriesTest, BattingFromZeroIsTheRecordItself) {
   PlayerKey key = make("Doe", "J", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 0, 3, &out), 1);
-  EXPECT_EQ(out.at_bats, 62);
-  EXPECT_EQ(out.hits, 20);
-  EXPECT_EQ(out.singles, 12);  // computed: 20 - 4 - 1 - 3; the stored value is not used
-  EXPECT_EQ(out.doubles, 4);
-  EXPECT_EQ(out.triples, 1);
-  EXPECT_EQ(out.home_runs, 3);
-  EXPECT_EQ(out.walks, 9);
-  EXPECT_EQ(out.hit_by_pitch, 0);
-  EXPECT_EQ(out.rbi, 14);
-  EXPECT_EQ(out.stolen_bases, 200);  // 8-bit fields widen without sign
-  EXPECT_EQ(out.caught_stealing, 2);
+  // The singles are computed, 20 - 4 - 1 - 3, not stored; 8-bit fields widen without sign.
+  EXPECT_EQ(out, (BatStats{62, 20, 12, 4, 1, 3, 9, 0, 14, 200, 2}));
 }
 
 TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
   PlayerKey key = make("Doe", "J", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 2, 3, &out), 1);
-  EXPECT_EQ(out.at_bats, 32);
-  EXPECT_EQ(out.hits, 11);
-  EXPECT_EQ(out.doubles, 2);
-  EXPECT_EQ(out.triples, 0);
-  EXPECT_EQ(out.home_runs, 2);
-  EXPECT_EQ(out.singles, 7);
-  EXPECT_EQ(out.walks, 4);
-  EXPECT_EQ(out.rbi, 8);
-  EXPECT_EQ(out.stolen_bases, 198);
-  EXPECT_EQ(out.caught_stealing, 1);
+  EXPECT_EQ(out, (BatStats{32, 11, 7, 2, 0, 2, 4, 0, 8, 198, 1}));
 
   ASSERT_EQ(batstat(&key, 1, 1, &out), 1);
   EXPECT_EQ(out.at_bats, 0);

@@ -87,39 +87,17 @@ TEST_F(StatsReaderTest, ReadsAMinimalFile) {
   EXPECT_STREQ(doe->base_team, "KC");
   EXPECT_STREQ(doe->intervals[0].team_code, "KC");
   EXPECT_EQ(doe->intervals[0].is_batter, 1);
-  const BatRecord& d = doe->intervals[0].bat;
-  EXPECT_EQ(d.at_bats, 120);
-  EXPECT_EQ(d.hits, 31);
-  EXPECT_EQ(d.singles, 0);
-  EXPECT_EQ(d.doubles, 6);
-  EXPECT_EQ(d.triples, 1);
-  EXPECT_EQ(d.home_runs, 4);
-  EXPECT_EQ(d.walks, 12);
-  EXPECT_EQ(d.hit_by_pitch, 0);
-  EXPECT_EQ(d.rbi, 15);
-  EXPECT_EQ(d.stolen_bases, 2);
-  EXPECT_EQ(d.caught_stealing, 1);
-
-  const BatRecord& m = bat("Moe", ".");
-  EXPECT_EQ(m.at_bats, 45);
-  EXPECT_EQ(m.hits, 10);
-  EXPECT_EQ(m.doubles, 2);
-  EXPECT_EQ(m.home_runs, 1);
-  EXPECT_EQ(m.rbi, 4);
+  // AB H 1B 2B 3B HR BB HBP RBI SB CS: the file gives no singles and no hit batsmen.
+  EXPECT_EQ(doe->intervals[0].bat, (BatRecord{120, 31, 0, 6, 1, 4, 12, 0, 15, 2, 1}));
+  EXPECT_EQ(bat("Moe", "."), (BatRecord{45, 10, 0, 2, 0, 1, 3, 0, 4, 0, 0}));
 
   PlayerStatNode* roe = player("Roe", "T", false);
   ASSERT_NE(roe, nullptr);
   EXPECT_STREQ(roe->intervals[0].team_code, "KC");
   EXPECT_EQ(roe->intervals[0].is_batter, 0);
   EXPECT_EQ(roe->positions, kPitcherBit);
-  const PitchRecord& r = roe->intervals[0].pitch;
-  EXPECT_EQ(r.outs, 182);
-  EXPECT_EQ(r.earned_runs, 21);
-  EXPECT_EQ(r.walks, 19);
-  EXPECT_EQ(r.hits, 55);
-  EXPECT_EQ(r.wins, 4);
-  EXPECT_EQ(r.losses, 3);
-  EXPECT_EQ(r.saves, 0);
+  // Outs (60 2/3 innings) ER BB H W L SV.
+  EXPECT_EQ(roe->intervals[0].pitch, (PitchRecord{182, 21, 19, 55, 4, 3, 0}));
 
   // Only the named interval is written.
   EXPECT_EQ(doe->intervals[1].bat.at_bats, 0);
