@@ -2,6 +2,8 @@
 // and must split it exactly as split_words does, refuse every line it cannot take, and never let
 // the slack bytes after the block decide anything; plain_count must read a word of digits as a
 // 16-bit loop of v = v * 10 + digit does.
+#include "base/line_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "base/line_scan.h"
 #include "base/words.h"
 
 namespace {
