@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "base/line_scan.h"
 #include "base/platform.h"
@@ -250,23 +251,33 @@ bool StatsReader::data_line(int n, const Words& words) {
   const int16_t* columns = columns_of(kind);
   uint16_t values[kMaxColumns];
   bool ok = true;
+  // The loop is compiled twice: for the common line, with a first name and every column read
+  // there, without the checks only a shorter line needs.
+  auto read_fields = [&](auto short_line) {
 #pragma GCC unroll 11
-  for (int i = 0; i < kind.count; ++i) {
-    const ColumnDef& column = kind.columns[i];
-    const int16_t at = columns[i];
-    values[i] = 0;
-    if (at < 1) continue;
-    if (at >= count) {
-      report_field(column, at, true);
-      ok = false;
-      continue;
-    }
-    const WordSpan word = words[at - shift];
-    if (!(column.innings ? read_innings(word, values[i]) : plain_count(word, &values[i]))) {
+    for (int i = 0; i < kind.count; ++i) {
+      const ColumnDef& column = kind.columns[i];
       values[i] = 0;
-      report_field(column, at, false);
-      ok = false;
+      if (column.header == nullptr) continue;  // no file gives it
+      const int16_t at = columns[i];
+      if (at < 1) continue;
+      if (short_line && at >= count) {
+        report_field(column, at, true);
+        ok = false;
+        continue;
+      }
+      const WordSpan word = words[short_line ? at - shift : at];
+      if (!(column.innings ? read_innings(word, values[i]) : plain_count(word, &values[i]))) {
+        values[i] = 0;
+        report_field(column, at, false);
+        ok = false;
+      }
     }
+  };
+  if (!no_first && n > (kind.is_batter ? bat_widest_ : pitch_widest_)) {
+    read_fields(std::false_type{});
+  } else {
+    read_fields(std::true_type{});
   }
   store<kind>(node, values);
   return ok;
