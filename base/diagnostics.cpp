@@ -28,9 +28,3 @@ void fatal_error(int code, const char* format, ...) {
 void allocation_failed(const char* who, const char* what, std::size_t size) {
   fatal_error(2, "%s: Error allocating %d bytes for %s", who, static_cast<int>(size), what);
 }
-
-void* must_alloc(const char* who, const char* what, std::size_t size) {
-  void* block = std::calloc(1, size);
-  if (block == nullptr) allocation_failed(who, what, size);
-  return block;
-}

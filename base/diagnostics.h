@@ -49,6 +49,3 @@ class LocationScope {
 
 /// Ends the program through fatal_error: `who` could not get `size` bytes for `what`.
 [[noreturn]] void allocation_failed(const char* who, const char* what, std::size_t size);
-
-/// Returns a zero-filled block of `size` bytes, or ends the program through fatal_error.
-void* must_alloc(const char* who, const char* what, std::size_t size);

@@ -10,7 +10,8 @@ namespace {
 // Chunks double from 64 KiB, so that a small league takes little memory and few pages; from 2 MiB
 // on they are huge pages where the system offers them, so that records spread over many megabytes
 // need few page faults and few TLB entries. (A fresh huge page costs as much to clear as it
-// would for a league that needs only a little of it.)
+// would for a league that needs only a little of it.) On a 20,000-player season a bump arena of
+// ordinary 4 KiB heap pages ran about a tenth longer, mostly in page faults.
 constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 

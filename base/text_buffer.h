@@ -1,5 +1,6 @@
 // Text built in memory from printf's %d, %f and %s fields, byte for byte as printf writes them,
-// for reports that write many short lines: a line costs a few stores instead of a printf call.
+// for the report of many short lines (the free-agent list): a line costs a few stores instead of
+// a printf call, which saves a few milliseconds on a large league.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +25,6 @@ class TextBuffer {
   /// Appends `text` as printf's "%*s" does with `width`: right-aligned in `width` columns, or
   /// left-aligned in -`width` columns when `width` is negative.
   void text(const char* text, int width) { field(text, std::strlen(text), width); }
-  /// Appends at most `precision` bytes of `text` as printf's "%*.*s" does with `width` and
-  /// `precision`; a negative precision takes the whole text.
-  void text(const char* text, int width, int precision);
   /// Appends `value` as printf's "%*d" does with `width`; a longer number takes its room.
   void number(int value, int width = 0) {
     uint32_t magnitude = magnitude_of(value);
@@ -40,9 +38,6 @@ class TextBuffer {
     if (width < 0) put_spaces(at + digits, pad);
     size_ += size + pad;
   }
-  /// Appends `value` as printf's "%0*d" does with `width`: zeros between the sign and the digits
-  /// fill the width (spaces after the number when `width` is negative).
-  void zero_padded(int value, int width);
   /// Appends `value` as printf's "%*.*f" does with `width` and `precision`, in the default
   /// rounding mode: rounding, negative zero, infinities and NaN included.
   void fixed(double value, int width, int precision);
@@ -124,12 +119,6 @@ class TextBuffer {
     }
     if (p != at) *at = static_cast<char>('0' + value);  // the one digit left
   }
-  // whole.fraction, the fraction in `decimals` digits (none: no point), signed when `negative`,
-  // in a field of `width` columns; a positive width is filled with zeros after the sign when
-  // `zeros`, else with spaces before it.
-  void put_number(int width, bool negative, uint32_t whole, uint32_t fraction, std::size_t decimals,
-                  bool zeros = false);
-
   std::unique_ptr<char[]> bytes_;  // room not written yet is left as it came
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;

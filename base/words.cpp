@@ -2,10 +2,6 @@
 
 #include <sys/types.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,22 +15,10 @@ enum CharClass : unsigned char { kOrdinary, kSeparator, kSpecial };
 
 struct SeparatorSet {
   CharClass of[256] = {};
-  char list[8] = {};  // the separators, for the block-wise scan
-  std::size_t list_count = 0;
-  bool block_scan = false;  // true when list holds them all and none is special
   constexpr explicit SeparatorSet(const char* separators) {
-    std::size_t n = 0;
-    for (const char* s = separators; *s != '\0'; ++s) {
+    for (const char* s = separators; *s != '\0'; ++s)
       of[static_cast<unsigned char>(*s)] = kSeparator;
-      if (n < sizeof list) list[n] = *s;
-      ++n;
-    }
-    list_count = n < sizeof list ? n : sizeof list;
-    block_scan = n > 0 && n <= sizeof list;
-    for (unsigned char special : {'\0', '\\', '"', '\''}) {
-      if (of[special] == kSeparator) block_scan = false;
-      of[special] = kSpecial;
-    }
+    for (unsigned char special : {'\0', '\\', '"', '\''}) of[special] = kSpecial;
   }
   CharClass operator()(char c) const { return of[static_cast<unsigned char>(c)]; }
 };
@@ -99,74 +83,6 @@ inline __attribute__((always_inline)) const char* take_word(const char* p, char*
   *end = out;
   return p;
 }
-
-#if defined(__SSE2__)
-// Splits a short text of plain words in place, sixteen bytes at a time: a bit per byte marks the
-// separators, and each word is a run of unmarked bytes. Returns -1, having changed nothing, when
-// the text is too long or holds a quote or a backslash; the byte-wise path handles those.
-int split_plain_in_place(char* text, char** words, int16_t max_words, const SeparatorSet& set) {
-  constexpr std::size_t kLimit = 256;
-  std::size_t length = strnlen(text, kLimit);
-  if (length >= kLimit || !set.block_scan) return -1;
-  uint64_t separator[kLimit / 64] = {};
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i apostrophe = _mm_set1_epi8('\'');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  for (std::size_t at = 0; at < length; at += 16) {
-    alignas(16) char tail[16] = {};
-    const char* block = text + at;
-    if (at + 16 > length) {
-      std::memcpy(tail, block, length - at);
-      block = tail;
-    }
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    unsigned special = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, apostrophe)),
-                     _mm_cmpeq_epi8(bytes, backslash))));
-    if (special != 0) return -1;
-    __m128i marks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(set.list[0]));
-    for (std::size_t k = 1; k < set.list_count; ++k) {
-      marks = _mm_or_si128(marks, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(set.list[k])));
-    }
-    auto bits = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(marks)));
-    separator[at / 64] |= bits << (at % 64);
-  }
-  // Everything from the end of the text on counts as separator.
-  constexpr std::size_t kChunks = kLimit / 64;
-  separator[length / 64] |= ~uint64_t{0} << (length % 64);
-  for (std::size_t chunk = length / 64 + 1; chunk < kChunks; ++chunk)
-    separator[chunk] = ~uint64_t{0};
-
-  // A word starts at a byte after a separator and ends at a separator after a byte of a word.
-  uint64_t starts[kChunks];
-  uint64_t ends[kChunks];
-  uint64_t carry = 1;
-  for (std::size_t chunk = 0; chunk < kChunks; ++chunk) {
-    uint64_t before = (separator[chunk] << 1) | carry;
-    carry = separator[chunk] >> 63;
-    starts[chunk] = ~separator[chunk] & before;
-    ends[chunk] = separator[chunk] & ~before;
-  }
-  // Words past the last one kept are ended as well; nothing reads them.
-  char* found[kLimit / 2];
-  int count = 0;
-  for (std::size_t chunk = 0; chunk < kChunks; ++chunk) {
-    char* base = text + chunk * 64;
-    for (uint64_t bits = starts[chunk]; bits != 0; bits &= bits - 1) {
-      found[count++] = base + __builtin_ctzll(bits);
-    }
-    for (uint64_t bits = ends[chunk]; bits != 0; bits &= bits - 1)
-      base[__builtin_ctzll(bits)] = '\0';
-  }
-  if (count > max_words) count = max_words;
-  std::memcpy(words, found, static_cast<std::size_t>(count < 0 ? 0 : count) * sizeof(char*));
-  return count;
-}
-#else
-int split_plain_in_place(char*, char**, int16_t, const SeparatorSet&) {
-  return -1;
-}
-#endif
 
 }  // namespace
 
@@ -244,10 +160,6 @@ namespace {
 
 int16_t split_with(const char* text, char* out, char** words, int16_t max_words,
                    const SeparatorSet& class_of) {
-  if (out == text) {
-    int plain = split_plain_in_place(out, words, max_words, class_of);
-    if (plain >= 0) return static_cast<int16_t>(plain);
-  }
   int16_t count = 0;
   const char* p = text;
   while (count < max_words) {

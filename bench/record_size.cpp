@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const PlayerDb& db = season.players;
-  std::size_t intervals = static_cast<std::size_t>(db.last_interval - db.first_interval + 1);
+  std::size_t intervals = db.interval_count();
   // The record and its interval records, then the names with their NULs.
   const std::size_t block_fixed = sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord);
   long long players = 0;
   long long total_bytes = 0;
-  pdb_walk(db, [&](const PlayerStatNode& node) {
+  db.walk([&](const PlayerStatNode& node) {
     std::size_t names = std::strlen(node.last_name) + 1 + std::strlen(node.first_name) + 1;
     total_bytes += static_cast<long long>(block_fixed + names);
     ++players;

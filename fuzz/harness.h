@@ -14,19 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/interpreter.h"
+#include "app/season_run.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
-#include "base/output_file.h"
-#include "base/plain_line.h"
+#include "base/line_scan.h"
 #include "base/words.h"
 #include "league/season.h"
 #include "playerdb/position_reader.h"
 #include "playerdb/stats_reader.h"
-#include "reports/frame.h"
-#include "reports/free_agents.h"
-#include "reports/main_report.h"
-#include "tree/avl.h"
 
 namespace diamax_fuzz {
 
@@ -98,7 +93,7 @@ inline ReaderRun run_stats_reader(const uint8_t* data, std::size_t size, std::FI
   if (stream == nullptr) return {};
   bool ok = pdb_read_stream(season.players, 1, stream, diag);
   std::fclose(stream);
-  return {ok, avl_size(&season.players.tree)};
+  return {ok, season.players.size()};
 }
 
 /// The position reader over the input into a new season, one game making a position; its
@@ -112,7 +107,7 @@ inline ReaderRun run_position_reader(const uint8_t* data, std::size_t size, std:
   if (stream == nullptr) return {};
   pdb_readpos_stream(season.players, stream, 1, diag);
   std::fclose(stream);
-  return {true, avl_size(&season.players.tree)};
+  return {true, season.players.size()};
 }
 
 /// What a reader left: its result, its messages and every record's names, positions, status and
@@ -152,7 +147,7 @@ inline ReaderTrace trace_reader(const uint8_t* data, std::size_t size, bool posi
   trace.messages.assign(text, text_size);
   std::free(text);
   const PlayerDb& db = season.players;
-  pdb_walk(db, [&](const PlayerStatNode& record) {
+  db.walk([&](const PlayerStatNode& record) {
     trace.records += record.last_name;
     trace.records += '\0';
     trace.records += record.first_name;
@@ -165,7 +160,7 @@ inline ReaderTrace trace_reader(const uint8_t* data, std::size_t size, bool posi
     trace.records.append(reinterpret_cast<const char*>(&record.player_status),
                          sizeof record.player_status);
     trace.records.append(reinterpret_cast<const char*>(record.intervals),
-                         interval_count(db) * sizeof(IntervalRecord));
+                         db.interval_count() * sizeof(IntervalRecord));
     return true;
   });
   return trace;
@@ -246,16 +241,13 @@ inline bool names_system_files(std::string_view text) {
   return false;
 }
 
-struct DataRunSettings {
-  int16_t weeks = kDefaultWeeks;
-  int16_t verbose = 0;
-  bool ibm = false;
-};
-
 /// A first line "#-" of the data file (a comment to the interpreter) sets what the command line
 /// would: "i" box characters, "v" and a digit the verbose level, "w" and digits the season's weeks.
-inline DataRunSettings settings_of(std::string_view data) {
-  DataRunSettings settings;
+inline RunSettings settings_of(std::string_view data) {
+  RunSettings settings;
+  settings.weeks = kDefaultWeeks;
+  settings.freelist_file = kFreeListFile;
+  settings.worksheet_file = kWorksheetFile;
   if (data.substr(0, 2) != "#-") return settings;
   std::string_view line = data.substr(
       2, data.find('\n') == std::string_view::npos ? std::string_view::npos : data.find('\n') - 2);
@@ -267,44 +259,17 @@ inline DataRunSettings settings_of(std::string_view data) {
       value = value * 10 + (line[++i] - '0');
       ++digits;
     }
-    if (letter == 'i') settings.ibm = true;
-    if (letter == 'v') settings.verbose = static_cast<int16_t>(digits > 0 ? value % 10 : 1);
+    if (letter == 'i') settings.ibm_chars = true;
+    if (letter == 'v') settings.verbose_level = static_cast<int16_t>(digits > 0 ? value % 10 : 1);
     if (letter == 'w' && value > 0) settings.weeks = static_cast<int16_t>(value > 60 ? 60 : value);
   }
   return settings;
 }
 
-/// The reports of a season read through, as the program writes them: the main report to `out`,
-/// then the free-agent list and the worksheet into their files; messages go to the diagnostics'
-/// stream.
-inline void write_reports(const Season& season, Diagnostics& diag, FileRegistry& files,
-                          const DataRunSettings& settings, std::FILE* out) {
-  const Frame& frame = frame_for(settings.ibm);
-  const int16_t week = season.calendar.current_interval;
-  print_main_report(out, frame, season,
-                    compute_week_report(season, week, WaiverMarks::kAsRecorded, &diag));
-  std::fflush(out);
-  WaiverMarks marks = WaiverMarks::kAsRecorded;
-  TemporaryFiles temporaries;
-  write_output_file(files, temporaries, diag.err, kFreeListFile, "freelist",
-                    "freelist: can't open file \"%s\"\n", "freelist: can't write file \"%s\"\n",
-                    [&](std::FILE* list) {
-                      write_free_agents(list, season, &diag);
-                      marks = WaiverMarks::kOnlyInTheirWeek;
-                    });
-  write_output_file(files, temporaries, diag.err, kWorksheetFile, "worksheet",
-                    "worksheet: can not open file \"%s\"\n",
-                    "worksheet: can not write file \"%s\"\n", [&](std::FILE* sheet) {
-                      print_worksheet(sheet, frame, season,
-                                      compute_week_report(season, week, marks, &diag));
-                    });
-}
-
-/// Runs the input as a league data file the way the program runs its one data file, in a new
-/// season: the interpreter, then (when the whole file was read) the main report to `out`, the
-/// free-agent list and the worksheet; messages go to `messages`. Returns parse_data's result,
-/// or -1 when the input was not run. The input's parts after marker lines are the files 1.TXT to
-/// 4.TXT beside it.
+/// Runs the input as the program's one data file, with a free-agent list and a worksheet: the
+/// main report goes to `out`, messages to `messages`. Returns the run's exit status, or -1 when
+/// the input was not run. The input's parts after marker lines are the files 1.TXT to 4.TXT
+/// beside it.
 inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
                          std::FILE* messages) {
   const std::string& folder = scratch_folder();
@@ -322,26 +287,21 @@ inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
   char saved_dir[4096];
   if (getcwd(saved_dir, sizeof saved_dir) == nullptr) saved_dir[0] = '\0';
   if (chdir(folder.c_str()) != 0) return -1;
-  DataRunSettings settings = settings_of(parts[0]);
-  int16_t result;
-  {
-    Season season(settings.weeks);
-    Diagnostics diag(messages);
-    diag.verbosity = settings.verbose;
-    FileRegistry files;
-    result = Interpreter(season, diag, files).parse_data(kDataFile);
-    if (result != 0) write_reports(season, diag, files, settings, out);
-  }
+  const RunSettings settings = settings_of(parts[0]);
+  const char* const data_files[] = {kDataFile};
+  FileRegistry files;
+  TemporaryFiles temporaries;
+  int status = run_season(settings, data_files, 1, files, temporaries, out, messages);
   remove_run_files(folder);
   if (saved_dir[0] != '\0' && chdir(saved_dir) != 0) return -1;
-  return result;
+  return status;
 }
 
 /// The weekly readers' limits for the quick line path.
 constexpr std::size_t kPlainLineLength = 199;
 constexpr int kPlainLineWords = 50;
 
-/// Whether scan_plain_line, and plain_count on each word it finds, agree with the byte-wise
+/// Whether scan_plain_words, and plain_count on each word it finds, agree with the byte-wise
 /// reading of the input as the rest of a read block: the first line is taken exactly when its feed
 /// lies within the input, it is short enough, holds no quote, apostrophe, backslash or NUL and has
 /// few enough words, and then with split_words' words; a count is what a 16-bit loop reads. What
@@ -350,12 +310,12 @@ inline bool plain_line_agrees(const uint8_t* data, std::size_t size) {
   // Exactly the slack readable, so that the sanitizers catch a read beyond it.
   std::vector<char> block(size + kReadSlack);
   if (size > 0) std::memcpy(block.data(), data, size);
-  auto scan = [&](char even, char odd, WordSpan* words, std::size_t* consumed) {
+  auto scan = [&](char even, char odd, PlainWords& words, std::size_t* consumed) {
     for (std::size_t i = size; i < block.size(); ++i) block[i] = (i - size) % 2 == 0 ? even : odd;
-    return scan_plain_line(block.data(), size, kPlainLineLength, words, kPlainLineWords, consumed);
+    return scan_plain_words(block.data(), size, kPlainLineLength, words, kPlainLineWords, consumed);
   };
-  WordSpan words[kPlainLineWords];
-  WordSpan again[kPlainLineWords];
+  PlainWords words;
+  PlainWords again;
   std::size_t consumed = 0;
   std::size_t consumed_again = 0;
   const int count = scan('\n', '"', words, &consumed);
@@ -378,7 +338,7 @@ inline bool plain_line_agrees(const uint8_t* data, std::size_t size) {
   if (count < 0) return true;
   if (consumed != feed + 1 || consumed_again != consumed) return false;
   for (int i = 0; i < count; ++i) {
-    const WordSpan& word = words[i];
+    const WordSpan word = words[i];
     if (again[i].text != word.text || again[i].length != word.length) return false;
     if (word.text < block.data() || word.text + word.length > block.data() + line.size() ||
         word.length != std::strlen(tokens[i]) ||

@@ -69,9 +69,18 @@ inline int compare_folded(const char* text, const char* folded, std::size_t size
   return 0;
 }
 
+// True when `node` is the player a full key (one with a first name) finds.
+bool matches(const PlayerStatNode* node, const PlayerKey& key) {
+  return node->is_batter == key.is_batter && same_name(key.last, node->last_name) &&
+         same_name(key.first, node->first_name);
+}
+
+// Lines ahead of the current one whose likely players are fetched from memory.
+constexpr std::size_t kFetchAhead = 4;
+
 }  // namespace
 
-int pd_compare(const void* key_ptr, const AvlNode* node_ptr) {
+int PlayerDb::compare(const void* key_ptr, const AvlNode* node_ptr) {
   const auto* key = static_cast<const PlayerKey*>(key_ptr);
   const auto* node = reinterpret_cast<const PlayerStatNode*>(node_ptr);
   if (int cmp = compare_folded(key->last, node->folded.last, sizeof key->last); cmp != 0) {
@@ -87,16 +96,16 @@ int pd_compare(const void* key_ptr, const AvlNode* node_ptr) {
   return key->is_batter < node->is_batter ? -1 : 1;  // the pitcher before the batter
 }
 
-AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode* existing) {
+AvlNode* PlayerDb::make(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode* existing) {
   if (existing != nullptr) return nullptr;
   const auto* key = static_cast<const PlayerKey*>(key_ptr);
   auto* db = static_cast<PlayerDb*>(tree->owner);
-  std::size_t intervals = interval_count(*db);
+  std::size_t intervals = db->interval_count();
   std::size_t last_size = std::strlen(key->last) + 1;
   std::size_t first_size = std::strlen(key->first) + 1;
   std::size_t size =
       sizeof(PlayerStatNode) + intervals * sizeof(IntervalRecord) + last_size + first_size;
-  auto* block = static_cast<char*>(db->records.allocate(size));
+  auto* block = static_cast<char*>(db->records_.allocate(size));
   if (block == nullptr) allocation_failed("pd_mknode", "player stat node", size);
   auto* node = reinterpret_cast<PlayerStatNode*>(block);
   node->intervals = reinterpret_cast<IntervalRecord*>(block + sizeof(PlayerStatNode));
@@ -110,67 +119,104 @@ AvlNode* pd_mknode(AvlTree* tree, const void* key_ptr, int16_t, int16_t, AvlNode
   fold_key(&folded, node->last_name, node->first_name, node->is_batter);
   node->folded = folded.name;
   node->hash = folded.hash;
-  db->index.add(node);
-  db->made = node;
+  db->index_.add(node);
+  db->made_ = node;
   return &node->link;
 }
 
-int pd_free(AvlTree* tree, AvlNode* node) {
-  auto* db = static_cast<PlayerDb*>(tree->owner);
-  auto* record = reinterpret_cast<PlayerStatNode*>(node);
-  db->index.remove(record);
-  if (db->recent == record) db->recent = nullptr;
-  db->file_order_valid = false;
-  // The block stays with the arena until the database ends.
+// Records are never taken out one by one: every block stays with the arena until the database
+// ends.
+int PlayerDb::release(AvlTree*, AvlNode*) {
   return 0;
 }
 
 PlayerDb::PlayerDb(int16_t first, int16_t last) : first_interval(first), last_interval(last) {
-  avl_create(&tree, pd_compare, pd_mknode, pd_free, this);
+  avl_create(&tree_, compare, make, release, this);
 }
 
-const PlayerStatNode* pdb_find(const PlayerDb& db, const PlayerKey* key) {
-  if (key->first[0] == '\0' || !db.index.ready()) {
-    return reinterpret_cast<const PlayerStatNode*>(avl_find(&db.tree, key));
+PlayerDb::~PlayerDb() = default;
+
+int16_t PlayerDb::size() const {
+  return avl_size(&tree_);
+}
+
+const PlayerStatNode* PlayerDb::find(const PlayerKey& key) const {
+  if (key.first[0] == '\0' || !index_.ready()) {
+    return reinterpret_cast<const PlayerStatNode*>(avl_find(&tree_, &key));
   }
-  if (db.recent != nullptr && pdb_matches(db.recent, key)) return db.recent;
-  PlayerStatNode* node = db.index.find(key);
-  if (node != nullptr) db.recent = node;
+  if (recent_ != nullptr && matches(recent_, key)) return recent_;
+  PlayerStatNode* node = index_.find(&key);
+  if (node != nullptr) recent_ = node;
   return node;
 }
 
-PlayerStatNode* pdb_find(PlayerDb& db, const PlayerKey* key) {
-  return const_cast<PlayerStatNode*>(pdb_find(static_cast<const PlayerDb&>(db), key));
+PlayerStatNode* PlayerDb::find(const PlayerKey& key) {
+  return const_cast<PlayerStatNode*>(static_cast<const PlayerDb&>(*this).find(key));
 }
 
-bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key) {
-  return node->is_batter == key->is_batter && same_name(key->last, node->last_name) &&
-         same_name(key->first, node->first_name);
+PlayerStatNode* PlayerDb::find_unnamed(const PlayerStatNode& record) const {
+  PlayerKey key;
+  make_key(&key, "", record.last_name, record.first_name, record.is_batter);
+  return const_cast<PlayerStatNode*>(find(key));
 }
 
-namespace {
+PlayerStatNode* PlayerDb::find_or_make(const PlayerKey& key, bool absent) {
+  PlayerStatNode* node = absent ? nullptr : find(key);
+  // Inserting a present player changes nothing, so only an absent one is inserted.
+  if (node == nullptr) {
+    made_ = nullptr;
+    if (avl_insert(&tree_, &key, 0, 0) == 0 && made_ != nullptr) {
+      node = made_;
+      recent_ = node;
+    } else {
+      node = find(key);
+    }
+  }
+  return node;
+}
 
-// Lines ahead of the current one whose likely players are fetched from memory.
-constexpr std::size_t kFetchAhead = 4;
+PlayerStatNode* PlayerDb::find_or_insert(const PlayerKey& key) {
+  return find_or_make(key, false);
+}
+
+void PlayerDb::expect_players(std::size_t players) {
+  index_.reserve(players);
+}
+
+void PlayerDb::begin_file(WeeklyFile file) {
+  FileOrder& order = order_of(file);
+  order.last.swap(order.now);
+  order.now.clear();
+  // The first line's likely player is the previous file's first.
+  order.guess = 0;
+}
+
+void PlayerDb::end_files() {
+  for (FileOrder* order : {&stats_order_, &positions_order_}) {
+    std::vector<PlayerStatNode*>().swap(order->last);
+    std::vector<PlayerStatNode*>().swap(order->now);
+    order->guess = FileOrder::kNoGuess;
+  }
+}
 
 // Has a record fetched: its first two cache lines, with its record of `interval` when that is a
-// statistics interval (about to be written).
-void prefetch_record(const PlayerDb& db, const PlayerStatNode* node, int16_t interval) {
+// statistics interval (about to be written). The records of a large league lie far apart in
+// memory; fetching the likely players of the next lines early took about a twentieth off a run
+// of 20,000 players.
+void PlayerDb::prefetch(const PlayerStatNode* node, int16_t interval) const {
   const char* block = reinterpret_cast<const char*>(node);
   __builtin_prefetch(block);
   __builtin_prefetch(block + RecordArena::kAlignment);
-  if (interval >= db.first_interval && interval <= db.last_interval) {
+  if (interval >= first_interval && interval <= last_interval) {
     __builtin_prefetch(
         block + sizeof(PlayerStatNode) +
-            static_cast<std::size_t>(interval - db.first_interval) * sizeof(IntervalRecord),
+            static_cast<std::size_t>(interval - first_interval) * sizeof(IntervalRecord),
         1);
   }
 }
 
-}  // namespace
-
 // The line after his in the previous file is likely next.
-void pdb_advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval) {
+void PlayerDb::advance(FileOrder& order, PlayerStatNode* node, int16_t interval) {
   if (!order.usable) return;
   uint32_t& place = node->*order.place;
   bool jumped = place != order.guess + 1;
@@ -185,87 +231,83 @@ void pdb_advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int
     return;
   }
   place = static_cast<uint32_t>(order.now.size());
-  if (order.guess >= order.last.size() || !db.file_order_valid) return;
-  if (jumped) prefetch_record(db, order.last[order.guess], interval);
+  if (order.guess >= order.last.size()) return;
+  if (jumped) prefetch(order.last[order.guess], interval);
   if (order.last.size() - order.guess > kFetchAhead) {
-    prefetch_record(db, order.last[order.guess + kFetchAhead], interval);
+    prefetch(order.last[order.guess + kFetchAhead], interval);
   }
 }
 
-void FileOrder::begin_file() {
-  last.swap(now);
-  now.clear();
-  // The first line's likely player is the previous file's first.
-  guess = 0;
-}
-
-PlayerStatNode* pdb_find_in_index(PlayerDb& db, const FoldedKey& key, FileOrder& order,
-                                  int16_t interval) {
-  if (!db.index.ready()) return nullptr;
+PlayerStatNode* PlayerDb::find_in_order(FileOrder& order, const FoldedKey& key) {
+  // Without memory for the lists, `last` is empty.
+  if (order.guess < order.last.size()) {
+    PlayerStatNode* guess = order.last[order.guess];
+    if (same_folded(guess, key)) return guess;
+  }
+  if (!index_.ready()) return nullptr;
   FoldedKey hashed = key;
   hashed.hash = folded_hash(key.name, key.is_batter);
-  PlayerStatNode* node = db.index.find(hashed);
-  if (node == nullptr) return nullptr;
-  db.recent = node;
-  pdb_advance(db, order, node, interval);
+  PlayerStatNode* node = index_.find(hashed);
+  if (node != nullptr) recent_ = node;
   return node;
 }
 
-namespace {
-
-// The player of `key`, inserted when absent; `absent`: the index has just not found him.
-PlayerStatNode* find_or_make(PlayerDb& db, const PlayerKey* key, bool absent, FileOrder* order,
-                             int16_t interval) {
-  PlayerStatNode* node = absent ? nullptr : pdb_find(db, key);
-  // Inserting a present player changes nothing, so only an absent one is inserted.
-  if (node == nullptr) {
-    db.made = nullptr;
-    if (avl_insert(&db.tree, key, 0, 0) == 0 && db.made != nullptr) {
-      node = db.made;
-      db.recent = node;
-    } else {
-      node = pdb_find(db, key);
-    }
-  }
-  if (node != nullptr && order != nullptr) pdb_advance(db, *order, node, interval);
-  return node;
-}
-
-}  // namespace
-
-PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order,
-                                   int16_t interval) {
-  if (order != nullptr && key->first[0] != '\0') {
+PlayerStatNode* PlayerDb::find_or_insert_in_order(WeeklyFile file, const PlayerKey& key,
+                                                  int16_t interval) {
+  FileOrder& order = order_of(file);
+  PlayerStatNode* node = nullptr;
+  if (key.first[0] != '\0') {
     FoldedKey folded;
-    fold_key(&folded, key->last, key->first, key->is_batter);
-    if (PlayerStatNode* found = pdb_find_in_order(db, folded, *order, interval)) return found;
-    return pdb_insert_missing(db, key, *order, interval);
+    fold_key(&folded, key.last, key.first, key.is_batter);
+    node = find_in_order(order, folded);
+    // The index, when it serves, has just said that no record has this key.
+    if (node == nullptr) node = find_or_make(key, index_.ready());
+  } else {
+    node = find_or_make(key, false);
   }
-  return find_or_make(db, key, false, order, interval);
+  if (node != nullptr) advance(order, node, interval);
+  return node;
 }
 
-PlayerStatNode* pdb_insert_missing(PlayerDb& db, const PlayerKey* key, FileOrder& order,
-                                   int16_t interval) {
-  // The index, when it serves, has just said that no record has this key.
-  return find_or_make(db, key, key->first[0] != '\0' && db.index.ready(), &order, interval);
+PlayerStatNode* PlayerDb::find_or_insert_past_guess(WeeklyFile file, const char* team,
+                                                    const WordSpan& last, const WordSpan& first,
+                                                    uint8_t is_batter, int16_t interval) {
+  FileOrder& order = order_of(file);
+  if (first.length == 0) {
+    PlayerKey key;
+    make_key(&key, team, last, first, is_batter);
+    return find_or_insert_in_order(file, key, interval);
+  }
+  FoldedKey folded;
+  folded.name = fold_words(last, first);
+  folded.is_batter = is_batter;
+  folded.hash = 0;  // a line's player is mostly found without it
+  PlayerStatNode* node = find_in_order(order, folded);
+  if (node == nullptr) {
+    PlayerKey key;
+    make_key(&key, team, last, first, is_batter);
+    node = find_or_make(key, index_.ready());
+  }
+  if (node != nullptr) advance(order, node, interval);
+  return node;
 }
 
 int16_t pdb_addplayer(PlayerDb& db, const PlayerKey* key) {
-  PlayerStatNode* node = pdb_find_or_insert(db, key);
+  PlayerStatNode* node = db.find_or_insert(*key);
   if (node == nullptr) return 0;
   if (key->is_batter == 0) node->positions = kPitcherBit;
   return 1;
 }
 
 int16_t pdb_getpos(const PlayerDb& db, const PlayerKey* key, uint16_t* out) {
-  const PlayerStatNode* node = pdb_find(db, key);
+  const PlayerStatNode* node = db.find(*key);
   if (node == nullptr) return 0;
   *out = node->positions;
   return 1;
 }
 
 int16_t pdb_setpos(PlayerDb& db, const PlayerKey* key, uint16_t bits) {
-  PlayerStatNode* node = pdb_find(db, key);
+  PlayerStatNode* node = db.find(*key);
   if (node == nullptr) return 0;
   node->positions = bits;
   return 1;
@@ -273,7 +315,7 @@ int16_t pdb_setpos(PlayerDb& db, const PlayerKey* key, uint16_t bits) {
 
 int16_t pdb_setstatus(PlayerDb& db, const PlayerKey* key, const char* word, const char* date,
                       uint8_t availability, int16_t week) {
-  PlayerStatNode* node = pdb_find(db, key);
+  PlayerStatNode* node = db.find(*key);
   if (node == nullptr) return 0;
   PlayerStatus& status = node->player_status;
   copy_field(status.status_word, word, sizeof status.status_word - 1);
@@ -287,7 +329,7 @@ const PlayerStatus* pdb_status(const PlayerDb& db, const char* last, const char*
                                uint8_t is_batter) {
   PlayerKey key;
   make_key(&key, "", last, first, is_batter);
-  const PlayerStatNode* node = pdb_find(db, &key);
+  const PlayerStatNode* node = db.find(key);
   return node == nullptr ? nullptr : &node->player_status;
 }
 

@@ -44,11 +44,13 @@ struct PlayerStatus {
 struct BatRecord {
   uint16_t at_bats, hits, singles;
   uint8_t doubles, triples, home_runs, walks, hit_by_pitch, rbi, stolen_bases, caught_stealing;
+  bool operator==(const BatRecord&) const = default;
 };
 
 struct PitchRecord {
   uint16_t outs, earned_runs, walks, hits;
   uint8_t wins, losses, saves;
+  bool operator==(const PitchRecord&) const = default;
 };
 
 /// Season-to-date totals of one player as one interval's statistics file gave them.
@@ -64,10 +66,12 @@ struct IntervalRecord {
 struct BatStats {
   int16_t at_bats, hits, singles, doubles, triples, home_runs, walks, hit_by_pitch, rbi,
       stolen_bases, caught_stealing;
+  bool operator==(const BatStats&) const = default;
 };
 
 struct PitchStats {
   int16_t outs, earned_runs, walks, hits, wins, losses, saves;
+  bool operator==(const PitchStats&) const = default;
 };
 
 /// Adds `b` to `a` counter by counter in 16-bit arithmetic.
@@ -76,7 +80,7 @@ void add_stats(PitchStats& a, const PitchStats& b);
 
 /// One player. The record, its interval records and its names are one block, starting on a cache
 /// line. What every lookup reads (the tree links, the hash, the kind, the folded names) comes
-/// first.
+/// first; the database alone writes those and the places.
 struct PlayerStatNode {
   AvlNode link;
   uint32_t hash;  // of folded and is_batter, as the index hashes a key
@@ -94,81 +98,171 @@ struct PlayerStatNode {
   uint32_t place_in_positions;
 };
 
-/// The order in which a weekly file's data lines meet their players. Weekly files list the
-/// players in much the same order every week, so the player of the line after the last one's in
-/// the previous file of the same kind is tried first, and the players a few lines further on are
-/// fetched from memory early.
-struct FileOrder {
-  explicit FileOrder(uint32_t PlayerStatNode::*where) : place(where) {}
-  /// A new file of this kind begins: the file read so far becomes the previous one.
-  void begin_file();
+/// True when the record has the key's folded names and kind; the hash is not compared.
+inline bool same_folded(const PlayerStatNode* node, const FoldedKey& key) {
+  return node->is_batter == key.is_batter &&
+         std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
+}
 
-  uint32_t PlayerStatNode::*place;    // the record's place in the files of this kind
-  std::vector<PlayerStatNode*> last;  // the players of the previous file's lines, in order
-  std::vector<PlayerStatNode*> now;   // those of the file being read so far
-  static constexpr std::size_t kNoGuess = SIZE_MAX;
-  std::size_t guess = 0;  // index in `last` of the likely next player, or kNoGuess
-  bool usable = true;     // false once memory for the lists ran out
-};
+/// The weekly files, each read in the order in which its lines met their players last time.
+enum class WeeklyFile : uint8_t { kStats, kPositions };
 
-/// Every player of a league, for the intervals first .. last.
+/// Every player of a league, for the intervals first .. last, in key order: names without regard
+/// to case, then the pitcher before the batter.
 class PlayerDb {
  public:
   PlayerDb(int16_t first, int16_t last);
   PlayerDb(const PlayerDb&) = delete;
   PlayerDb& operator=(const PlayerDb&) = delete;
   /// Frees every record.
-  ~PlayerDb() = default;
+  ~PlayerDb();
 
-  AvlTree tree;
-  int16_t first_interval;
-  int16_t last_interval;
-  bool file_order_valid = true;  // false once a record was freed: a file-order list may hold it
-  PlayerIndex index;
-  mutable PlayerStatNode* recent = nullptr;  // the player found last: reports ask in a row
-  FileOrder stats_order{&PlayerStatNode::place_in_stats};
-  FileOrder positions_order{&PlayerStatNode::place_in_positions};
-  PlayerStatNode* made = nullptr;  // the record pd_mknode made last
-  RecordArena records;             // every record's block
+  const int16_t first_interval;
+  const int16_t last_interval;
+
+  /// The number of players.
+  int16_t size() const;
+  /// The number of intervals a record holds.
+  std::size_t interval_count() const {
+    int count = last_interval - first_interval + 1;
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+  }
+  /// A player's season-to-date record of `interval`. REQUIRES: first_interval <= interval <=
+  /// last_interval.
+  const IntervalRecord& interval_record(const PlayerStatNode& node, int16_t interval) const {
+    return node.intervals[interval - first_interval];
+  }
+  IntervalRecord& interval_record(PlayerStatNode& node, int16_t interval) {
+    return node.intervals[interval - first_interval];
+  }
+
+  /// The player of the key; nullptr when absent. A key without a first name matches every player
+  /// of that last name and kind, and the tree's search decides which of them it finds.
+  PlayerStatNode* find(const PlayerKey& key);
+  const PlayerStatNode* find(const PlayerKey& key) const;
+  /// What find gives for the record's own names and kind: the record itself, unless it has no
+  /// first name and another player of its last name is found first.
+  const PlayerStatNode* find_own(const PlayerStatNode& record) const {
+    // A key with a first name equals one player alone.
+    return record.first_name[0] != '\0' ? &record : find_unnamed(record);
+  }
+  /// The same in a database that may be changed: a record the walk handed out, say.
+  PlayerStatNode* find_own(const PlayerStatNode& record) {
+    return const_cast<PlayerStatNode*>(static_cast<const PlayerDb&>(*this).find_own(record));
+  }
+  /// The player of the key, inserted when absent; nullptr only when he can be neither found nor
+  /// made.
+  PlayerStatNode* find_or_insert(const PlayerKey& key);
+
+  /// Makes room for `players` records in all; a hint that changes no answer.
+  void expect_players(std::size_t players);
+  /// A new weekly file of this kind begins: its lines are matched against the players of the last
+  /// file of the kind, in their order.
+  void begin_file(WeeklyFile file);
+  /// find_or_insert for the player of the next data line of the current file of this kind, whose
+  /// record of `interval` (0: none) is about to be written.
+  PlayerStatNode* find_or_insert_in_order(WeeklyFile file, const PlayerKey& key, int16_t interval);
+  /// The same for a line's two name words, the last name cut to 15 characters and the first to
+  /// 3, the team code `team`. The words must be followed by at least 16 readable bytes, as the
+  /// words of a read block are.
+  PlayerStatNode* find_or_insert_in_order(WeeklyFile file, const char* team, const WordSpan& last,
+                                          const WordSpan& first, uint8_t is_batter,
+                                          int16_t interval);
+  /// The weekly files are read: the memory of their orders is given back before the reports. A
+  /// file read later is matched without a likely player.
+  void end_files();
+
+  /// Calls visit(record) for every player in key order while it returns true; true when it did to
+  /// the end. The walk changes nothing.
+  template <typename Visit>
+  bool walk(Visit visit) const;
+
+ private:
+  // The order in which a weekly file's data lines meet their players. Weekly files list the
+  // players in much the same order every week, so the player of the line after the last one's in
+  // the previous file of the same kind is tried first, and the players a few lines further on
+  // are fetched from memory early.
+  struct FileOrder {
+    explicit FileOrder(uint32_t PlayerStatNode::*where) : place(where) {}
+    uint32_t PlayerStatNode::*place;    // the record's place in the files of this kind
+    std::vector<PlayerStatNode*> last;  // the players of the previous file's lines, in order
+    std::vector<PlayerStatNode*> now;   // those of the file being read so far
+    static constexpr std::size_t kNoGuess = SIZE_MAX;
+    std::size_t guess = 0;  // index in `last` of the likely next player, or kNoGuess
+    bool usable = true;     // false once memory for the lists ran out
+  };
+
+  // find_own for a record without a first name.
+  PlayerStatNode* find_unnamed(const PlayerStatNode& record) const;
+  static int compare(const void* key, const AvlNode* node);
+  static AvlNode* make(AvlTree* tree, const void* key, int16_t, int16_t, AvlNode* existing);
+  static int release(AvlTree* tree, AvlNode* node);
+
+  FileOrder& order_of(WeeklyFile file) {
+    return file == WeeklyFile::kStats ? stats_order_ : positions_order_;
+  }
+  // The player of `key`, inserted when absent; `absent`: the index has just not found him.
+  PlayerStatNode* find_or_make(const PlayerKey& key, bool absent);
+  // The likely player when he is the key's, else the index's answer; nullptr when absent or the
+  // index cannot serve. The key's hash is not read.
+  PlayerStatNode* find_in_order(FileOrder& order, const FoldedKey& key);
+  // find_or_insert_in_order of a line's words once the likely player is not the line's.
+  PlayerStatNode* find_or_insert_past_guess(WeeklyFile file, const char* team, const WordSpan& last,
+                                            const WordSpan& first, uint8_t is_batter,
+                                            int16_t interval);
+  // The order moves on to `node`, the player of this line.
+  void advance(FileOrder& order, PlayerStatNode* node, int16_t interval);
+  void prefetch(const PlayerStatNode* node, int16_t interval) const;
+
+  AvlTree tree_;
+  PlayerIndex index_;
+  mutable PlayerStatNode* recent_ = nullptr;  // the player found last: reports ask in a row
+  FileOrder stats_order_{&PlayerStatNode::place_in_stats};
+  FileOrder positions_order_{&PlayerStatNode::place_in_positions};
+  PlayerStatNode* made_ = nullptr;  // the record make() made last
+  RecordArena records_;             // every record's block
 };
 
-/// The number of intervals a record holds.
-inline std::size_t interval_count(const PlayerDb& db) {
-  int count = db.last_interval - db.first_interval + 1;
-  return count > 0 ? static_cast<std::size_t>(count) : 0;
+// Most lines are the likely player's: that test is written here, to be compiled into the readers'
+// line loops.
+inline PlayerStatNode* PlayerDb::find_or_insert_in_order(WeeklyFile file, const char* team,
+                                                         const WordSpan& last,
+                                                         const WordSpan& first, uint8_t is_batter,
+                                                         int16_t interval) {
+  FileOrder& order = order_of(file);
+  if (first.length != 0 && order.guess < order.last.size()) {
+    PlayerStatNode* guess = order.last[order.guess];
+    const FoldedName name = fold_words(last, first);
+    if (guess->is_batter == is_batter && std::memcmp(&guess->folded, &name, sizeof name) == 0) {
+      advance(order, guess, interval);
+      return guess;
+    }
+  }
+  return find_or_insert_past_guess(file, team, last, first, is_batter, interval);
 }
 
-/// A player's season-to-date record of `interval`. REQUIRES: first_interval <= interval <=
-/// last_interval.
-inline const IntervalRecord& interval_record(const PlayerDb& db, const PlayerStatNode& node,
-                                             int16_t interval) {
-  return node.intervals[interval - db.first_interval];
+template <typename Visit>
+bool PlayerDb::walk(Visit visit) const {
+  struct Context {
+    Visit* visit;
+    bool stopped;
+  } context{&visit, false};
+  auto step = [](AvlTree*, AvlNode* node, int, void* data) -> int {
+    auto* walk = static_cast<Context*>(data);
+    if (node == nullptr) return 0;
+    if ((*walk->visit)(*reinterpret_cast<const PlayerStatNode*>(node))) return 0;
+    walk->stopped = true;
+    return 1;
+  };
+  // avl_walk takes the tree as it takes it for its other callers; this visit writes nothing.
+  avl_walk(const_cast<AvlTree*>(&tree_), step, &context);
+  return !context.stopped;
 }
 
-int pd_compare(const void* key, const AvlNode* node);
-AvlNode* pd_mknode(AvlTree* tree, const void* key, int16_t user1, int16_t user2, AvlNode* existing);
-int pd_free(AvlTree* tree, AvlNode* node);
-
-/// Finds a player by key; nullptr when absent.
-PlayerStatNode* pdb_find(PlayerDb& db, const PlayerKey* key);
-const PlayerStatNode* pdb_find(const PlayerDb& db, const PlayerKey* key);
-/// True when `node` is the player a full key (one with a first name) finds.
-bool pdb_matches(const PlayerStatNode* node, const PlayerKey* key);
-/// Finds the player, inserting him when absent; with an order, the player that followed the
-/// previous line's player last time is tried first and the order moves on to him. nullptr only
-/// when he can be neither found nor made.
-PlayerStatNode* pdb_find_or_insert(PlayerDb& db, const PlayerKey* key, FileOrder* order = nullptr,
-                                   int16_t interval = 0);
-/// As pdb_find_or_insert with an order, once pdb_find_in_order has found no player of the key.
-PlayerStatNode* pdb_insert_missing(PlayerDb& db, const PlayerKey* key, FileOrder& order,
-                                   int16_t interval);
-/// As pdb_find_or_insert with an order, for a key with a first name, except that nothing is
-/// inserted: nullptr when the player is absent or the index cannot serve, and then the order is
-/// as it was. The key's hash is not read (fold_names_in_block leaves it 0).
-inline PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
-                                         int16_t interval);
-
+/// Adds the player when absent; a pitcher's positions become the pitcher's alone. 1, or 0 when he
+/// can be neither found nor made.
 int16_t pdb_addplayer(PlayerDb& db, const PlayerKey* key);
+/// The positions of the key's player; 1, or 0 when absent.
 int16_t pdb_getpos(const PlayerDb& db, const PlayerKey* key, uint16_t* out);
 int16_t pdb_setpos(PlayerDb& db, const PlayerKey* key, uint16_t bits);
 int16_t pdb_setstatus(PlayerDb& db, const PlayerKey* key, const char* word, const char* date,
@@ -179,57 +273,3 @@ const PlayerStatus* pdb_status(const PlayerDb& db, const char* last, const char*
 /// The batter of that name, else the pitcher; `is_batter` tells which was found (0 for none).
 PlayerStatus* pdb_player_status(PlayerDb& db, const char* last, const char* first,
                                 uint8_t* is_batter = nullptr);
-
-/// True when a lookup by the record's own key finds the record itself: a key with a first name
-/// matches one player alone, and the hash index answers it. A key without a first name follows
-/// the tree's search path instead and may find another player of that last name.
-inline bool pdb_found_by_own_key(const PlayerDb& db, const PlayerStatNode& record) {
-  return record.first_name[0] != '\0' && db.index.ready();
-}
-
-/// True when the record has the key's folded names and kind; the hash is not compared.
-inline bool same_folded(const PlayerStatNode* node, const FoldedKey& key) {
-  return node->is_batter == key.is_batter &&
-         std::memcmp(&node->folded, &key.name, sizeof key.name) == 0;
-}
-
-/// The order moves on to `node`, the player of this line.
-void pdb_advance(const PlayerDb& db, FileOrder& order, PlayerStatNode* node, int16_t interval);
-/// pdb_find_in_order past the likely player: the index, when it serves, decides.
-PlayerStatNode* pdb_find_in_index(PlayerDb& db, const FoldedKey& key, FileOrder& order,
-                                  int16_t interval);
-
-PlayerStatNode* pdb_find_in_order(PlayerDb& db, const FoldedKey& key, FileOrder& order,
-                                  int16_t interval) {
-  // Without memory for the lists, `last` is empty.
-  if (order.guess < order.last.size() && db.file_order_valid) {
-    PlayerStatNode* guess = order.last[order.guess];
-    if (same_folded(guess, key)) {
-      pdb_advance(db, order, guess, interval);
-      return guess;
-    }
-  }
-  return pdb_find_in_index(db, key, order, interval);
-}
-
-/// Calls visit(record) for every player in key order while it returns true; true when it did to
-/// the end.
-template <typename Visit>
-bool pdb_walk(const PlayerDb& db, Visit visit) {
-  struct Context {
-    Visit* visit;
-    bool stopped;
-  } context{&visit, false};
-  auto step = [](AvlTree* tree, AvlNode* node, int, void* data) -> int {
-    auto* walk = static_cast<Context*>(data);
-    if (node == nullptr) return 0;
-    const auto* owner = static_cast<const PlayerDb*>(tree->owner);
-    auto* record = reinterpret_cast<PlayerStatNode*>(node);
-    owner->recent = record;
-    if ((*walk->visit)(static_cast<const PlayerStatNode&>(*record))) return 0;
-    walk->stopped = true;
-    return 1;
-  };
-  avl_walk(const_cast<AvlTree*>(&db.tree), step, &context);
-  return !context.stopped;
-}

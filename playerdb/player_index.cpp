@@ -24,23 +24,11 @@ bool folded_match(const PlayerStatNode* node, const FoldedKey& key) {
   return node->hash == key.hash && same_folded(node, key);
 }
 
-void fold_key(FoldedKey* key, const char* last, std::size_t last_length, const char* first,
-              std::size_t first_length, uint8_t is_batter) {
-  std::memset(&key->name, 0, sizeof key->name);
-  if (last_length > sizeof key->name.last - 1) last_length = sizeof key->name.last - 1;
-  if (first_length > sizeof key->name.first - 1) first_length = sizeof key->name.first - 1;
-  for (std::size_t i = 0; i < last_length; ++i)
-    key->name.last[i] = static_cast<char>(fold_ascii(last[i]));
-  for (std::size_t i = 0; i < first_length; ++i) {
-    key->name.first[i] = static_cast<char>(fold_ascii(first[i]));
-  }
+void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter) {
+  key->name = fold_names(last, strnlen(last, sizeof key->name.last - 1), first,
+                         strnlen(first, sizeof key->name.first - 1));
   key->is_batter = is_batter;
   key->hash = folded_hash(key->name, is_batter);
-}
-
-void fold_key(FoldedKey* key, const char* last, const char* first, uint8_t is_batter) {
-  fold_key(key, last, strnlen(last, sizeof key->name.last - 1), first,
-           strnlen(first, sizeof key->name.first - 1), is_batter);
 }
 
 // Without memory to grow the table when it is full, the index gives up and every lookup uses the
@@ -121,23 +109,4 @@ PlayerStatNode* PlayerIndex::find(const PlayerKey* key) const {
   FoldedKey folded;
   fold_key(&folded, key->last, key->first, key->is_batter);
   return find(folded);
-}
-
-void PlayerIndex::remove(PlayerStatNode* node) {
-  if (!ready_) return;
-  std::size_t mask = slots_.size() - 1;
-  std::size_t gap = node->hash & mask;
-  while (slots_[gap] != nullptr && slots_[gap] != node) gap = (gap + 1) & mask;
-  if (slots_[gap] == nullptr) return;
-  slots_[gap] = nullptr;
-  --used_;
-  // Move back every later record of the run that could no longer be reached across the gap.
-  for (std::size_t j = (gap + 1) & mask; slots_[j] != nullptr; j = (j + 1) & mask) {
-    std::size_t home = slots_[j]->hash & mask;
-    bool reachable = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
-    if (reachable) continue;
-    slots_[gap] = slots_[j];
-    slots_[j] = nullptr;
-    gap = j;
-  }
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/plain_line.h"
+#include "base/line_scan.h"
 #include "base/platform.h"
 #include "base/text.h"
 #include "base/words.h"
@@ -32,11 +32,8 @@ class PositionReader {
  private:
   bool header(int16_t n, char** tokens);
   uint16_t bits_of(const int16_t* games) const;
-  bool player_line(int16_t n, char** tokens);
-  bool plain_player_line(int n, const PlainWords& words);
-  // Adds the bits to the player's positions; without a player, reports the names.
-  void add_bits(PlayerStatNode* node, uint16_t bits, const char* last, const char* first);
-  void add_bits(PlayerStatNode* node, uint16_t bits, const PlainWords& words);
+  template <typename Words>
+  void player_line(int n, const Words& words);
 
   PlayerDb& db_;
   int16_t min_games_;
@@ -78,82 +75,52 @@ uint16_t PositionReader::bits_of(const int16_t* games) const {
   return bits;
 }
 
-void PositionReader::add_bits(PlayerStatNode* node, uint16_t bits, const char* last,
-                              const char* first) {
+// games_of for a word of anything but one to eight digits.
+[[gnu::noinline]] int16_t other_games(const WordSpan& word) {
+  return atol16(std::string(word.text, word.length).c_str());
+}
+
+// A count of games as atol16 reads it; most are a few digits, read as the line scanner reads them.
+inline int16_t games_of(const WordSpan& word) {
+  uint16_t value;
+  if (word.length <= 8 && plain_count(word, &value)) return static_cast<int16_t>(value);
+  return other_games(word);
+}
+
+// Adds the positions a batter qualifies at to his record, made when he has none. The words are
+// those of the line scanner or of the general splitter.
+template <typename Words>
+void PositionReader::player_line(int n, const Words& words) {
+  int16_t games[kPositionColumns];
+  for (int i = 0; i < kPositionColumns; ++i) {
+    games[i] = (column_[i] == 0 || column_[i] >= n) ? int16_t{0} : games_of(words[column_[i]]);
+  }
+  uint16_t bits = bits_of(games);
+  if (bits == 0) return;
+  // A line of games has at least two words: a first name is there.
+  const WordSpan last = words[0];
+  const WordSpan first = words[1];
+  PlayerStatNode* node = db_.find_or_insert_in_order(WeeklyFile::kPositions, "", last, first, 1, 0);
   if (node == nullptr) {
-    diag_.error_line("pdb_pos: Can't make player ", format_text("%s, %s", last, first).c_str());
+    diag_.error_line("pdb_pos: Can't make player ", (std::string(last.text, last.length) + ", " +
+                                                     std::string(first.text, first.length))
+                                                        .c_str());
     return;
   }
   node->positions = static_cast<uint16_t>(node->positions | bits);
-}
-
-void PositionReader::add_bits(PlayerStatNode* node, uint16_t bits, const PlainWords& words) {
-  if (node == nullptr) {
-    add_bits(node, bits, std::string(words[0].text, words[0].length).c_str(),
-             std::string(words[1].text, words[1].length).c_str());
-    return;
-  }
-  node->positions = static_cast<uint16_t>(node->positions | bits);
-}
-
-bool PositionReader::player_line(int16_t n, char** tokens) {
-  int16_t games[kPositionColumns];
-  for (int i = 0; i < kPositionColumns; ++i) {
-    games[i] = (column_[i] == 0 || column_[i] >= n) ? int16_t{0} : atol16(tokens[column_[i]]);
-  }
-  uint16_t bits = bits_of(games);
-  if (bits == 0) return true;
-  PlayerKey key;
-  make_key(&key, "", tokens[0], tokens[1], 1);
-  PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.positions_order);
-  add_bits(node, bits, tokens[0], tokens[1]);
-  return node != nullptr;
-}
-
-// A player line where it stands in the read block, when each games column is a word of at most
-// eight digits (atol16 reads those as plain_count does): read as player_line reads it, the name
-// folded once. False, with nothing changed, for any other line.
-bool PositionReader::plain_player_line(int n, const PlainWords& words) {
-  if (n < 2) return false;
-  int16_t games[kPositionColumns];
-  for (int i = 0; i < kPositionColumns; ++i) {
-    games[i] = 0;
-    int16_t column = column_[i];
-    if (column == 0 || column >= n) continue;
-    uint16_t value;
-    if (words[column].length > 8 || !plain_count(words[column], &value)) return false;
-    games[i] = static_cast<int16_t>(value);
-  }
-  uint16_t bits = bits_of(games);
-  if (bits == 0) return true;
-  FoldedKey folded;
-  fold_names_in_block(&folded, words[0], words[1], 1);
-  PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.positions_order, 0);
-  if (node == nullptr) {
-    PlayerKey key;
-    make_key(&key, "", words[0], words[1], 1);
-    node = pdb_insert_missing(db_, &key, db_.positions_order, 0);
-  }
-  add_bits(node, bits, words);
-  return true;
 }
 
 void PositionReader::read(std::FILE* file, bool quick_lines) {
   bool waiting_for_header = true;
-  db_.positions_order.begin_file();
-  auto plain = [&](int n, const PlainWords& words) {
-    return quick_lines && !waiting_for_header && plain_player_line(n, words);
-  };
-  read_weekly_lines(file, diag_, plain, [&](int16_t n, char** tokens) {
+  db_.begin_file(WeeklyFile::kPositions);
+  auto in_data = [&] { return !waiting_for_header; };
+  auto data = [&](int n, const auto& words) { player_line(n, words); };
+  read_weekly_lines(file, diag_, quick_lines, in_data, data, [&](int16_t n, char** tokens) {
     if (n == 0) {
       waiting_for_header = true;
-    } else if (waiting_for_header) {
-      if (compare_nocase(tokens[0], "PLAYER") == 0) {
-        header(n, tokens);
-        waiting_for_header = false;
-      }
-    } else {
-      player_line(n, tokens);
+    } else if (compare_nocase(tokens[0], "PLAYER") == 0) {
+      header(n, tokens);
+      waiting_for_header = false;
     }
   });
 }
@@ -179,14 +146,9 @@ bool pdb_readpos(PlayerDb& db, const char* file, int16_t min_games, FileRegistry
 }
 
 void pdb_mark_carried_over(PlayerDb& db) {
-  pdb_walk(db, [&](const PlayerStatNode& record) {
-    if (pdb_found_by_own_key(db, record)) {
-      // The walk hands out the records of this database, which it may change.
-      const_cast<PlayerStatNode&>(record).player_status.availability = kCarriedOver;
-    } else {
-      PlayerStatus* status = pdb_status(db, record.last_name, record.first_name, record.is_batter);
-      if (status != nullptr) status->availability = kCarriedOver;
-    }
+  db.walk([&](const PlayerStatNode& record) {
+    if (PlayerStatNode* player = db.find_own(record))
+      player->player_status.availability = kCarriedOver;
     return true;
   });
 }

@@ -5,7 +5,7 @@
 namespace {
 
 const IntervalRecord& record_of(const PlayerDb& db, const PlayerStatNode* node, int16_t interval) {
-  return node->intervals[interval - db.first_interval];
+  return db.interval_record(*node, interval);
 }
 
 BatStats bat_of(const BatRecord& r) {
@@ -111,7 +111,7 @@ int16_t stat_query(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to,
                    const Diagnostics* diag) {
   return stat_query(db, key, from, to, out, diag, [&] {
     key->is_batter = StatQuery<Stats>::kIsBatter;
-    return pdb_find(db, key);
+    return db.find(*key);
   });
 }
 
@@ -151,7 +151,7 @@ int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, Pla
                  const Diagnostics* diag) {
   // An interval out of range spares the lookup.
   bool in_range = interval >= 0 && interval <= db.last_interval;
-  const PlayerStatNode* node = in_range ? pdb_find(db, key) : nullptr;
+  const PlayerStatNode* node = in_range ? db.find(*key) : nullptr;
   const char* team = pdb_found_team(db, node, interval, diag);
   if (team == nullptr) return 0;
   copy_field(out->last, node->last_name, sizeof out->last - 1);

@@ -13,7 +13,7 @@ int16_t pdb_batstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to
 /// Pitching statistics of intervals from+1 .. to; sets key->is_batter to 0. 1 / 0 likewise.
 int16_t pdb_pitchstat(const PlayerDb& db, PlayerKey* key, int16_t from, int16_t to, PitchStats* out,
                       const Diagnostics* diag);
-/// The same for a player already looked up: `node` is what pdb_find gives for `key` with its
+/// The same for a player already looked up: `node` is what PlayerDb::find gives for `key` with its
 /// kind set to the one asked (nullptr when absent). The same result and the same messages.
 int16_t pdb_found_batstat(const PlayerDb& db, const PlayerStatNode* node, const PlayerKey* key,
                           int16_t from, int16_t to, BatStats* out, const Diagnostics* diag);
@@ -29,8 +29,8 @@ PitchStats pdb_record_pitchstat(const PlayerDb& db, const PlayerStatNode& node, 
 /// Names and the team code of the interval (the creating team for interval 0). 1 / 0.
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
                  const Diagnostics* diag);
-/// The team code pdb_name gives for the player pdb_find gives for the key (`node`, nullptr when
-/// absent), before pdb_name cuts it to its field; nullptr, with pdb_name's message, where it
+/// The team code pdb_name gives for the player PlayerDb::find gives for the key (`node`, nullptr
+/// when absent), before pdb_name cuts it to its field; nullptr, with pdb_name's message, where it
 /// gives 0.
 const char* pdb_found_team(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
                            const Diagnostics* diag);

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
-#include "base/plain_line.h"
+#include "base/line_scan.h"
 #include "base/platform.h"
 #include "base/text.h"
 #include "base/words.h"
@@ -53,7 +54,7 @@ constexpr ColumnDef pitch_columns[] = {
 constexpr int kPitchColumns = sizeof pitch_columns / sizeof pitch_columns[0];
 constexpr int kMaxColumns = kBatColumns > kPitchColumns ? kBatColumns : kPitchColumns;
 
-// A word of innings (whole.thirds) as statfixp reads it with a scale of 3; false for any other.
+// A word of innings (whole.thirds) as outs: whole * 3 + thirds in 16 bits; false for any other.
 inline bool read_innings(const WordSpan& word, uint16_t& value) {
   const char* p = word.text;
   const char* end = p + word.length;
@@ -131,9 +132,9 @@ bool find_columns(const Diagnostics& diag, const ColumnDef* table, int16_t* colu
   return result;
 }
 
-IntervalRecord& fresh_record(const PlayerDb& db, PlayerStatNode* node, int16_t interval,
+IntervalRecord& fresh_record(PlayerDb& db, PlayerStatNode* node, int16_t interval,
                              const char (&team_code)[4], uint8_t is_batter) {
-  IntervalRecord& record = node->intervals[interval - db.first_interval];
+  IntervalRecord& record = db.interval_record(*node, interval);
   std::memset(&record, 0, sizeof record);
   std::memcpy(record.team_code, team_code, sizeof record.team_code);
   record.is_batter = is_batter;
@@ -156,53 +157,6 @@ bool is_blurb(int16_t n, char** tokens) {
 
 }  // namespace
 
-int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t column, const char* name,
-                bool& ok) {
-  if (column < 1) return 0;
-  if (column >= n) {
-    diag.error_line("statint(): line does not contain field: ", name);
-    ok = false;
-    return 0;
-  }
-  uint16_t value = 0;
-  for (const char* p = tokens[column]; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') {
-      diag.error_line(
-          format_text("statint(): field \"%s\" (%d) has non-digit.", name, column).c_str(), "");
-      ok = false;
-      return 0;
-    }
-    value = static_cast<uint16_t>(value * 10 + (*p - '0'));
-  }
-  return static_cast<int16_t>(value);
-}
-
-int16_t statfixp(const Diagnostics& diag, int16_t scale, int16_t n, char** tokens, int16_t column,
-                 const char* name, bool& ok) {
-  if (column < 1) return 0;
-  if (column >= n) {
-    diag.error_line("statfixp(): line does not contain field: ", name);
-    ok = false;
-    return 0;
-  }
-  const char* p = tokens[column];
-  uint16_t whole = 0;
-  uint16_t fraction = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) whole = static_cast<uint16_t>(whole * 10 + (*p - '0'));
-  if (*p == '.') {
-    for (++p; *p >= '0' && *p <= '9'; ++p) {
-      fraction = static_cast<uint16_t>(fraction * 10 + (*p - '0'));
-    }
-  }
-  if (*p != '\0') {
-    diag.error_line(
-        format_text("statfixp(): field \"%s\" (%d) has non-digit.", name, column).c_str(), "");
-    ok = false;
-    return 0;
-  }
-  return static_cast<int16_t>(whole * scale + fraction);
-}
-
 namespace {
 
 // One file's reading: the columns found by the last header lines and the current team.
@@ -223,13 +177,27 @@ class StatsReader {
     return found;
   }
   int16_t* columns_of(const LineKind& kind) { return kind.is_batter ? bat_column_ : pitch_column_; }
-  PlayerStatNode* line_player(int16_t& n, char** tokens, uint8_t is_batter);
-  template <const LineKind& kind>
-  bool data_line(int16_t n, char** tokens);
+  template <const LineKind& kind, typename Words>
+  bool data_line(int n, const Words& words);
   template <const LineKind& kind>
   void store(PlayerStatNode* node, const uint16_t* values);
-  template <const LineKind& kind>
-  bool plain_data_line(int n, const PlainWords& words, bool& result);
+  // The messages of a data line, kept out of its loop: `format` takes the last name and an
+  // initial; a field is `missing` from the line, or else not a number of its kind.
+  [[gnu::cold]] void report_name(const char* format, const WordSpan& last, char initial) const {
+    diag_.error_line(
+        format_text(format, std::string(last.text, last.length).c_str(), initial).c_str(), "");
+  }
+  [[gnu::cold]] void report_field(const ColumnDef& column, int16_t at, bool missing) const {
+    const char* reader = column.innings ? "statfixp()" : "statint()";
+    if (missing) {
+      diag_.error_line(format_text("%s: line does not contain field: ", reader).c_str(),
+                       column.field);
+    } else {
+      diag_.error_line(
+          format_text("%s: field \"%s\" (%d) has non-digit.", reader, column.field, at).c_str(),
+          "");
+    }
+  }
   void set_team(const char* team) {
     team_ = team;
     std::memset(team_code_, 0, sizeof team_code_);
@@ -246,8 +214,10 @@ class StatsReader {
   // The last column each kind of data line reads; a line with no word there has a missing field.
   int16_t bat_widest_ = 0;
   int16_t pitch_widest_ = 0;
-  char dot_[2] = ".";
 };
+
+// The first name of a line without one, followed by the 16 readable bytes the folding reads.
+constexpr char kDot[17] = ".";
 
 // A batter of last year's position file who plays again is a free agent; a new record is one.
 void plays_again(PlayerStatNode* node, uint8_t is_batter) {
@@ -256,42 +226,58 @@ void plays_again(PlayerStatNode* node, uint8_t is_batter) {
   }
 }
 
-// Finds or makes the player of a data line. The tokens have room for one more when the first
-// name is missing and "." takes its place.
-PlayerStatNode* StatsReader::line_player(int16_t& n, char** tokens, uint8_t is_batter) {
-  if (n == 1 || (tokens[1][0] >= '0' && tokens[1][0] <= '9') || tokens[1][0] == '.') {
-    diag_.error_line(format_text("Missing first name for \"%s\" -- using \".\"", tokens[0]).c_str(),
-                     "");
-    for (int16_t i = n; i > 1; --i) tokens[i] = tokens[i - 1];
-    tokens[1] = dot_;
-    ++n;
-  }
-  PlayerKey key;
-  make_key(&key, team_, tokens[0], tokens[1], is_batter);
-  PlayerStatNode* node = pdb_find_or_insert(db_, &key, &db_.stats_order, interval_);
-  if (node != nullptr) plays_again(node, is_batter);
-  return node;
-}
-
 // Stores one batting or pitching line in the player's record of the interval. True unless a
-// field failed; a failing field is stored as 0 and the other fields are still read.
-// The kind is a template argument so that each of the two loops is laid out for its table.
-template <const LineKind& kind>
-bool StatsReader::data_line(int16_t n, char** tokens) {
-  PlayerStatNode* node = line_player(n, tokens, kind.is_batter);
+// field failed; a failing field is stored as 0 and the other fields are still read. The words are
+// those of the line scanner or of the general splitter; the kind is a template argument so that
+// each of the two loops is laid out for its table.
+template <const LineKind& kind, typename Words>
+bool StatsReader::data_line(int n, const Words& words) {
+  // A line without a first name reads "." in its place, its other words one column on.
+  const char initial = n > 1 && words[1].length > 0 ? words[1].text[0] : '\0';
+  const bool no_first = n == 1 || (initial >= '0' && initial <= '9') || initial == '.';
+  const WordSpan last = words[0];
+  if (no_first) report_name("Missing first name for \"%s\" -- using \".\"", last, '.');
+  // The header's columns start at 2: with "." as the first name, column c is word c - 1.
+  const int shift = no_first ? 1 : 0;
+  const int count = n + shift;
+  PlayerStatNode* node = db_.find_or_insert_in_order(WeeklyFile::kStats, team_, last,
+                                                     no_first ? WordSpan{kDot, 1} : words[1],
+                                                     kind.is_batter, interval_);
   if (node == nullptr) {
-    diag_.error_line(format_text(kind.avl_message, tokens[0], tokens[1][0]).c_str(), "");
+    report_name(kind.avl_message, last, no_first ? '.' : initial);
     return false;
   }
+  plays_again(node, kind.is_batter);
   const int16_t* columns = columns_of(kind);
   uint16_t values[kMaxColumns];
   bool ok = true;
+  // The loop is compiled twice: for the common line, with a first name and every column read
+  // there, without the checks only a shorter line needs.
+  auto read_fields = [&](auto short_line) {
 #pragma GCC unroll 11
-  for (int i = 0; i < kind.count; ++i) {
-    const ColumnDef& column = kind.columns[i];
-    values[i] = static_cast<uint16_t>(
-        column.innings ? statfixp(diag_, 3, n, tokens, columns[i], column.field, ok)
-                       : statint(diag_, n, tokens, columns[i], column.field, ok));
+    for (int i = 0; i < kind.count; ++i) {
+      const ColumnDef& column = kind.columns[i];
+      values[i] = 0;
+      if (column.header == nullptr) continue;  // no file gives it
+      const int16_t at = columns[i];
+      if (at < 1) continue;
+      if (short_line && at >= count) {
+        report_field(column, at, true);
+        ok = false;
+        continue;
+      }
+      const WordSpan word = words[short_line ? at - shift : at];
+      if (!(column.innings ? read_innings(word, values[i]) : plain_count(word, &values[i]))) {
+        values[i] = 0;
+        report_field(column, at, false);
+        ok = false;
+      }
+    }
+  };
+  if (!no_first && n > (kind.is_batter ? bat_widest_ : pitch_widest_)) {
+    read_fields(std::false_type{});
+  } else {
+    read_fields(std::true_type{});
   }
   store<kind>(node, values);
   return ok;
@@ -314,65 +300,17 @@ void StatsReader::store(PlayerStatNode* node, const uint16_t* values) {
   }
 }
 
-// The common data line, where it stands in the read block: one the general path would store
-// without a message (a first name, every column there and a number of its kind). Such a line is
-// stored as data_line stores it, its name folded once (and hashed only when the index is asked);
-// for any other nothing changes and the result is false.
-template <const LineKind& kind>
-bool StatsReader::plain_data_line(int n, const PlainWords& words, bool& result) {
-  if (n < 2 || n <= (kind.is_batter ? bat_widest_ : pitch_widest_)) return false;
-  char initial = words[1].text[0];
-  if ((initial >= '0' && initial <= '9') || initial == '.') return false;
-  const int16_t* columns = columns_of(kind);
-  uint16_t values[kMaxColumns];
-#pragma GCC unroll 11
-  for (int i = 0; i < kind.count; ++i) {
-    int16_t column = columns[i];
-    values[i] = 0;
-    if (column < 1) continue;
-    if (!(kind.columns[i].innings ? read_innings(words[column], values[i])
-                                  : plain_count(words[column], &values[i]))) {
-      return false;
-    }
-  }
-  FoldedKey folded;
-  fold_names_in_block(&folded, words[0], words[1], kind.is_batter);
-  PlayerStatNode* node = pdb_find_in_order(db_, folded, db_.stats_order, interval_);
-  if (node == nullptr) {
-    PlayerKey key;
-    make_key(&key, team_, words[0], words[1], kind.is_batter);
-    node = pdb_insert_missing(db_, &key, db_.stats_order, interval_);
-    if (node == nullptr) {
-      std::string last(words[0].text, words[0].length);
-      diag_.error_line(format_text(kind.avl_message, last.c_str(), initial).c_str(), "");
-      result = false;
-      return true;
-    }
-  }
-  plays_again(node, kind.is_batter);
-  store<kind>(node, values);
-  result = true;
-  return true;
-}
-
 bool StatsReader::read(std::FILE* file, bool quick_lines) {
   bool result = true;
   ReaderState state = EXPECT_BLURB;
   bool any_data_line = false;
-  db_.stats_order.begin_file();
-  auto plain = [&](int n, const PlainWords& words) {
-    if (!quick_lines) return false;
-    if (state == IN_BATTERS) {
-      if (!plain_data_line<kBatters>(n, words, result)) return false;
-    } else if (state == IN_PITCHERS) {
-      if (!plain_data_line<kPitchers>(n, words, result)) return false;
-    } else {
-      return false;
-    }
+  db_.begin_file(WeeklyFile::kStats);
+  auto in_data = [&] { return state == IN_BATTERS || state == IN_PITCHERS; };
+  auto data = [&](int n, const auto& words) {
     any_data_line = true;
-    return true;
+    result = state == IN_BATTERS ? data_line<kBatters>(n, words) : data_line<kPitchers>(n, words);
   };
-  read_weekly_lines(file, diag_, plain, [&](int16_t n, char** tokens) {
+  read_weekly_lines(file, diag_, quick_lines, in_data, data, [&](int16_t n, char** tokens) {
     if (n == 0) {
       if (state == IN_BATTERS) {
         state = EXPECT_PITCHERS;
@@ -401,9 +339,7 @@ bool StatsReader::read(std::FILE* file, bool quick_lines) {
           diag_.error_line("pdb_read(): expected BATTERS line.", "");
         }
         break;
-      case IN_BATTERS:
-        any_data_line = true;
-        result = data_line<kBatters>(n, tokens);
+      case IN_BATTERS:  // only blank lines come here
         break;
       case EXPECT_PITCHERS:
         if (compare_nocase(tokens[0], "pitchers") == 0) {
@@ -414,8 +350,6 @@ bool StatsReader::read(std::FILE* file, bool quick_lines) {
         }
         break;
       case IN_PITCHERS:
-        any_data_line = true;
-        result = data_line<kPitchers>(n, tokens);
         break;
     }
   });
@@ -453,8 +387,8 @@ bool pdb_read(PlayerDb& db, int16_t interval, const char* file, FileRegistry& fi
   // The first file names nearly every player of the season: the index is sized from it at once
   // instead of doubling as it fills. A data line takes at least about 30 bytes.
   struct stat about;
-  if (avl_size(&db.tree) == 0 && fstat(fileno(stream), &about) == 0 && about.st_size > 0) {
-    db.index.reserve(static_cast<std::size_t>(about.st_size) / 30);
+  if (db.size() == 0 && fstat(fileno(stream), &about) == 0 && about.st_size > 0) {
+    db.expect_players(static_cast<std::size_t>(about.st_size) / 30);
   }
   bool result = pdb_read_stream(db, interval, stream, diag);
   std::fclose(stream);

@@ -18,11 +18,3 @@ bool pdb_read(PlayerDb& db, int16_t interval, const char* file, FileRegistry& fi
 /// paths give the same records and messages, and checks compare them.
 bool pdb_read_stream(PlayerDb& db, int16_t interval, std::FILE* file, Diagnostics& diag,
                      bool quick_lines = true);
-
-/// One field of a data line: token `column` as a whole number (statint) or as whole.fraction
-/// taken as whole * scale + fraction (statfixp); a column below 1 gives 0. A field that is missing
-/// or not a number gives 0, is reported, and clears ok.
-int16_t statint(const Diagnostics& diag, int16_t n, char** tokens, int16_t column, const char* name,
-                bool& ok);
-int16_t statfixp(const Diagnostics& diag, int16_t scale, int16_t n, char** tokens, int16_t column,
-                 const char* name, bool& ok);

@@ -4,43 +4,58 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/diagnostics.h"
-#include "base/plain_line.h"
+#include "base/line_scan.h"
 #include "base/words.h"
 
 constexpr int kWeeklyLineSize = 200;  // 199 characters of a line are used
 constexpr int kWeeklyMaxTokens = 50;
 
-/// Reads a weekly file line by line, the error location's line numbering the lines from 1. Each
-/// line is offered first to fast(n, words) where it stands in the read block, when it is a line of
-/// plain words as scan_plain_words finds them (at most 199 characters, at most 50 words). When
-/// fast returns false, having changed nothing, or the line does not lie whole in a read block, it
-/// is split into at most 50 tokens separated by blanks, tabs and commas and goes to
-/// take(n, tokens). The token list has room for one more token, which a data line without a first
-/// name needs.
-template <typename Fast, typename Take>
-void read_weekly_lines(std::FILE* file, Diagnostics& diag, Fast fast, Take take) {
-  char line[kWeeklyLineSize];
-  char* tokens[kWeeklyMaxTokens + 1];
+/// The words of a line the general splitter took apart, as the line scanner's words are given:
+/// word i as a span.
+struct SplitWords {
+  char* const* tokens;
+  WordSpan operator[](int i) const { return {tokens[i], std::strlen(tokens[i])}; }
+};
+
+/// Reads a weekly file line by line, the error location's line numbering the lines from 1. While
+/// in_data() is true, a line with words is a data line and goes to data(n, words), its words each
+/// followed by at least 16 readable bytes: PlainWords where the line scanner takes the line where
+/// it stands in the read block (with `quick_lines`, for a line of at most 199 characters and 50
+/// plain words), else SplitWords of the general splitter. Every other line is split into at most
+/// 50 tokens separated by blanks, tabs and commas and goes to take(n, tokens).
+template <typename InData, typename Data, typename Take>
+void read_weekly_lines(std::FILE* file, Diagnostics& diag, bool quick_lines, InData in_data,
+                       Data data, Take take) {
+  // Past the line, room for what the scanner's word reading may look at.
+  char line[kWeeklyLineSize + kReadSlack] = {};
+  char* tokens[kWeeklyMaxTokens];
   PlainWords words;
   diag.line = 1;
   LineReader reader(file);
   for (;;) {
     const char* text;
     std::size_t available;
-    if (reader.rest(&text, &available)) {
+    if (quick_lines && in_data() && reader.rest(&text, &available)) {
       std::size_t consumed;
       int n = scan_plain_words(text, available, kWeeklyLineSize - 1, words, kWeeklyMaxTokens,
                                &consumed);
-      if (n >= 0 && fast(n, static_cast<const PlainWords&>(words))) {
+      if (n > 0) {
+        data(n, static_cast<const PlainWords&>(words));
         reader.consume(consumed);
         ++diag.line;
         continue;
       }
     }
     if (reader.next(line, kWeeklyLineSize) < 0) break;
-    take(split_words(line, line, tokens, kWeeklyMaxTokens, " \t,"), tokens);
+    int16_t n = split_words(line, line, tokens, kWeeklyMaxTokens, " \t,");
+    if (n > 0 && in_data()) {
+      data(n, SplitWords{tokens});
+    } else {
+      take(n, tokens);
+    }
     ++diag.line;
   }
 }

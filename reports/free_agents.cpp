@@ -12,24 +12,26 @@
 
 namespace {
 
-// The records a group may list, in key order.
+// The records a group may list, in key order. The list shows the positions, the status and the
+// figures of the player a lookup by the record's own names finds.
 using Candidates = std::vector<const PlayerStatNode*>;
 
 bool in_group(uint16_t positions, uint16_t bit) {
   return bit == 0 ? positions == 0 : (positions & bit) != 0;
 }
 
-// One walk for every group. A record found by his own key goes only into the groups that list
-// him, as his own positions and status decide; any other record goes into every group, to be
-// looked up by key there as any other caller would, so that the queries and their messages come
-// group by group as they always have.
+// One walk for every group, one lookup for every record. A found free agent goes into the groups
+// of his positions; a record whose lookup finds nobody goes into every group, each of which
+// reports him.
 std::vector<Candidates> collect_candidates(const PlayerDb& db, const std::vector<uint16_t>& bits) {
   std::vector<Candidates> groups(bits.size());
-  pdb_walk(db, [&](const PlayerStatNode& record) {
-    bool itself = pdb_found_by_own_key(db, record);
-    if (itself && record.player_status.availability != kFreeAgent) return true;
+  db.walk([&](const PlayerStatNode& record) {
+    const PlayerStatNode* player = db.find_own(record);
+    if (player != nullptr && player->player_status.availability != kFreeAgent) return true;
     for (std::size_t i = 0; i < bits.size(); ++i) {
-      if (!itself || in_group(record.positions, bits[i])) groups[i].push_back(&record);
+      if (player == nullptr || in_group(player->positions, bits[i])) {
+        groups[i].push_back(&record);
+      }
     }
     return true;
   });
@@ -45,73 +47,48 @@ class GroupBuilder {
 
   // Lists candidates until the group holds `limit` rows or the candidates are done.
   void fill(std::size_t limit) {
-    while (!done() && group_.rows.size() < limit) {
-      if (!add(*candidates_[next_++])) stopped_ = true;
-    }
+    while (!done() && group_.rows.size() < limit) add(*candidates_[next_++]);
   }
-  bool done() const { return stopped_ || next_ == candidates_.size(); }
+  bool done() const { return next_ == candidates_.size(); }
 
  private:
-  // False stops the group: a player whose status cannot be found.
-  bool add(const PlayerStatNode& record) {
-    const PlayerDb& db = season_.players;
+  void add(const PlayerStatNode& record) {
     PlayerKey key;
     make_key(&key, "", record.last_name, record.first_name, record.is_batter);
-    if (pdb_found_by_own_key(db, record)) {
-      list(record, key, record.player_status, true);
-      return true;
-    }
-    uint16_t positions;
-    if (!pdb_getpos(db, &key, &positions)) {
+    const PlayerStatNode* player = season_.players.find_own(record);
+    if (player == nullptr) {
       if (diag_ != nullptr) {
         std::fprintf(diag_->err, "freeprint: can't get positions for %s %s!\n", key.first,
                      key.last);
       }
-      return true;
+      return;
     }
-    const PlayerStatus* status = pdb_status(db, key.last, key.first, key.is_batter);
-    if (status == nullptr) {
-      if (diag_ != nullptr) std::fputs("freeprint: can't get player status.\n", diag_->err);
-      return false;
-    }
-    if (status->availability != kFreeAgent || !in_group(positions, group_.bit)) return true;
-    list(record, key, *status, false);
-    return true;
+    list(record, *player, key);
   }
 
-  // `itself`: the record stands for every query by his own key.
-  void list(const PlayerStatNode& record, const PlayerKey& key, const PlayerStatus& status,
-            bool itself) {
+  // `player`: the one a lookup by the record's `key` finds.
+  void list(const PlayerStatNode& record, const PlayerStatNode& player, const PlayerKey& key) {
     const PlayerDb& db = season_.players;
+    const PlayerStatus& status = player.player_status;
     FreeAgentRow row{};
     row.player = &record;
     row.named = key;
     int16_t week = season_.calendar.current_interval;
-    // Within the intervals read, the queries of the record's figures cannot fail.
-    bool in_range = db.first_interval == 1 && week >= 1 && week <= db.last_interval;
-    const IntervalRecord* now = itself && in_range ? &interval_record(db, record, week) : nullptr;
-    if (now != nullptr) {
-      // The key holds the record's own names already.
-      copy_field(row.named.team_code, now->team_code, sizeof row.named.team_code - 1);
-    } else {
-      pdb_name(db, &key, week, &row.named, diag_);
+    if (const char* team = pdb_found_team(db, &player, week, diag_)) {
+      copy_field(row.named.last, player.last_name, sizeof row.named.last - 1);
+      copy_field(row.named.first, player.first_name, sizeof row.named.first - 1);
+      copy_field(row.named.team_code, team, sizeof row.named.team_code - 1);
     }
     // The group asks for one kind: a player of the other kind is looked up by his names.
     PlayerKey query = key;
     if (group_.bit == kPitcherBit) {
-      if (now != nullptr && record.is_batter == 0) {
-        row.pitch = pdb_record_pitchstat(db, record, 0, week);
-        row.has_stats = true;
-      } else {
-        row.has_stats = pdb_pitchstat(db, &query, 0, week, &row.pitch, diag_) != 0;
-      }
+      row.has_stats = (player.is_batter == 0
+                           ? pdb_found_pitchstat(db, &player, &query, 0, week, &row.pitch, diag_)
+                           : pdb_pitchstat(db, &query, 0, week, &row.pitch, diag_)) != 0;
     } else if (group_.bit != 0) {
-      if (now != nullptr && record.is_batter == 1) {
-        row.bat = pdb_record_batstat(db, record, 0, week);
-        row.has_stats = true;
-      } else {
-        row.has_stats = pdb_batstat(db, &query, 0, week, &row.bat, diag_) != 0;
-      }
+      row.has_stats =
+          (player.is_batter == 1 ? pdb_found_batstat(db, &player, &query, 0, week, &row.bat, diag_)
+                                 : pdb_batstat(db, &query, 0, week, &row.bat, diag_)) != 0;
     }
     // A waiver mark lasts for the week of the release only.
     bool expired = std::strcmp(status.status_word, "WAIV") == 0 && status.status_week != week;
@@ -127,7 +104,6 @@ class GroupBuilder {
   const Candidates& candidates_;
   FreeAgentGroup& group_;
   std::size_t next_ = 0;
-  bool stopped_ = false;
 };
 
 FreeAgentGroup empty_group(uint16_t bit) {
@@ -253,16 +229,6 @@ std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diag
     GroupBuilder(season, diag, candidates[i], groups.back()).fill(SIZE_MAX);
   }
   return groups;
-}
-
-void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group) {
-  TextBuffer rows;
-  print_rows(out, group, false, rows);
-  print_end(out, group, !group.rows.empty());
-}
-
-void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups) {
-  for (const FreeAgentGroup& group : groups) print_free_agent_group(out, group);
 }
 
 void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag) {

@@ -40,9 +40,6 @@ std::vector<uint16_t> free_agent_group_bits();
 /// in which it was set. Problems are reported through `diag` when not null, group by group.
 std::vector<FreeAgentGroup> compute_free_agents(const Season& season, const Diagnostics* diag);
 
-/// Writes one group, or the list.
-void print_free_agent_group(std::FILE* out, const FreeAgentGroup& group);
-void print_free_agents(std::FILE* out, const std::vector<FreeAgentGroup>& groups);
 /// Computes and writes the list from one walk of the players, a few rows at a time, so that no
 /// group is held whole.
 void write_free_agents(std::FILE* out, const Season& season, const Diagnostics* diag);

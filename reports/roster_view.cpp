@@ -78,7 +78,7 @@ PitchStats pitch_or_zeros(const PlayerDb& db, const PlayerKey& key, int from, in
 const PlayerStatNode* find_as(const PlayerDb& db, const PlayerKey& key, bool pitcher) {
   PlayerKey asked = key;
   asked.is_batter = pitcher ? 0 : 1;
-  return pdb_find(db, &asked);
+  return db.find(asked);
 }
 
 BatStats bat_or_zeros(const PlayerDb& db, const PlayerStatNode* player, const PlayerKey& key,

@@ -3,18 +3,14 @@
 
 #include <cstdio>
 
-#include "base/text_buffer.h"
 #include "league/season.h"
 #include "reports/standings_data.h"
 
-/// The year-to-date standings, a form feed, the single-week standings and a form feed: written
-/// to the stream, or appended to `out`.
+/// Writes the year-to-date standings, a form feed, the single-week standings and a form feed.
 void print_standings(std::FILE* out, const Season& season, const Standings& standings);
-void put_standings(TextBuffer& out, const Season& season, const Standings& standings);
 void print_standings_year(std::FILE* out, const Season& season, const Standings& standings);
 void print_standings_week(std::FILE* out, const Standings& standings);
 
-/// The ordered rankings of one pass: the year with the week beside it (year_first), or the week
-/// with the year beside it.
+/// Writes the ordered rankings of one pass: the year with the week beside it (year_first), or the
+/// week with the year beside it.
 void print_rankings(std::FILE* out, const Standings& standings, bool year_first);
-void put_rankings(TextBuffer& out, const Standings& standings, bool year_first);

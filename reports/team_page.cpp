@@ -1,10 +1,10 @@
 #include "reports/team_page.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "base/text_buffer.h"
 #include "league/roster.h"
 #include "playerdb/queries.h"
 #include "reports/roster_view.h"
@@ -17,143 +17,81 @@ int average_digits(const BatStats& bat) {
   return static_cast<int>(pdb_avg(bat) * 1000.0);
 }
 
-void put_rule(TextBuffer& out, std::string_view rule) {
-  out.text('\n');
-  out.text(rule.data(), rule.size());
+void put_rule(std::FILE* out, std::string_view rule) {
+  std::fprintf(out, "\n%.*s", static_cast<int>(rule.size()), rule.data());
 }
 
-// "%-19s%-40s%1s%-18s\n" of a part's title line.
-void put_title(TextBuffer& out, const Frame& frame, const char* title) {
-  out.text(frame.top.data(), frame.top.size());
-  out.text('\n');
-  out.text(title, -19);
-  out.text("  Year to date", -40);
-  out.text(frame.bar);
-  out.text("  This Week", -18);
-  out.text('\n');
+void put_title(std::FILE* out, const Frame& frame, const char* title) {
+  std::fprintf(out, "%.*s\n", static_cast<int>(frame.top.size()), frame.top.data());
+  std::fprintf(out, "%-19s%-40s%c%-18s\n", title, "  Year to date", frame.bar, "  This Week");
 }
 
 // A column heading line, its two sides either side of the bar, and the rule under it.
-void put_headings(TextBuffer& out, const Frame& frame, const char* year, const char* week) {
-  out.text(year);
-  out.text(frame.bar);
-  out.text(week);
+void put_headings(std::FILE* out, const Frame& frame, const char* year, const char* week) {
+  std::fprintf(out, "%s%c%s", year, frame.bar, week);
   put_rule(out, frame.middle);
 }
 
-void put_batting_header(TextBuffer& out, const Frame& frame) {
+void put_batting_header(std::FILE* out, const Frame& frame) {
   put_title(out, frame, "BATTING");
   put_headings(out, frame, "   Name            Pos Tm   Sal C  AB    H  HR RBI  SB  Avg",
                " AB  H HR BI SB  Avg");
 }
 
-// ".%03d" of an average in thousandths.
-void put_average(TextBuffer& out, const BatStats& bat) {
-  out.text('.');
-  out.zero_padded(average_digits(bat), 3);
-}
-
-// A count in its printf width, then the blank or the point after it.
-void put_count(TextBuffer& out, int value, int width, char after) {
-  out.number(value, width);
-  out.text(after);
-}
-
-void put_batting_line(TextBuffer& out, const Frame& frame, const SlotTable& slots, int slot,
+void put_batting_line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
                       const char* name, const char* team_code, const char* salary,
                       const char* contract, const BatStats& year, const BatStats* week) {
   const SlotDef* def = slot == kNoSlot ? nullptr : slots.def(slot);
   const char* position = def != nullptr ? def->name.c_str() : "";
-  // "\n%-19.19s%-3s %-3s %5s%1s%4d %4d %3d %3d %3d .%03d%1s"
-  out.text('\n');
-  out.text(name, -19, 19);
-  out.text(position, -3);
-  out.text(' ');
-  out.text(team_code, -3);
-  out.text(' ');
-  out.text(salary, 5);
-  out.text(contract, 1);
-  put_count(out, year.at_bats, 4, ' ');
-  put_count(out, year.hits, 4, ' ');
-  put_count(out, year.home_runs, 3, ' ');
-  put_count(out, year.rbi, 3, ' ');
-  put_count(out, year.stolen_bases, 3, ' ');
-  put_average(out, year);
-  out.text(frame.bar);
+  std::fprintf(out, "\n%-19.19s%-3s %-3s %5s%1s%4d %4d %3d %3d %3d .%03d%c", name, position,
+               team_code, salary, contract, year.at_bats, year.hits, year.home_runs, year.rbi,
+               year.stolen_bases, average_digits(year), frame.bar);
   if (week != nullptr) {
-    // "%3d%3d%3d%3d%3d .%03d"
-    out.number(week->at_bats, 3);
-    out.number(week->hits, 3);
-    out.number(week->home_runs, 3);
-    out.number(week->rbi, 3);
-    put_count(out, week->stolen_bases, 3, ' ');
-    put_average(out, *week);
+    std::fprintf(out, "%3d%3d%3d%3d%3d .%03d", week->at_bats, week->hits, week->home_runs,
+                 week->rbi, week->stolen_bases, average_digits(*week));
   }
 }
 
-void put_pitching_header(TextBuffer& out, const Frame& frame) {
+void put_pitching_header(std::FILE* out, const Frame& frame) {
   put_title(out, frame, "PITCHING");
   put_headings(out, frame, "  Name           Tm  Sal C  W   S   IP     H   BB Rat.  ERA",
                " W  S   IP Rat.  ERA");
 }
 
 // A rate as "%*.2f"; rates of 100 or more do not fit their columns.
-void put_rate(TextBuffer& out, double rate, int width, const char* too_big) {
+void put_rate(std::FILE* out, double rate, int width, const char* too_big) {
   if (rate >= 100.0) {
-    out.text(too_big);
+    std::fputs(too_big, out);
   } else {
-    out.fixed(rate, width, 2);
+    std::fprintf(out, "%*.2f", width, rate);
   }
 }
 
-void put_pitching_line(TextBuffer& out, const Frame& frame, const char* name, const char* team_code,
+void put_pitching_line(std::FILE* out, const Frame& frame, const char* name, const char* team_code,
                        const char* salary, const char* contract, const PitchStats& year,
                        const PitchStats* week) {
-  // "\n%-15.15s %3s %5s%1s%3d %3d %4d.%1d %4d %3d "
-  out.text('\n');
-  out.text(name, -15, 15);
-  out.text(' ');
-  out.text(team_code, 3);
-  out.text(' ');
-  out.text(salary, 5);
-  out.text(contract, 1);
-  put_count(out, year.wins, 3, ' ');
-  put_count(out, year.saves, 3, ' ');
-  put_count(out, year.outs / 3, 4, '.');
-  put_count(out, year.outs % 3, 1, ' ');
-  put_count(out, year.hits, 4, ' ');
-  put_count(out, year.walks, 3, ' ');
+  std::fprintf(out, "\n%-15.15s %3s %5s%1s%3d %3d %4d.%1d %4d %3d ", name, team_code, salary,
+               contract, year.wins, year.saves, year.outs / 3, year.outs % 3, year.hits,
+               year.walks);
   put_rate(out, pdb_ratio(year), 4, "****");
   put_rate(out, pdb_era(year), 5, " ****");
-  out.text(frame.bar);
+  std::fputc(frame.bar, out);
   if (week != nullptr) {
-    // "%2d %2d%3d.%1d"
-    put_count(out, week->wins, 2, ' ');
-    out.number(week->saves, 2);
-    put_count(out, week->outs / 3, 3, '.');
-    out.number(week->outs % 3, 1);
+    std::fprintf(out, "%2d %2d%3d.%1d", week->wins, week->saves, week->outs / 3, week->outs % 3);
     put_rate(out, pdb_ratio(*week), 5, "****");
     put_rate(out, pdb_era(*week), 5, " ****");
   }
 }
 
-void put_reserve_heading(TextBuffer& out, const Frame& frame) {
-  // "\n%-59s%1s%-15s"
-  out.text('\n');
-  out.text("RESERVED", -59);
-  out.text(frame.bar);
-  out.text(" Status", -15);
+void put_reserve_heading(std::FILE* out, const Frame& frame) {
+  std::fprintf(out, "\n%-59s%c%-15s", "RESERVED", frame.bar, " Status");
   put_rule(out, frame.middle);
 }
 
-void put_reserve_status(TextBuffer& out, const PageLine& line) {
+void put_reserve_status(std::FILE* out, const PageLine& line) {
   if (!line.has_status) return;
-  // "%5s %s %5s"
-  out.text(line.status_word.c_str(), 5);
-  out.text(' ');
-  out.text(line.status_date.empty() ? "" : "on");
-  out.text(' ');
-  out.text(line.status_date.c_str(), 5);
+  std::fprintf(out, "%5s %s %5s", line.status_word.c_str(), line.status_date.empty() ? "" : "on",
+               line.status_date.c_str());
 }
 
 // The status word a page shows for a player: an expired waiver mark is gone once the free-agent
@@ -197,7 +135,7 @@ class PartBuilder {
     // or no week yet) the entry's key keeps the kind it was made with.
     bool queried = reserve ? view.now.end >= 1 : week_ >= 1;
     const PlayerStatNode* named_player =
-        queried || key.is_batter == (pitchers_ ? 0 : 1) ? player : pdb_find(db, &key);
+        queried || key.is_batter == (pitchers_ ? 0 : 1) ? player : db.find(key);
     line.salary = salary_text(entry.salary);
     const char* team = pdb_found_team(db, named_player, week_, diag_);
     line.team_code =
@@ -281,8 +219,8 @@ namespace {
 // The batting and the pitching part differ in their header, their line format and the figures
 // they take from a line and from the totals.
 struct BattingPart {
-  static void header(TextBuffer& out, const Frame& frame) { put_batting_header(out, frame); }
-  static void line(TextBuffer& out, const Frame& frame, const SlotTable& slots, int slot,
+  static void header(std::FILE* out, const Frame& frame) { put_batting_header(out, frame); }
+  static void line(std::FILE* out, const Frame& frame, const SlotTable& slots, int slot,
                    const char* name, const char* team_code, const char* salary,
                    const char* contract, const BatStats& year, const BatStats* week) {
     put_batting_line(out, frame, slots, slot, name, team_code, salary, contract, year, week);
@@ -295,8 +233,8 @@ struct BattingPart {
 };
 
 struct PitchingPart {
-  static void header(TextBuffer& out, const Frame& frame) { put_pitching_header(out, frame); }
-  static void line(TextBuffer& out, const Frame& frame, const SlotTable&, int, const char* name,
+  static void header(std::FILE* out, const Frame& frame) { put_pitching_header(out, frame); }
+  static void line(std::FILE* out, const Frame& frame, const SlotTable&, int, const char* name,
                    const char* team_code, const char* salary, const char* contract,
                    const PitchStats& year, const PitchStats* week) {
     put_pitching_line(out, frame, name, team_code, salary, contract, year, week);
@@ -310,7 +248,7 @@ struct PitchingPart {
 
 // One part: the players of the week, the reserve list, the others and the totals.
 template <typename Part>
-void put_part(TextBuffer& out, const Frame& frame, const SlotTable& slots,
+void put_part(std::FILE* out, const Frame& frame, const SlotTable& slots,
               const std::vector<PageLine>& current, const std::vector<PageLine>& reserve,
               const TeamTotals& totals) {
   Part::header(out, frame);
@@ -319,12 +257,7 @@ void put_part(TextBuffer& out, const Frame& frame, const SlotTable& slots,
                line.salary.c_str(), line.contract.c_str(), Part::year(line),
                line.shows_week ? &Part::week(line) : nullptr);
     if (!line.shows_week) {
-      // "****%s on %s****"
-      out.text("****");
-      out.text(line.status_word.c_str());
-      out.text(" on ");
-      out.text(line.status_date.c_str());
-      out.text("****");
+      std::fprintf(out, "****%s on %s****", line.status_word.c_str(), line.status_date.c_str());
     }
   }
   put_rule(out, frame.middle);
@@ -344,28 +277,14 @@ void put_part(TextBuffer& out, const Frame& frame, const SlotTable& slots,
 
 }  // namespace
 
-void put_team_page(TextBuffer& out, const Frame& frame, const Season& season, const TeamPage& page,
-                   const TeamTotals& totals) {
-  // "%*s%s\n" of the league name, "=== %s ===" of the team and "\tGM: %s\n" of its owner.
-  out.text(" ", 50 - static_cast<int>(season.league.name.size()) / 2);
-  out.text(season.league.name.c_str());
-  out.text('\n');
-  out.text("=== ");
-  out.text(page.team->name.c_str());
-  out.text(" ===\tGM: ");
-  out.text(page.team->owner.c_str());
-  out.text('\n');
-  const SlotTable& slots = season.league.slots;
-  put_part<BattingPart>(out, frame, slots, page.batters, page.batting_reserve, totals);
-  out.text('\n');
-  put_part<PitchingPart>(out, frame, slots, page.pitchers, page.pitching_reserve, totals);
-  out.text('\n');
-  out.text('\f');
-}
-
 void print_team_page(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
                      const TeamTotals& totals) {
-  TextBuffer text;
-  put_team_page(text, frame, season, page, totals);
-  text.write(out);
+  std::fprintf(out, "%*s%s\n", 50 - static_cast<int>(season.league.name.size()) / 2, " ",
+               season.league.name.c_str());
+  std::fprintf(out, "=== %s ===\tGM: %s\n", page.team->name.c_str(), page.team->owner.c_str());
+  const SlotTable& slots = season.league.slots;
+  put_part<BattingPart>(out, frame, slots, page.batters, page.batting_reserve, totals);
+  std::fputc('\n', out);
+  put_part<PitchingPart>(out, frame, slots, page.pitchers, page.pitching_reserve, totals);
+  std::fputs("\n\f", out);
 }

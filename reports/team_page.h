@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "base/text_buffer.h"
 #include "league/season.h"
 #include "reports/frame.h"
 #include "reports/standings_data.h"
@@ -43,9 +42,6 @@ std::string salary_text(int16_t salary);
 TeamPage compute_team_page(const Season& season, const RotoTeam& team, int16_t week,
                            WaiverMarks marks, const Diagnostics* diag);
 
-/// The league name centred, the batting and the pitching part, and a form feed: appended to
-/// `out`, or written to the stream at once.
-void put_team_page(TextBuffer& out, const Frame& frame, const Season& season, const TeamPage& page,
-                   const TeamTotals& totals);
+/// Writes the league name centred, the batting and the pitching part, and a form feed.
 void print_team_page(std::FILE* out, const Frame& frame, const Season& season, const TeamPage& page,
                      const TeamTotals& totals);

@@ -135,9 +135,6 @@ int avl_insert(AvlTree* tree, const void* key, int16_t user1, int16_t user2) {
   AvlNode** top = &tree->root;  // link of the node where a rotation may be needed
   int dir = 0;                  // direction taken at that node, 0 before any
   for (AvlNode* node; (node = *link) != nullptr;) {
-    // The next node is one of the two children: both are fetched while this one is compared.
-    __builtin_prefetch(node->left);
-    __builtin_prefetch(node->right);
     if (node->balance != 0) {
       if (dir != 0) undo_path(*top, dir, node);
       top = link;

@@ -8,27 +8,75 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "app/interpreter.h"
 #include "base/words.h"
 
+namespace {
+
+// "name value" pairs, blank-separated.
+template <typename... Figures>
+void print_figures(std::ostream* os, const Figures&... figures) {
+  const char* separator = "{";
+  ((*os << separator << figures.first << ' ' << static_cast<int>(figures.second), separator = ", "),
+   ...);
+  *os << '}';
+}
+
+template <typename T>
+std::pair<const char*, T> figure(const char* name, T value) {
+  return {name, value};
+}
+
+}  // namespace
+
+void PrintTo(const BatRecord& r, std::ostream* os) {
+  print_figures(os, figure("AB", r.at_bats), figure("H", r.hits), figure("1B", r.singles),
+                figure("2B", r.doubles), figure("3B", r.triples), figure("HR", r.home_runs),
+                figure("BB", r.walks), figure("HBP", r.hit_by_pitch), figure("RBI", r.rbi),
+                figure("SB", r.stolen_bases), figure("CS", r.caught_stealing));
+}
+
+void PrintTo(const PitchRecord& r, std::ostream* os) {
+  print_figures(os, figure("outs", r.outs), figure("ER", r.earned_runs), figure("BB", r.walks),
+                figure("H", r.hits), figure("W", r.wins), figure("L", r.losses),
+                figure("SV", r.saves));
+}
+
+void PrintTo(const BatStats& s, std::ostream* os) {
+  print_figures(os, figure("AB", s.at_bats), figure("H", s.hits), figure("1B", s.singles),
+                figure("2B", s.doubles), figure("3B", s.triples), figure("HR", s.home_runs),
+                figure("BB", s.walks), figure("HBP", s.hit_by_pitch), figure("RBI", s.rbi),
+                figure("SB", s.stolen_bases), figure("CS", s.caught_stealing));
+}
+
+void PrintTo(const PitchStats& s, std::ostream* os) {
+  print_figures(os, figure("outs", s.outs), figure("ER", s.earned_runs), figure("BB", s.walks),
+                figure("H", s.hits), figure("W", s.wins), figure("L", s.losses),
+                figure("SV", s.saves));
+}
+
 namespace testing_support {
 
-std::string capture_stderr(const std::function<void()>& body) {
-  std::fflush(stderr);
-  std::FILE* sink = std::tmpfile();
-  int saved = dup(2);
-  dup2(fileno(sink), 2);
-  body();
-  std::fflush(stderr);
-  dup2(saved, 2);
-  close(saved);
+MessageStream::MessageStream() : file_(std::tmpfile()) {
+  EXPECT_NE(file_, nullptr);
+}
+
+MessageStream::~MessageStream() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::string MessageStream::take() {
   std::string text;
-  std::rewind(sink);
+  if (file_ == nullptr) return text;
+  std::fflush(file_);
+  std::rewind(file_);
   char chunk[4096];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, sink)) > 0) text.append(chunk, got);
-  std::fclose(sink);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) text.append(chunk, got);
+  std::rewind(file_);
+  EXPECT_EQ(ftruncate(fileno(file_), 0), 0);
   return text;
 }
 
@@ -56,9 +104,17 @@ std::string capture_stream(const std::function<void(std::FILE*)>& body) {
   return text;
 }
 
-TestLeague::TestLeague(int weeks) : season(static_cast<int16_t>(weeks)), diag(stderr) {
+TestLeague::TestLeague(int weeks)
+    : season(static_cast<int16_t>(weeks)),
+      diag(messages.stream() != nullptr ? messages.stream() : stderr) {
   diag.file = "TEST.DAT";
   diag.line = 1;
+}
+
+std::string TestLeague::messages_of(const std::function<void()>& body) {
+  messages.take();
+  body();
+  return messages.take();
 }
 
 int TestLeague::call_command(const std::string& line) {
@@ -89,7 +145,7 @@ int TestLeague::call_command(const std::string& line) {
 
 std::string TestLeague::run(const std::string& line) {
   int result = 0;
-  std::string text = capture_stderr([&] { result = call_command(line); });
+  std::string text = messages_of([&] { result = call_command(line); });
   EXPECT_GT(result, 0) << line;
   return text;
 }

@@ -1,5 +1,5 @@
-// Helpers shared by the unit tests: a fresh league per test, captured standard error, files from
-// strings and output streams in memory.
+// Helpers shared by the unit tests: a fresh league per test whose messages are kept in a stream of
+// its own, files from strings and output streams in memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@
 #include "league/season.h"
 #include "playerdb/player_db.h"
 
-namespace testing_support {
+/// The records and totals as gtest shows them in a failure: each figure by its name.
+void PrintTo(const BatRecord& r, std::ostream* os);
+void PrintTo(const PitchRecord& r, std::ostream* os);
+void PrintTo(const BatStats& s, std::ostream* os);
+void PrintTo(const PitchStats& s, std::ostream* os);
 
-/// Runs `body` and returns what it wrote to standard error.
-std::string capture_stderr(const std::function<void()>& body);
+namespace testing_support {
 
 /// Writes `content` to a new file in a scratch folder and returns its path.
 std::string write_temp_file(const std::string& name, const std::string& content);
@@ -54,18 +58,35 @@ struct TeamFigures {
 /// no pitching at all. Week: the averages 1/4 and 2/8 tie.
 std::vector<TeamFigures> three_team_figures();
 
-/// One league of its own: an empty season, messages to standard error with TEST.DAT line 1 as
-/// the error location, and the files of the run.
+/// A stream of messages kept in a scratch file, read back as text.
+class MessageStream {
+ public:
+  MessageStream();
+  ~MessageStream();
+  MessageStream(const MessageStream&) = delete;
+  MessageStream& operator=(const MessageStream&) = delete;
+  std::FILE* stream() const { return file_; }
+  /// What was written since the last take, which empties the stream.
+  std::string take();
+
+ private:
+  std::FILE* file_;
+};
+
+/// One league of its own: an empty season, messages kept in a stream of its own with TEST.DAT
+/// line 1 as the error location, and the files of the run.
 struct TestLeague {
   explicit TestLeague(int weeks = 30);
 
+  /// Runs `body` and returns the messages the league's diagnostics wrote meanwhile.
+  std::string messages_of(const std::function<void()>& body);
   /// Splits a command line the way the data-file interpreter does and calls the handler with
   /// it. Returns the handler's result, or -1 when the word selects no single row.
   int call_command(const std::string& line);
-  /// Runs one data-file line, expects its handler to go on, and returns what it wrote to
-  /// standard error.
+  /// Runs one data-file line, expects its handler to go on, and returns its messages.
   std::string run(const std::string& line);
 
+  MessageStream messages;
   Season season;
   Diagnostics diag;
   FileRegistry files;
@@ -81,6 +102,7 @@ class LeagueTest : public ::testing::Test {
   explicit LeagueTest(int weeks = 30) : league_(weeks) {}
 
   int call_command(const std::string& line) { return league_.call_command(line); }
+  std::string messages_of(const std::function<void()>& body) { return league_.messages_of(body); }
   std::string run(const std::string& line) { return league_.run(line); }
   Season& season() { return league_.season; }
   PlayerDb& db() { return league_.season.players; }

@@ -33,15 +33,9 @@ std::string printed(int width, int value) {
   return std::string(text, static_cast<std::size_t>(size));
 }
 
-std::string printed_zero_padded(int width, int value) {
-  char text[64];
-  int size = std::snprintf(text, sizeof text, "%0*d", width, value);
-  return std::string(text, static_cast<std::size_t>(size));
-}
-
-std::string printed_cut(int width, int precision, const char* value) {
+std::string printed(int width, const char* value) {
   char text[512];
-  int size = std::snprintf(text, sizeof text, "%*.*s", width, precision, value);
+  int size = std::snprintf(text, sizeof text, "%*s", width, value);
   return std::string(text, static_cast<std::size_t>(size));
 }
 
@@ -71,55 +65,6 @@ TEST(TextBufferNumber, WritesAsPrintfAtEveryWidth) {
   }
 }
 
-TEST(TextBufferZeroPadded, WritesAsPrintfAtEveryWidth) {
-  // Averages of more hits than at-bats take four digits or more; a negative one puts its sign
-  // before the zeros.
-  const int values[] = {0, 5, -5, 42, -42, 999, 1000, -1000, 32767, INT_MAX, INT_MIN};
-  for (int value : values) {
-    for (int width : {0, 1, 2, 3, -3, 4, 5, -6, 12, -12, 17, -17, 20, -20}) {
-      TextBuffer out;
-      out.text("ab");
-      out.zero_padded(value, width);
-      EXPECT_EQ(out.view(), "ab" + printed_zero_padded(width, value))
-          << value << " width " << width;
-    }
-  }
-}
-
-TEST(TextBufferText, CutsAndPadsAsPrintf) {
-  struct Case {
-    const char* text;
-    int width;
-    int precision;
-  };
-  const Case cases[] = {
-      // Names in their columns: shorter than the cut, longer, ending on it, empty.
-      {"Smith, John", -19, 19},
-      {"Longfellow-Wadsworth, Henry", -19, 19},
-      {"Exactly nineteen ch", -19, 19},
-      {"Longfellow-Wadsworth, Henry", -15, 15},
-      {"", -19, 19},
-      // Right-aligned and cut.
-      {"Team name of thirty characters", 25, 25},
-      {"Short", 25, 25},
-      // Nothing kept, still padded; no cut; a width below the cut.
-      {"abc", 0, 0},
-      {"abc", 5, 0},
-      {"abc", -2, -1},
-      {"abcdef", 2, 4},
-      {"\xC4\xB3 high bytes \xFF", -30, 10},  // bytes above 127 count as any other
-      {"wide", -40, 40},                      // padding beyond the slack
-  };
-  for (const Case& c : cases) {
-    TextBuffer out;
-    out.text('[');
-    out.text(c.text, c.width, c.precision);
-    out.text(']');
-    EXPECT_EQ(out.view(), "[" + printed_cut(c.width, c.precision, c.text) + "]")
-        << '"' << c.text << "\" width " << c.width << " precision " << c.precision;
-  }
-}
-
 // Fields of every kind one after the other in one growing buffer, each as snprintf writes it;
 // the whole text at the end shows that no field disturbed the bytes before it.
 TEST(TextBuffer, WritesPseudoRandomFieldsAsPrintf) {
@@ -137,16 +82,18 @@ TEST(TextBuffer, WritesPseudoRandomFieldsAsPrintf) {
         out.number(value, width);
         field = printed(width, value);
         break;
-      case 1:
-        out.zero_padded(value, width);
-        field = printed_zero_padded(width, value);
+      case 1: {
+        double rate = static_cast<double>(value) / static_cast<double>(random() % 999 + 1);
+        int precision = static_cast<int>(random() % 5);
+        out.fixed(rate, width, precision);
+        field = printed(width, precision, rate);
         break;
+      }
       default: {
         std::string text(random() % 45, ' ');
         for (char& c : text) c = static_cast<char>(random() % 255 + 1);
-        int precision = static_cast<int>(random() % 50) - 5;
-        out.text(text.c_str(), width, precision);
-        field = printed_cut(width, precision, text.c_str());
+        out.text(text.c_str(), width);
+        field = printed(width, text.c_str());
         break;
       }
     }

@@ -30,7 +30,7 @@ std::string week_file(const std::string& name, const std::string& at_bats) {
 PlayerStatNode* player(PlayerDb& db, const char* last, const char* first, bool batter = true) {
   PlayerKey key;
   make_key(&key, "", last, first, batter ? 1 : 0);
-  return pdb_find(db, &key);
+  return db.find(key);
 }
 
 std::string data_error(int line, const std::string& message, const std::string& argument) {
@@ -46,7 +46,7 @@ class IntervalCommandTest : public testing_support::LeagueTest {
   // The same in another league: a season of other weeks.
   int run_in(testing_support::TestLeague& league, const std::string& line) {
     int result = -2;
-    err_ = testing_support::capture_stderr([&] { result = league.call_command(line); });
+    err_ = league.messages_of([&] { result = league.call_command(line); });
     return result;
   }
 

@@ -23,7 +23,7 @@ PlayerStatNode* add_player(PlayerDb& db, const char* last, const char* first, bo
                            const char* team = "") {
   PlayerKey key = make(last, first, batter, team);
   EXPECT_EQ(pdb_addplayer(db, &key), 1);
-  return pdb_find(db, &key);
+  return db.find(key);
 }
 
 std::string describe(const PlayerStatNode& node) {
@@ -38,7 +38,7 @@ class PlayerDbTest : public testing_support::LeagueTest {
 
   std::vector<std::string> walk_order() {
     std::vector<std::string> order;
-    pdb_walk(db(), [&](const PlayerStatNode& node) {
+    db().walk([&](const PlayerStatNode& node) {
       order.push_back(describe(node));
       return true;
     });
@@ -64,8 +64,8 @@ TEST_F(PlayerDbTest, ConstructorStoresTheIntervalRange) {
   PlayerDb twelve(1, 12);
   EXPECT_EQ(twelve.first_interval, 1);
   EXPECT_EQ(twelve.last_interval, 12);
-  EXPECT_EQ(avl_size(&twelve.tree), 0);
-  EXPECT_EQ(twelve.tree.owner, &twelve);
+  EXPECT_EQ(twelve.size(), 0);
+  EXPECT_EQ(twelve.interval_count(), 12U);
 
   // A season of n weeks has the intervals 1..n.
   Season season(12);
@@ -75,9 +75,8 @@ TEST_F(PlayerDbTest, ConstructorStoresTheIntervalRange) {
 
 TEST_F(PlayerDbTest, FreshNodeIsZeroedAndHoldsItsNamesInOneBlock) {
   PlayerKey key = make("Doe", "J", true, "KC");
-  AvlNode* made = pd_mknode(&db().tree, &key, 7, 9, nullptr);
-  ASSERT_NE(made, nullptr);
-  auto* node = reinterpret_cast<PlayerStatNode*>(made);
+  PlayerStatNode* node = db().find_or_insert(key);
+  ASSERT_NE(node, nullptr);
   EXPECT_STREQ(node->base_team, "KC");
   EXPECT_STREQ(node->last_name, "Doe");
   EXPECT_STREQ(node->first_name, "J");
@@ -101,25 +100,23 @@ TEST_F(PlayerDbTest, FreshNodeIsZeroedAndHoldsItsNamesInOneBlock) {
   EXPECT_GE(records, base + sizeof(PlayerStatNode));
   EXPECT_GE(node->last_name, records + 30 * sizeof(IntervalRecord));
   EXPECT_EQ(node->first_name, node->last_name + std::strlen("Doe") + 1);
-
-  EXPECT_EQ(pd_free(&db().tree, made), 0);
 }
 
-TEST_F(PlayerDbTest, MakeNodeRefusesAnExistingPlayer) {
+TEST_F(PlayerDbTest, FindOrInsertGivesAnExistingPlayerItself) {
   PlayerStatNode* existing = add("Doe", "J", true);
   ASSERT_NE(existing, nullptr);
-  PlayerKey key = make("Doe", "J", true);
-  EXPECT_EQ(pd_mknode(&db().tree, &key, 0, 0, &existing->link), nullptr);
-  EXPECT_EQ(avl_size(&db().tree), 1);
+  EXPECT_EQ(db().find_or_insert(make("DOE", "j", true, "NYY")), existing);
+  EXPECT_EQ(db().size(), 1);
+  EXPECT_STREQ(existing->base_team, "");
 }
 
 TEST_F(PlayerDbTest, NamesDifferingOnlyInCaseAreOnePlayer) {
   PlayerStatNode* first = add("smith", "J", true, "KC");
   ASSERT_NE(first, nullptr);
   PlayerKey other = make("SMITH", "j", true, "NYY");
-  EXPECT_EQ(pdb_find(db(), &other), first);
+  EXPECT_EQ(db().find(other), first);
   EXPECT_EQ(pdb_addplayer(db(), &other), 1);
-  EXPECT_EQ(avl_size(&db().tree), 1);
+  EXPECT_EQ(db().size(), 1);
   // The name stays as the creating key wrote it.
   EXPECT_STREQ(first->last_name, "smith");
   EXPECT_STREQ(first->base_team, "KC");
@@ -139,8 +136,8 @@ TEST_F(PlayerDbTest, BatterAndPitcherOfOneNameAreTwoPlayers) {
   }
   PlayerKey batter_key = make("Smith", "J", true);
   PlayerKey pitcher_key = make("smith", "j", false);
-  EXPECT_EQ(pdb_find(db(), &batter_key), batter);
-  EXPECT_EQ(pdb_find(db(), &pitcher_key), pitcher);
+  EXPECT_EQ(db().find(batter_key), batter);
+  EXPECT_EQ(db().find(pitcher_key), pitcher);
   EXPECT_EQ(batter->is_batter, 1);
   EXPECT_EQ(pitcher->is_batter, 0);
 }
@@ -158,19 +155,28 @@ TEST_F(PlayerDbTest, PlayersAreOrderedByNameWithoutCaseThenPitcherBeforeBatter) 
   EXPECT_EQ(walk_order(), expected);
 }
 
-TEST_F(PlayerDbTest, CompareUsesKindOnlyAfterNames) {
-  PlayerStatNode* batter = add("Smith", "J", true);
-  PlayerStatNode* pitcher = add("Smith", "J", false);
-  PlayerKey batter_key = make("Smith", "J", true);
-  PlayerKey pitcher_key = make("Smith", "J", false);
-  EXPECT_EQ(pd_compare(&pitcher_key, &batter->link), -1);
-  EXPECT_EQ(pd_compare(&batter_key, &pitcher->link), 1);
-  EXPECT_EQ(pd_compare(&batter_key, &batter->link), 0);
-  PlayerKey earlier = make("Smith", "I", true);
-  EXPECT_EQ(pd_compare(&earlier, &pitcher->link), -1);
-  // The team code never takes part.
-  PlayerKey with_team = make("smith", "J", true, "TOR");
-  EXPECT_EQ(pd_compare(&with_team, &batter->link), 0);
+TEST_F(PlayerDbTest, KeysMatchByNamesAndKindButNotByTeam) {
+  PlayerStatNode* batter = add("Smith", "J", true, "KC");
+  PlayerStatNode* pitcher = add("Smith", "J", false, "KC");
+  EXPECT_EQ(db().find(make("Smith", "J", true)), batter);
+  EXPECT_EQ(db().find(make("Smith", "J", false)), pitcher);
+  EXPECT_EQ(db().find(make("smith", "J", true, "TOR")), batter);
+  EXPECT_EQ(db().find(make("Smith", "I", true)), nullptr);
+  EXPECT_EQ(db().find(make("Smith", "Jo", false)), nullptr);
+}
+
+// A record is what a lookup by its own names finds, unless it has no first name and another
+// player of its last name comes first on the tree's search path.
+TEST_F(PlayerDbTest, FindOwnGivesWhatALookupByTheRecordsNamesGives) {
+  // Without a first name, a key would find the named Jones had he come first.
+  PlayerStatNode* unnamed = add("Jones", "", true);
+  PlayerStatNode* named = add("Jones", "R", true);
+  PlayerStatNode* alone = add("Young", "", false);
+  ASSERT_NE(unnamed, named);
+  EXPECT_EQ(db().find_own(*named), named);
+  EXPECT_EQ(db().find_own(*alone), alone);
+  EXPECT_EQ(db().find_own(*unnamed), db().find(make("Jones", "", true)));
+  EXPECT_NE(db().find_own(*unnamed), nullptr);
 }
 
 TEST_F(PlayerDbTest, EmptyFirstNameMatchesAnyFirstNameOfTheSameKind) {
@@ -178,13 +184,12 @@ TEST_F(PlayerDbTest, EmptyFirstNameMatchesAnyFirstNameOfTheSameKind) {
   add("Adams", "A", true);
   add("Young", "Y", false);
   PlayerKey any_first = make("jones", "", true);
-  EXPECT_EQ(pd_compare(&any_first, &jones->link), 0);
-  EXPECT_EQ(pdb_find(db(), &any_first), jones);
+  EXPECT_EQ(db().find(any_first), jones);
   // The kind still counts.
   PlayerKey pitcher = make("Jones", "", false);
-  EXPECT_EQ(pdb_find(db(), &pitcher), nullptr);
+  EXPECT_EQ(db().find(pitcher), nullptr);
   PlayerKey other_last = make("Jonas", "", true);
-  EXPECT_EQ(pdb_find(db(), &other_last), nullptr);
+  EXPECT_EQ(db().find(other_last), nullptr);
 }
 
 TEST_F(PlayerDbTest, AddPlayerSetsAPitchersPositionsEvenWhenPresent) {
@@ -200,7 +205,7 @@ TEST_F(PlayerDbTest, AddPlayerSetsAPitchersPositionsEvenWhenPresent) {
   EXPECT_EQ(pdb_addplayer(db(), &pitcher), 1);
   ASSERT_EQ(pdb_getpos(db(), &pitcher, &bits), 1);
   EXPECT_EQ(bits, kPitcherBit);
-  EXPECT_EQ(avl_size(&db().tree), 1);
+  EXPECT_EQ(db().size(), 1);
 }
 
 TEST_F(PlayerDbTest, AddPlayerLeavesABattersPositions) {
@@ -219,16 +224,16 @@ TEST_F(PlayerDbTest, OperationsOnAnAbsentPlayerFailQuietly) {
   add("Doe", "J", true);
   PlayerKey absent = make("Doe", "J", false);
   uint16_t bits = 0x1234;
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(pdb_getpos(db(), &absent, &bits), 0);
     EXPECT_EQ(pdb_setpos(db(), &absent, 2), 0);
     EXPECT_EQ(pdb_setstatus(db(), &absent, "WAIV", "4/01", 1, 3), 0);
     EXPECT_EQ(pdb_status(db(), "Doe", "J", 0), nullptr);
-    EXPECT_EQ(pdb_find(db(), &absent), nullptr);
+    EXPECT_EQ(db().find(absent), nullptr);
   });
   EXPECT_EQ(bits, 0x1234);
   EXPECT_EQ(err, "");
-  EXPECT_EQ(avl_size(&db().tree), 1);
+  EXPECT_EQ(db().size(), 1);
 }
 
 TEST_F(PlayerDbTest, StatusIsSetAndReadInPlace) {
@@ -277,7 +282,7 @@ TEST_F(PlayerDbTest, WalkGivesEveryRecordInKeyOrder) {
   PlayerStatNode* roe = add("Roe", "T", false, "NYY");
   PlayerStatNode* doe = add("Doe", "J", true, "KC");
   std::vector<const PlayerStatNode*> seen;
-  EXPECT_TRUE(pdb_walk(db(), [&](const PlayerStatNode& node) {
+  EXPECT_TRUE(db().walk([&](const PlayerStatNode& node) {
     seen.push_back(&node);
     return true;
   }));
@@ -302,7 +307,7 @@ TEST_F(PlayerDbTest, WalkStopsAtTheFirstFalseAndSaysSo) {
     for (int i = 0; i < c.players; ++i)
       add_player(fresh, ("P" + std::to_string(i)).c_str(), "A", true);
     std::vector<std::string> visits;
-    bool result = pdb_walk(fresh, [&](const PlayerStatNode& node) {
+    bool result = fresh.walk([&](const PlayerStatNode& node) {
       visits.push_back(node.last_name);
       return static_cast<int>(visits.size()) != c.stop_after;
     });

@@ -1,8 +1,8 @@
-// The quick path of weekly-file lines: scan_plain_line takes a line of plain words where it stands
+// The quick path of weekly-file lines: scan_plain_words takes a line of plain words where it stands
 // and must split it exactly as split_words does, refuse every line it cannot take, and never let
 // the slack bytes after the block decide anything; plain_count must read a word of digits as a
 // 16-bit loop of v = v * 10 + digit does.
-#include "base/plain_line.h"
+#include "base/line_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -65,25 +65,18 @@ void PrintTo(const Scan& scan, std::ostream* os) {
   *os << " }";
 }
 
-// Runs scan_plain_line over a block of `available` bytes followed by exactly kReadSlack readable
+// Runs scan_plain_words over a block of `available` bytes followed by exactly kReadSlack readable
 // ones: `bytes` past `available` are the first slack bytes, `fill` the rest. The storage ends
 // there, so that a sanitizer build catches a read beyond the slack. Checks what a scan must never
-// do: store more than `max_words` words, or give a word that is empty or does not lie within the
-// line.
+// do: give more than `max_words` words, or a word that is empty or does not lie within the line.
 Scan scan(const std::string& bytes, std::size_t available, std::size_t max_length = kLineLength,
           int max_words = kMaxWords, char fill = '"') {
   EXPECT_LE(bytes.size(), available + kReadSlack);
   std::vector<char> block(available + kReadSlack, fill);
   std::memcpy(block.data(), bytes.data(), bytes.size());
-  const WordSpan unset{nullptr, 12345};
-  const auto room = static_cast<std::size_t>(max_words);
-  std::vector<WordSpan> words(room + 4, unset);
+  PlainWords words;
   std::size_t consumed = 0;
-  int count =
-      scan_plain_line(block.data(), available, max_length, words.data(), max_words, &consumed);
-  for (std::size_t i = room; i < words.size(); ++i) {
-    EXPECT_TRUE(words[i].text == nullptr && words[i].length == 12345) << "word " << i << " stored";
-  }
+  int count = scan_plain_words(block.data(), available, max_length, words, max_words, &consumed);
   Scan result;
   result.count = count;
   if (count < 0) {
@@ -93,13 +86,13 @@ Scan scan(const std::string& bytes, std::size_t available, std::size_t max_lengt
   result.consumed = consumed;
   EXPECT_LE(count, max_words);
   EXPECT_LE(consumed, available);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    const char* start = words[i].text;
-    bool inside = start >= block.data() && words[i].length > 0 &&
-                  start + words[i].length < block.data() + consumed;
+  for (int i = 0; i < count; ++i) {
+    const WordSpan word = words[i];
+    bool inside = word.text >= block.data() && word.length > 0 &&
+                  word.text + word.length < block.data() + consumed;
     EXPECT_TRUE(inside) << "word " << i << " does not lie within the line";
     if (!inside) return result;
-    result.words.emplace_back(start, words[i].length);
+    result.words.emplace_back(word.text, word.length);
   }
   return result;
 }
@@ -376,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- against split_words
 
 // Random blocks of words, separators, CRs and the bytes the quick path refuses, with lines around
-// the length limit, line feeds in and after the block and random slack: whatever scan_plain_line
+// the length limit, line feeds in and after the block and random slack: whatever scan_plain_words
 // gives must be what the rules and split_words give.
 TEST(ScanPlainLine, AgreesWithSplitWordsOnRandomBlocks) {
   const std::string plain = "abcXYZ0189 \t,\r\xC3.";
@@ -539,6 +532,30 @@ TEST(PlainCountAgrees, WithTheLoopOnRandomWords) {
     }
     ASSERT_EQ(count_of(word, after), loop_count(word))
         << "\"" << escaped(word) << "\" then \"" << escaped(after) << "\"";
+  }
+}
+
+// Two words of a read block fold as their bytes alone do: a-z raised and nothing else, each cut
+// to its field, whatever follows them.
+TEST(FoldWords, AgreesWithTheByteWiseFolding) {
+  const std::string bytes[] = {
+      "", "a", "Smith", "o'neil", "azAZ@[`{", "\xE9z", "abcdefghijklmnopqrstu", "ABCDEFGHIJKLMNO",
+      "x"};
+  for (const std::string& last : bytes) {
+    for (const std::string& first : bytes) {
+      // Each word followed by 16 bytes of lower-case letters, which must not be folded in.
+      std::string block = last + "zzzzzzzzzzzzzzzz" + first + "zzzzzzzzzzzzzzzz";
+      WordSpan last_word{block.data(), last.size()};
+      WordSpan first_word{block.data() + last.size() + 16, first.size()};
+      FoldedName fast = fold_words(last_word, first_word);
+      FoldedName plain = fold_names(last.data(), last.size(), first.data(), first.size());
+      EXPECT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0) << last << " " << first;
+      std::string expected_last = last.substr(0, 15);
+      for (char& c : expected_last) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      EXPECT_EQ(std::string(plain.last, strnlen(plain.last, sizeof plain.last)), expected_last);
+      EXPECT_EQ(plain.last[15], '\0');
+      EXPECT_EQ(plain.first[3], '\0');
+    }
   }
 }
 

@@ -22,7 +22,7 @@ PlayerStatNode* add_player(PlayerDb& db, const char* last, const char* first, bo
                            const char* team = "") {
   PlayerKey key = make(last, first, batter, team);
   EXPECT_EQ(pdb_addplayer(db, &key), 1);
-  return pdb_find(db, &key);
+  return db.find(key);
 }
 
 // Fills the batting record of interval k (counted from 1) as a statistics line would.
@@ -79,33 +79,15 @@ TEST_F(QueriesTest, BattingFromZeroIsTheRecordItself) {
   PlayerKey key = make("Doe", "J", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 0, 3, &out), 1);
-  EXPECT_EQ(out.at_bats, 62);
-  EXPECT_EQ(out.hits, 20);
-  EXPECT_EQ(out.singles, 12);  // computed: 20 - 4 - 1 - 3; the stored value is not used
-  EXPECT_EQ(out.doubles, 4);
-  EXPECT_EQ(out.triples, 1);
-  EXPECT_EQ(out.home_runs, 3);
-  EXPECT_EQ(out.walks, 9);
-  EXPECT_EQ(out.hit_by_pitch, 0);
-  EXPECT_EQ(out.rbi, 14);
-  EXPECT_EQ(out.stolen_bases, 200);  // 8-bit fields widen without sign
-  EXPECT_EQ(out.caught_stealing, 2);
+  // The singles are computed, 20 - 4 - 1 - 3, not stored; 8-bit fields widen without sign.
+  EXPECT_EQ(out, (BatStats{62, 20, 12, 4, 1, 3, 9, 0, 14, 200, 2}));
 }
 
 TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
   PlayerKey key = make("Doe", "J", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 2, 3, &out), 1);
-  EXPECT_EQ(out.at_bats, 32);
-  EXPECT_EQ(out.hits, 11);
-  EXPECT_EQ(out.doubles, 2);
-  EXPECT_EQ(out.triples, 0);
-  EXPECT_EQ(out.home_runs, 2);
-  EXPECT_EQ(out.singles, 7);
-  EXPECT_EQ(out.walks, 4);
-  EXPECT_EQ(out.rbi, 8);
-  EXPECT_EQ(out.stolen_bases, 198);
-  EXPECT_EQ(out.caught_stealing, 1);
+  EXPECT_EQ(out, (BatStats{32, 11, 7, 2, 0, 2, 4, 0, 8, 198, 1}));
 
   ASSERT_EQ(batstat(&key, 1, 1, &out), 1);
   EXPECT_EQ(out.at_bats, 0);
@@ -183,7 +165,7 @@ TEST_F(QueriesTest, NothingDeclaredYetGivesZeroQuietly) {
   std::memset(&bat, 0x5A, sizeof bat);
   PitchStats pitch;
   std::memset(&pitch, 0x5A, sizeof pitch);
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(batstat(&key, 0, 0, &bat), 0);
     PlayerKey pitcher = make("Roe", "T", false);
     EXPECT_EQ(pitchstat(&pitcher, 0, 0, &pitch), 0);
@@ -207,7 +189,7 @@ TEST_F(QueriesTest, RangeOutsideTheDatabaseIsReported) {
     BatStats bat{};
     PitchStats pitch{};
     int16_t bat_result = -1, pitch_result = -1;
-    std::string err = testing_support::capture_stderr([&] {
+    std::string err = messages_of([&] {
       bat_result = batstat(&batter, c.from, c.to, &bat);
       pitch_result = pitchstat(&pitcher, c.from, c.to, &pitch);
     });
@@ -225,7 +207,7 @@ TEST_F(QueriesTest, AbsentPlayerIsReportedWithItsKey) {
   PlayerKey pitcher = make("Doe", "J", true, "KC");
   BatStats bat{};
   PitchStats pitch{};
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(batstat(&batter, 0, 3, &bat), 0);
     EXPECT_EQ(pitchstat(&pitcher, 0, 3, &pitch), 0);
   });
@@ -260,7 +242,7 @@ TEST_F(QueriesTest, NameGivesTheCreatingTeamOrTheIntervalsTeam) {
 TEST_F(QueriesTest, NameUsesTheKeyAsGiven) {
   PlayerKey wrong_kind = make("Doe", "J", false);
   PlayerKey out{};
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(name(&wrong_kind, 1, &out), 0);
     EXPECT_EQ(name(&wrong_kind, -1, &out), 0);
     EXPECT_EQ(name(&wrong_kind, 31, &out), 0);
@@ -290,20 +272,20 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
       PlayerKey named{};
       std::string found_team;
       int16_t results[3], found[3];
-      std::string keyed = testing_support::capture_stderr([&] {
+      std::string keyed = messages_of([&] {
         results[0] = batstat(&kind, c.from, c.to, &bat);
         results[1] = pitchstat(&kind, c.from, c.to, &pitch);
         results[2] = name(&key, c.to, &named);
       });
-      std::string looked_up = testing_support::capture_stderr([&] {
+      std::string looked_up = messages_of([&] {
         PlayerKey as_batter = key, as_pitcher = key;
         as_batter.is_batter = 1;
         as_pitcher.is_batter = 0;
-        found[0] = pdb_found_batstat(db(), pdb_find(db(), &as_batter), &key, c.from, c.to,
-                                     &found_bat, &diag());
-        found[1] = pdb_found_pitchstat(db(), pdb_find(db(), &as_pitcher), &key, c.from, c.to,
+        found[0] =
+            pdb_found_batstat(db(), db().find(as_batter), &key, c.from, c.to, &found_bat, &diag());
+        found[1] = pdb_found_pitchstat(db(), db().find(as_pitcher), &key, c.from, c.to,
                                        &found_pitch, &diag());
-        const char* team = pdb_found_team(db(), pdb_find(db(), &key), c.to, &diag());
+        const char* team = pdb_found_team(db(), db().find(key), c.to, &diag());
         found[2] = team != nullptr ? 1 : 0;
         if (team != nullptr) found_team = team;
       });
@@ -325,7 +307,7 @@ TEST_F(QueriesTest, NullDiagnosticsFailSilently) {
   PlayerKey out{};
   BatStats bat{};
   PitchStats pitch{};
-  std::string err = testing_support::capture_stderr([&] {
+  std::string err = messages_of([&] {
     EXPECT_EQ(pdb_batstat(db(), &batter, -1, 3, &bat, nullptr), 0);
     EXPECT_EQ(pdb_pitchstat(db(), &batter, 0, 31, &pitch, nullptr), 0);
     EXPECT_EQ(pdb_batstat(db(), &absent, 0, 3, &bat, nullptr), 0);

@@ -16,7 +16,6 @@
 
 namespace {
 
-using testing_support::capture_stderr;
 using testing_support::error_text;
 using testing_support::letters;
 using testing_support::TestLeague;
@@ -117,7 +116,7 @@ TEST(ContractText, LettersAndTheDigitOfTheHighByte) {
 TEST_F(RosterAddTest, BuildEntryFillsTheEntryFromTheWords) {
   const NameWords name({"Willie", "J.", "McGee"});
   RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { entry = build("mcGee", "wj", "of", 150, 0x0308, name); }), "");
+  EXPECT_EQ(messages_of([&] { entry = build("mcGee", "wj", "of", 150, 0x0308, name); }), "");
   EXPECT_EQ(entry.full_name, "Willie J. McGee");
   EXPECT_STREQ(entry.key.last, "MCGEE");
   EXPECT_STREQ(entry.key.first, "WJ");
@@ -136,7 +135,7 @@ TEST_F(RosterAddTest, BuildEntryKeepsAFullNameOfExactlyFortyCharacters) {
   const std::string a = letters('A', 10), b = letters('B', 10), c = letters('C', 10);
   const NameWords name({a, b, c, letters('D', 7)});
   RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }), "");
+  EXPECT_EQ(messages_of([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }), "");
   EXPECT_EQ(entry.full_name, a + " " + b + " " + c + " " + letters('D', 7));
   EXPECT_EQ(entry.full_name.size(), 40u);
 }
@@ -146,7 +145,7 @@ TEST_F(RosterAddTest, BuildEntryStopsTheNameAtTheFirstWordThatDoesNotFit) {
   // "X" would fit after the misfit, but no word is taken after it.
   const NameWords name({a, b, c, "DDDDDDDD", "X"});
   RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }),
+  EXPECT_EQ(messages_of([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }),
             error_text("Build - Player name too long, truncating.", "DDDDDDDD"));
   EXPECT_EQ(entry.full_name, a + " " + b + " " + c);
 }
@@ -155,7 +154,7 @@ TEST_F(RosterAddTest, BuildEntryWithAFirstNameWordOverFortyKeepsAnEmptyName) {
   const std::string big = letters('N', 41);
   const NameWords name({big});
   RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }),
+  EXPECT_EQ(messages_of([&] { entry = build("SMITH", "J", "OF", 15, 1, name); }),
             error_text("Build - Player name too long, truncating.", big));
   EXPECT_EQ(entry.full_name, "");
 }
@@ -163,7 +162,7 @@ TEST_F(RosterAddTest, BuildEntryWithAFirstNameWordOverFortyKeepsAnEmptyName) {
 TEST_F(RosterAddTest, BuildEntryWithAnUnknownSlotReportsAndStoresMinusOne) {
   const NameWords name({"John"});
   RosterEntry entry{};
-  EXPECT_EQ(capture_stderr([&] { entry = build("SMITH", "J", "UTIL", 15, 1, name); }),
+  EXPECT_EQ(messages_of([&] { entry = build("SMITH", "J", "UTIL", 15, 1, name); }),
             error_text("Build - unknown slot: ", "UTIL"));
   EXPECT_EQ(entry.slot, -1);
   EXPECT_EQ(entry.full_name, "John");

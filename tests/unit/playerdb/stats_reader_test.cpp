@@ -39,7 +39,7 @@ class StatsReaderTest : public testing_support::LeagueTest {
     path_ = testing_support::write_temp_file("stats.txt", join(lines));
     league.diag.file = path_.c_str();
     bool result = false;
-    err_ = testing_support::capture_stderr([&] {
+    err_ = league.messages_of([&] {
       result = pdb_read(league.season.players, interval, path_.c_str(), league.files, league.diag);
     });
     return result;
@@ -54,7 +54,7 @@ class StatsReaderTest : public testing_support::LeagueTest {
   static PlayerStatNode* player(PlayerDb& db, const char* last, const char* first, bool batter) {
     PlayerKey key;
     make_key(&key, "", last, first, batter ? 1 : 0);
-    return pdb_find(db, &key);
+    return db.find(key);
   }
   PlayerStatNode* player(const char* last, const char* first, bool batter) {
     return player(db(), last, first, batter);
@@ -87,39 +87,17 @@ TEST_F(StatsReaderTest, ReadsAMinimalFile) {
   EXPECT_STREQ(doe->base_team, "KC");
   EXPECT_STREQ(doe->intervals[0].team_code, "KC");
   EXPECT_EQ(doe->intervals[0].is_batter, 1);
-  const BatRecord& d = doe->intervals[0].bat;
-  EXPECT_EQ(d.at_bats, 120);
-  EXPECT_EQ(d.hits, 31);
-  EXPECT_EQ(d.singles, 0);
-  EXPECT_EQ(d.doubles, 6);
-  EXPECT_EQ(d.triples, 1);
-  EXPECT_EQ(d.home_runs, 4);
-  EXPECT_EQ(d.walks, 12);
-  EXPECT_EQ(d.hit_by_pitch, 0);
-  EXPECT_EQ(d.rbi, 15);
-  EXPECT_EQ(d.stolen_bases, 2);
-  EXPECT_EQ(d.caught_stealing, 1);
-
-  const BatRecord& m = bat("Moe", ".");
-  EXPECT_EQ(m.at_bats, 45);
-  EXPECT_EQ(m.hits, 10);
-  EXPECT_EQ(m.doubles, 2);
-  EXPECT_EQ(m.home_runs, 1);
-  EXPECT_EQ(m.rbi, 4);
+  // AB H 1B 2B 3B HR BB HBP RBI SB CS: the file gives no singles and no hit batsmen.
+  EXPECT_EQ(doe->intervals[0].bat, (BatRecord{120, 31, 0, 6, 1, 4, 12, 0, 15, 2, 1}));
+  EXPECT_EQ(bat("Moe", "."), (BatRecord{45, 10, 0, 2, 0, 1, 3, 0, 4, 0, 0}));
 
   PlayerStatNode* roe = player("Roe", "T", false);
   ASSERT_NE(roe, nullptr);
   EXPECT_STREQ(roe->intervals[0].team_code, "KC");
   EXPECT_EQ(roe->intervals[0].is_batter, 0);
   EXPECT_EQ(roe->positions, kPitcherBit);
-  const PitchRecord& r = roe->intervals[0].pitch;
-  EXPECT_EQ(r.outs, 182);
-  EXPECT_EQ(r.earned_runs, 21);
-  EXPECT_EQ(r.walks, 19);
-  EXPECT_EQ(r.hits, 55);
-  EXPECT_EQ(r.wins, 4);
-  EXPECT_EQ(r.losses, 3);
-  EXPECT_EQ(r.saves, 0);
+  // Outs (60 2/3 innings) ER BB H W L SV.
+  EXPECT_EQ(roe->intervals[0].pitch, (PitchRecord{182, 21, 19, 55, 4, 3, 0}));
 
   // Only the named interval is written.
   EXPECT_EQ(doe->intervals[1].bat.at_bats, 0);
@@ -442,7 +420,7 @@ TEST_F(StatsReaderTest, EveryFormOfADataLineStoresTheSameRecord) {
     EXPECT_EQ(d.hits, 31) << line;
     EXPECT_EQ(d.home_runs, 4) << line;
     EXPECT_EQ(d.caught_stealing, 1) << line;
-    EXPECT_EQ(avl_size(&fresh.season.players.tree), 1) << line;
+    EXPECT_EQ(fresh.season.players.size(), 1) << line;
   }
 }
 
@@ -458,7 +436,7 @@ TEST_F(StatsReaderTest, LinesAcrossTheReadBlocksAreReadWhole) {
   lines.push_back("PLAYER17 j 5 5 0 0 0 0 0 0 0");
   ASSERT_TRUE(read(lines));
   EXPECT_EQ(err_, "");
-  EXPECT_EQ(avl_size(&db().tree), players);
+  EXPECT_EQ(db().size(), players);
   for (int i = 0; i < players; ++i) {
     std::string last = "Player" + std::to_string(i);
     const BatRecord& b = bat(last.c_str(), "J");
@@ -468,25 +446,38 @@ TEST_F(StatsReaderTest, LinesAcrossTheReadBlocksAreReadWhole) {
 }
 
 // Each file's lines are first matched against the players of the previous file's lines in
-// their order. A record removed in between is never such a match: the player is made anew.
-TEST_F(StatsReaderTest, RecordRemovedBetweenTwoFilesIsMadeAnew) {
-  const std::vector<std::string> week = {"From the Elias",
-                                         "Boston Red Sox",
-                                         kBatHeader,
-                                         "Abel A 1 1 0 0 0 0 0 0 0",
-                                         "Baker B 2 2 0 0 0 0 0 0 0",
-                                         "Cole C 3 3 0 0 0 0 0 0 0"};
+// their order. A file that lists them in another order, drops one and brings a new one, in any
+// case of the names, still gives each line to its own player.
+TEST_F(StatsReaderTest, LinesInAnotherOrderThanLastWeekFindTheirPlayers) {
+  ASSERT_TRUE(read({"From the Elias", "Boston Red Sox", kBatHeader, "Abel A 1 1 0 0 0 0 0 0 0",
+                    "Baker B 2 2 0 0 0 0 0 0 0", "Cole C 3 3 0 0 0 0 0 0 0"},
+                   1));
+  ASSERT_TRUE(read({"From the Elias", "Boston Red Sox", kBatHeader, "COLE C 6 3 0 0 0 0 0 0 0",
+                    "Dunn D 7 1 0 0 0 0 0 0 0", "abel a 4 1 0 0 0 0 0 0 0"},
+                   2));
+  EXPECT_EQ(db().size(), 4);
+  const std::pair<const char*, std::pair<int, int>> expected[] = {
+      {"Abel", {1, 4}}, {"Baker", {2, 0}}, {"Cole", {3, 6}}, {"Dunn", {0, 7}}};
+  for (const auto& [last, at_bats] : expected) {
+    PlayerKey key;
+    make_key(&key, "", last, std::string(1, last[0]).c_str(), 1);
+    const PlayerStatNode* found = db().find(key);
+    ASSERT_NE(found, nullptr) << last;
+    EXPECT_EQ(found->intervals[0].bat.at_bats, at_bats.first) << last;
+    EXPECT_EQ(found->intervals[1].bat.at_bats, at_bats.second) << last;
+  }
+}
+
+// Before the reports the database gives back the memory of the file orders; a file read after
+// that is still matched to its players.
+TEST_F(StatsReaderTest, FileReadAfterTheOrdersAreDroppedFindsItsPlayers) {
+  const std::vector<std::string> week = {"From the Elias", "Boston Red Sox", kBatHeader,
+                                         "Abel A 1 1 0 0 0 0 0 0 0", "Baker B 2 2 0 0 0 0 0 0 0"};
   ASSERT_TRUE(read(week, 1));
-  PlayerKey baker;
-  make_key(&baker, "", "Baker", "B", 1);
-  ASSERT_EQ(avl_remove(&db().tree, &baker), 0);
+  db().end_files();
   ASSERT_TRUE(read(week, 2));
-  EXPECT_EQ(avl_size(&db().tree), 3);
-  PlayerStatNode* found = pdb_find(db(), &baker);
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(reinterpret_cast<AvlNode*>(found), avl_find(&db().tree, &baker));
-  EXPECT_EQ(found->intervals[0].bat.at_bats, 0);
-  EXPECT_EQ(found->intervals[1].bat.at_bats, 2);
+  EXPECT_EQ(db().size(), 2);
+  EXPECT_EQ(bat("Baker", "B", 2).at_bats, 2);
 }
 
 TEST_F(StatsReaderTest, BatterAndPitcherOfOneNameGetSeparateRecords) {
@@ -539,7 +530,7 @@ TEST_F(StatsReaderTest, IntervalOutOfRangeReadsNothing) {
                   interval));
     EXPECT_EQ(err_, at(0, "pdb_read: interval " + std::to_string(interval) +
                               " out of range (1 thru 30)."));
-    EXPECT_EQ(avl_size(&fresh.season.players.tree), 0);
+    EXPECT_EQ(fresh.season.players.size(), 0);
   }
 }
 
@@ -548,110 +539,74 @@ TEST_F(StatsReaderTest, UnreadableFileIsReported) {
   diag().file = missing.c_str();
   diag().line = 9;
   bool result = true;
-  std::string err = testing_support::capture_stderr(
-      [&] { result = pdb_read(db(), 1, missing.c_str(), league_.files, diag()); });
+  std::string err =
+      messages_of([&] { result = pdb_read(db(), 1, missing.c_str(), league_.files, diag()); });
   EXPECT_FALSE(result);
   EXPECT_EQ(err,
             "!ERROR!File " + missing + ", Line 0: pdb_read: Can't access file:  " + missing + "\n");
 }
 
-class FieldReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    diag_.file = "STATS.TXT";
-    diag_.line = 7;
-  }
-
-  Diagnostics diag_{stderr};
+// The fields of a data line, each case read once from a line the line scanner takes where it
+// stands and once from one it leaves to the general splitter (a quoted last name): both give the
+// same values and messages.
+struct FieldCase {
+  const char* token;
+  int16_t value;
+  bool ok;
 };
 
-TEST_F(FieldReaderTest, InningsAreWholeTimesScalePlusFraction) {
-  struct Case {
-    const char* token;
-    int16_t value;
-    bool ok;
-  };
-  const Case cases[] = {
+TEST_F(StatsReaderTest, InningsAreWholeTimesThreePlusThirds) {
+  const FieldCase cases[] = {
       {"123.2", 371, true}, {"7", 21, true},     {".1", 1, true},  {"5.", 15, true},
       {"1.5", 8, true},     {"0.2", 2, true},    {"0", 0, true},   {"6.x", 0, false},
       {"x", 0, false},      {"1.2.0", 0, false}, {"-1", 0, false}, {"4a", 0, false},
   };
-  for (const Case& c : cases) {
-    char name[] = "Roe";
-    char first[] = "T";
-    char token[16];
-    std::snprintf(token, sizeof token, "%s", c.token);
-    char* tokens[] = {name, first, token};
-    bool ok = true;
-    int16_t value = 0;
-    std::string err = testing_support::capture_stderr(
-        [&] { value = statfixp(diag_, 3, 3, tokens, 2, "outs", ok); });
-    EXPECT_EQ(value, c.value) << c.token;
-    EXPECT_EQ(ok, c.ok) << c.token;
-    EXPECT_EQ(err, c.ok ? ""
-                        : "!ERROR!File STATS.TXT, Line 7: statfixp(): field \"outs\" (2) has "
-                          "non-digit. \n")
-        << c.token;
+  for (const FieldCase& c : cases) {
+    for (const char* name : {"Roe T ", "\"Roe\" T "}) {
+      TestLeague fresh;
+      bool ok = read_into(fresh, {"From the Elias", "Texas Rangers", kBatHeader, "", kPitchHeader,
+                                  std::string(name) + c.token + " 1 2 3 4 5 6"});
+      EXPECT_EQ(ok, c.ok) << name << c.token;
+      PlayerStatNode* roe = player(fresh.season.players, "Roe", "T", false);
+      ASSERT_NE(roe, nullptr) << name << c.token;
+      EXPECT_EQ(roe->intervals[0].pitch.outs, c.value) << name << c.token;
+      EXPECT_EQ(roe->intervals[0].pitch.saves, 6) << name << c.token;
+      EXPECT_EQ(err_, c.ok ? "" : at(6, "statfixp(): field \"outs\" (2) has non-digit."))
+          << name << c.token;
+    }
   }
 }
 
-TEST_F(FieldReaderTest, IntegersAreDigitsOnly) {
-  struct Case {
-    const char* token;
-    int16_t value;
-    bool ok;
-  };
-  const Case cases[] = {
+TEST_F(StatsReaderTest, CountsAreDigitsOnlyIn16Bits) {
+  const FieldCase cases[] = {
       {"0", 0, true},   {"42", 42, true}, {"007", 7, true}, {"70000", 4464, true},
       {"4a", 0, false}, {"-4", 0, false}, {"+4", 0, false}, {"1.0", 0, false},
   };
-  for (const Case& c : cases) {
-    char name[] = "Doe";
-    char first[] = "J";
-    char skip[] = "1";
-    char token[16];
-    std::snprintf(token, sizeof token, "%s", c.token);
-    char* tokens[] = {name, first, skip, token};
-    bool ok = true;
-    int16_t value = -1;
-    std::string err =
-        testing_support::capture_stderr([&] { value = statint(diag_, 4, tokens, 3, "hits", ok); });
-    EXPECT_EQ(value, c.value) << c.token;
-    EXPECT_EQ(ok, c.ok) << c.token;
-    EXPECT_EQ(err, c.ok ? ""
-                        : "!ERROR!File STATS.TXT, Line 7: statint(): field \"hits\" (3) has "
-                          "non-digit. \n")
-        << c.token;
+  for (const FieldCase& c : cases) {
+    for (const char* name : {"Doe J 1 ", "\"Doe\" J 1 "}) {
+      TestLeague fresh;
+      bool ok = read_into(fresh, {"From the Elias", "Texas Rangers", kBatHeader,
+                                  std::string(name) + c.token + " 0 0 0 0 0 0 9"});
+      EXPECT_EQ(ok, c.ok) << name << c.token;
+      PlayerStatNode* doe = player(fresh.season.players, "Doe", "J", true);
+      ASSERT_NE(doe, nullptr) << name << c.token;
+      EXPECT_EQ(doe->intervals[0].bat.hits, static_cast<uint16_t>(c.value)) << name << c.token;
+      EXPECT_EQ(doe->intervals[0].bat.caught_stealing, 9) << name << c.token;
+      EXPECT_EQ(err_, c.ok ? "" : at(4, "statint(): field \"hits\" (3) has non-digit."))
+          << name << c.token;
+    }
   }
 }
 
-TEST_F(FieldReaderTest, ColumnsOutsideTheLine) {
-  char name[] = "Doe";
-  char first[] = "J";
-  char value[] = "12";
-  char* tokens[] = {name, first, value};
-  bool ok = false;
-  std::string err = testing_support::capture_stderr([&] {
-    // Column 0 is no column: 0 and ok left as it was, even when it is false.
-    EXPECT_EQ(statint(diag_, 3, tokens, 0, "hits", ok), 0);
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(statfixp(diag_, 3, 3, tokens, 0, "outs", ok), 0);
-    EXPECT_TRUE(ok);
-    // A good field does not set ok again.
-    ok = false;
-    EXPECT_EQ(statint(diag_, 3, tokens, 2, "hits", ok), 12);
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(statint(diag_, 3, tokens, 3, "hits", ok), 0);
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(statfixp(diag_, 3, 3, tokens, 3, "outs", ok), 0);
-    EXPECT_FALSE(ok);
-  });
-  EXPECT_EQ(err,
-            "!ERROR!File STATS.TXT, Line 7: statint(): line does not contain field:  hits\n"
-            "!ERROR!File STATS.TXT, Line 7: statfixp(): line does not contain field:  outs\n");
+TEST_F(StatsReaderTest, PitcherLineWithNamesOnlyMissesEveryField) {
+  EXPECT_FALSE(read({"From the Elias", "Texas Rangers", kBatHeader, "", kPitchHeader, "Roe T"}));
+  EXPECT_EQ(err_, at(6, "statfixp(): line does not contain field: ", "outs") +
+                      at(6, "statint(): line does not contain field: ", "er") +
+                      at(6, "statint(): line does not contain field: ", "bb") +
+                      at(6, "statint(): line does not contain field: ", "hits") +
+                      at(6, "statint(): line does not contain field: ", "won") +
+                      at(6, "statint(): line does not contain field: ", "lost") +
+                      at(6, "statint(): line does not contain field: ", "saved"));
 }
 
 }  // namespace

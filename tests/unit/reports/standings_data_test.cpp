@@ -20,7 +20,6 @@
 namespace {
 
 using testing::HasSubstr;
-using testing_support::capture_stderr;
 using testing_support::error_text;
 using testing_support::LeagueTest;
 using testing_support::set_bat;
@@ -43,7 +42,7 @@ IntervalRecord& record_of(PlayerDb& db, const char* last, const char* first, uin
   PlayerKey key;
   make_key(&key, "KC", last, first, is_batter);
   pdb_addplayer(db, &key);
-  PlayerStatNode* node = pdb_find(db, &key);
+  PlayerStatNode* node = db.find(key);
   IntervalRecord& record = node->intervals[week - db.first_interval];
   std::strcpy(record.team_code, "KC");
   record.is_batter = is_batter;
@@ -228,7 +227,7 @@ TEST_F(TotalsTest, PitchingTakesOnlyEntriesInSlotsNamedWithCapitalP) {
   // LOW is asked for as a batter (his slot is a batter's), and he has no batting record: that
   // year-to-date query alone complains.
   Standings week3;
-  std::string errors = capture_stderr([&] { week3 = standings(3); });
+  std::string errors = messages_of([&] { week3 = standings(3); });
   const PitchStats& y = week3.totals[0].pitch_year;
   EXPECT_EQ(y.outs, 31);  // ACE 30 + OLD 1
   EXPECT_EQ(y.earned_runs, 5);
@@ -250,7 +249,7 @@ TEST_F(TotalsTest, FailedQueryCountsZerosAndTheOthersStillAddUp) {
   add_entry(team, "REAL", "R", kOF, kActive, 1, 1);
   add_entry(team, "GONE", "G", kOF, kReleased, 1, 1);
   Standings week2;
-  std::string errors = capture_stderr([&] { week2 = standings(2); });
+  std::string errors = messages_of([&] { week2 = standings(2); });
   EXPECT_EQ(week2.totals[0].bat_year.at_bats, 12);
   EXPECT_EQ(week2.totals[0].bat_others.at_bats, 0);
   EXPECT_THAT(errors, HasSubstr("No such batter: "));
@@ -260,7 +259,7 @@ TEST_F(TotalsTest, NothingCountsBeforeTheFirstInterval) {
   RotoTeam& team = new_team(league(), "T1");
   add_entry(team, "ALL", "A", kOF, kActive, 1, 1);
   Standings week0;
-  std::string errors = capture_stderr([&] { week0 = standings(0); });
+  std::string errors = messages_of([&] { week0 = standings(0); });
   EXPECT_EQ(week0.totals[0].bat_year.at_bats, 0);
   EXPECT_EQ(errors, "");
 }

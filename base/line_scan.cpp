@@ -1,8 +1,6 @@
-#include "base/plain_line.h"
+#include "base/line_scan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/text.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ struct LineMarks {
   std::size_t feed = kMaxScan;
 };
 
-#if defined(__SSE2__)
+#if defined(DIAMAX_LINE_SCAN_SSE2)
 // The marks of 16 bytes, a bit a byte: line feeds, separators and bytes the quick path cannot take.
 struct Marks16 {
   unsigned feed;
@@ -92,7 +90,7 @@ inline std::size_t add_changes(uint64_t bits, std::size_t base, std::size_t byte
   return count;
 }
 
-#if defined(__SSE2__)
+#if defined(DIAMAX_LINE_SCAN_SSE2)
 // The marks of the 64 bytes at `text`, a bit a byte.
 struct ShortMarks {
   uint64_t feed;
@@ -117,7 +115,7 @@ inline ShortMarks mark_short(const char* text) {
 int scan_plain_words(const char* text, std::size_t available, std::size_t max_length,
                      PlainWords& words, int max_words, std::size_t* consumed) {
   if (max_length > kMaxScan - 16) max_length = kMaxScan - 16;
-#if defined(__SSE2__)
+#if defined(DIAMAX_LINE_SCAN_SSE2)
   {
     // Most lines end within 64 bytes: their marks are one word each, and no loop looks for the
     // feed. The 64 bytes are readable: the slack follows `available`.
@@ -179,10 +177,15 @@ int scan_plain_words(const char* text, std::size_t available, std::size_t max_le
   return word_count;
 }
 
-int scan_plain_line(const char* text, std::size_t available, std::size_t max_length,
-                    WordSpan* words, int max_words, std::size_t* consumed) {
-  PlainWords found;
-  int count = scan_plain_words(text, available, max_length, found, max_words, consumed);
-  for (int k = 0; k < count; ++k) words[k] = found[k];
-  return count;
+FoldedName fold_names(const char* last, std::size_t last_length, const char* first,
+                      std::size_t first_length) {
+  FoldedName name{};
+  if (last_length > sizeof name.last - 1) last_length = sizeof name.last - 1;
+  if (first_length > sizeof name.first - 1) first_length = sizeof name.first - 1;
+  for (std::size_t i = 0; i < last_length; ++i)
+    name.last[i] = static_cast<char>(fold_ascii(last[i]));
+  for (std::size_t i = 0; i < first_length; ++i) {
+    name.first[i] = static_cast<char>(fold_ascii(first[i]));
+  }
+  return name;
 }

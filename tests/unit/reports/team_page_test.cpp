@@ -20,7 +20,6 @@
 
 namespace {
 
-using testing_support::capture_stderr;
 using testing_support::capture_stream;
 using testing_support::LeagueTest;
 using testing_support::write_temp_file;
@@ -115,7 +114,7 @@ class PageTest : public LeagueTest {
   // `errors`.
   PageParts page(bool ibm_chars = false, std::string* errors = nullptr) {
     std::string text;
-    std::string reported = capture_stderr([&] {
+    std::string reported = messages_of([&] {
       Standings week_standings = standings();
       TeamPage team_page =
           compute_team_page(season(), first_team(), week(), WaiverMarks::kAsRecorded, &diag());
@@ -130,7 +129,7 @@ class PageTest : public LeagueTest {
   // The worksheet of the week: every team's page.
   std::string worksheet(bool ibm_chars, std::string* errors = nullptr) {
     std::string text;
-    std::string reported = capture_stderr([&] {
+    std::string reported = messages_of([&] {
       WeekReport report = compute_week_report(season(), week(), WaiverMarks::kAsRecorded, &diag());
       text = capture_stream(
           [&](std::FILE* out) { print_worksheet(out, frame_for(ibm_chars), season(), report); });
@@ -431,7 +430,7 @@ class SaltFlatsPage : public PageTest {
         "status RESERVE R OUT",
     });
     // Nobody is known to the player database: the claim warns and makes the entry anyway.
-    capture_stderr([&] { run_lines({"claim SAL NOBODY N C"}); });
+    messages_of([&] { run_lines({"claim SAL NOBODY N C"}); });
     run_lines({"= 05/01 " + week1});
   }
 };
@@ -442,7 +441,7 @@ class SaltFlatsPage : public PageTest {
 // was set before any date was known, so his status column has no "on"; and his queries over no
 // week at all end before they mark his key as a batter's, so the name lookup misses: "---".
 TEST_F(SaltFlatsPage, BattingLinesStretchTheFormats) {
-  std::string errors = capture_stderr([&] {
+  std::string errors = messages_of([&] {
     TeamPage salt =
         compute_team_page(season(), first_team(), week(), WaiverMarks::kAsRecorded, &diag());
     EXPECT_EQ(salt.batters.size(), 3u);
@@ -475,7 +474,7 @@ TEST_F(SaltFlatsPage, BattingLinesStretchTheFormats) {
 TEST_F(SaltFlatsPage, PitchingRatesOfAHundredOrMoreAreStarred) {
   // The pitching part asks about known pitchers only: the batting part's two reports of the
   // unknown batter are all that computing the page writes.
-  std::string errors = capture_stderr([&] {
+  std::string errors = messages_of([&] {
     compute_team_page(season(), first_team(), week(), WaiverMarks::kAsRecorded, &diag());
   });
   const std::string missing = "!ERROR!File TEST.DAT, Line 1: No such batter:   NOBODY, N ()\n";

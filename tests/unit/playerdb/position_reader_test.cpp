@@ -33,7 +33,7 @@ using testing_support::TestLeague;
 PlayerStatNode* player(PlayerDb& db, const char* last, const char* first, bool batter = true) {
   PlayerKey key;
   make_key(&key, "", last, first, batter ? 1 : 0);
-  return pdb_find(db, &key);
+  return db.find(key);
 }
 
 // Position bits of a batter; 0xFFFF when there is no such batter.
@@ -54,7 +54,7 @@ class PositionReaderTest : public testing_support::LeagueTest {
     path_ = testing_support::write_temp_file(name, join(lines));
     league.diag.file = path_.c_str();
     bool result = false;
-    err_ = testing_support::capture_stderr([&] {
+    err_ = league.messages_of([&] {
       result =
           pdb_readpos(league.season.players, path_.c_str(), min_games, league.files, league.diag);
     });
@@ -119,7 +119,7 @@ TEST_F(PositionReaderTest, LineWithoutGamesMakesNoPlayer) {
   EXPECT_EQ(player("Nil", "N"), nullptr);
   EXPECT_EQ(player("Few", "F"), nullptr);
   EXPECT_EQ(player("Neg", "G"), nullptr);
-  EXPECT_EQ(avl_size(&db().tree), 0);
+  EXPECT_EQ(db().size(), 0);
 }
 
 TEST_F(PositionReaderTest, GamesAreReadLikeAtol) {
@@ -182,7 +182,7 @@ TEST_F(PositionReaderTest, FilesOnlyAddBits) {
   ASSERT_EQ(pdb_setpos(db(), &key, kOF), 1);
   EXPECT_TRUE(read({kHeader, "doe j 0 0 0 0 0 0 4"}, 1, "third.txt"));
   EXPECT_EQ(bits_of("Doe", "J"), kOF | kDH);
-  EXPECT_EQ(avl_size(&db().tree), 1);
+  EXPECT_EQ(db().size(), 1);
 }
 
 TEST_F(PositionReaderTest, MakesBattersOnly) {
@@ -204,8 +204,8 @@ TEST_F(PositionReaderTest, UnreadableFileIsReported) {
   diag().file = missing.c_str();
   diag().line = 5;
   bool result = true;
-  std::string err = testing_support::capture_stderr(
-      [&] { result = pdb_readpos(db(), missing.c_str(), 1, league_.files, diag()); });
+  std::string err =
+      messages_of([&] { result = pdb_readpos(db(), missing.c_str(), 1, league_.files, diag()); });
   EXPECT_FALSE(result);
   EXPECT_EQ(err, "!ERROR!File " + missing +
                      ", Line 0: pdb_readpos: Can't access file:  " + missing + "\n");
@@ -215,7 +215,7 @@ class OposfTest : public testing_support::LeagueTest {
  protected:
   int run(const std::string& line) {
     int result = -2;
-    err_ = testing_support::capture_stderr([&] { result = call_command(line); });
+    err_ = messages_of([&] { result = call_command(line); });
     return result;
   }
 
@@ -235,7 +235,7 @@ TEST_F(OposfTest, WithoutTheMinimumIsAUsageError) {
   EXPECT_EQ(err_,
             "!ERROR!File TEST.DAT, Line 4: Not enough paramters.  Usage:\n oposf\n"
             "!ERROR!File TEST.DAT, Line 4:   Filename - name of last year's position file.\n");
-  EXPECT_EQ(avl_size(&db().tree), 0);
+  EXPECT_EQ(db().size(), 0);
 }
 
 TEST_F(OposfTest, MarksEveryPlayerPresentAsCarriedOver) {
@@ -310,7 +310,7 @@ TEST_F(OposfTest, UnreadableFileStillMarksAndGoesOn) {
 // is left as it is.
 TEST_F(OposfTest, MarkingGoesOnForEveryPlayer) {
   pdb_mark_carried_over(db());
-  EXPECT_EQ(avl_size(&db().tree), 0);
+  EXPECT_EQ(db().size(), 0);
 
   const struct {
     const char* last;
@@ -332,7 +332,7 @@ TEST_F(OposfTest, MarkingGoesOnForEveryPlayer) {
     ASSERT_NE(node, nullptr) << p.last;
     EXPECT_EQ(node->player_status.availability, kCarriedOver) << p.last << " " << p.batter;
   }
-  EXPECT_EQ(avl_size(&db().tree), 5);
+  EXPECT_EQ(db().size(), 5);
 }
 
 }  // namespace

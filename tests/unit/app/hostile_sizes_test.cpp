@@ -27,7 +27,6 @@
 
 namespace {
 
-using testing_support::capture_stderr;
 using testing_support::capture_stream;
 using testing_support::TestLeague;
 using testing_support::write_temp_file;
@@ -70,7 +69,7 @@ std::string stats_file(const std::vector<std::string>& batting_lines) {
 IntervalRecord& record_of(PlayerDb& db, const char* last, const char* first, int interval) {
   PlayerKey key;
   make_key(&key, "", last, first, 1);
-  PlayerStatNode* node = pdb_find(db, &key);
+  PlayerStatNode* node = db.find(key);
   EXPECT_NE(node, nullptr) << last;
   return node->intervals[interval - db.first_interval];
 }
@@ -112,7 +111,7 @@ TEST(HostileDataFile, MillionLinesNumberedInSixteenBits) {
   }
   long before = peak_kib();
   int16_t result = 0;
-  std::string errors = capture_stderr([&] { result = parse_data(league, "MILLION.DAT"); });
+  std::string errors = league.messages_of([&] { result = parse_data(league, "MILLION.DAT"); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(errors,
             "File MILLION.DAT, Line 32767: Unknown command - bogus1.\n"
@@ -133,7 +132,7 @@ TEST(HostileDataFile, MegabyteLineCutAfter98Characters) {
   std::string huge = "zz" + std::string(1 << 20, 'y');
   write_temp_file("HUGE.DAT", "# " + huge + "\n" + huge + "\nnext\n" + huge);
   int16_t result = 0;
-  std::string errors = capture_stderr([&] { result = parse_data(league, "HUGE.DAT"); });
+  std::string errors = league.messages_of([&] { result = parse_data(league, "HUGE.DAT"); });
   EXPECT_EQ(result, 1);
   std::string cut = "zz" + std::string(96, 'y');
   EXPECT_EQ(errors, "File HUGE.DAT, Line 2: Unknown command - " + cut +
@@ -157,7 +156,7 @@ TEST(HostileStatisticsFile, TenThousandCharacterLineCutAfter199) {
   write_temp_file("LONG.TXT",
                   stats_file({line, "NEXT K 45 10 2 0 1 3 4 0 z9", "LAST L 1 1 0 0 0 0 0 0 0"}));
   bool ok = false;
-  std::string errors = capture_stderr([&] { ok = read_stats(league, "LONG.TXT", 1); });
+  std::string errors = league.messages_of([&] { ok = read_stats(league, "LONG.TXT", 1); });
   EXPECT_TRUE(ok);
   EXPECT_EQ(errors, "!ERROR!File LONG.TXT, Line 5: statint(): field \"cs\" (10) has non-digit. \n");
   PlayerDb& db = league.season.players;
@@ -194,10 +193,10 @@ TEST_P(HostileSeason, PlayersBeyondTheCountAreKeptFoundAndListed) {
     out << "\n";
   }
   bool ok = false;
-  std::string errors = capture_stderr([&] { ok = read_stats(league, "MANY.TXT", 1); });
+  std::string errors = league.messages_of([&] { ok = read_stats(league, "MANY.TXT", 1); });
   EXPECT_TRUE(ok);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(avl_size(&db.tree), static_cast<int16_t>(players));
+  EXPECT_EQ(db.size(), static_cast<int16_t>(players));
 
   for (int i = 0; i < players; ++i) {
     PlayerKey key;
@@ -218,10 +217,9 @@ TEST_P(HostileSeason, PlayersBeyondTheCountAreKeptFoundAndListed) {
   for (int i = 0; i < players; ++i) expected += player_name(i) + ", A        KC \n";
   expected += "\n\n\n\n";
   std::string list;
-  std::string list_errors = capture_stderr([&] {
-    list = capture_stream([&](std::FILE* out) {
-      print_free_agents(out, compute_free_agents(league.season, &league.diag));
-    });
+  std::string list_errors = league.messages_of([&] {
+    list = capture_stream(
+        [&](std::FILE* out) { write_free_agents(out, league.season, &league.diag); });
   });
   EXPECT_EQ(list_errors, "");
   EXPECT_EQ(list.size(), expected.size());
@@ -257,7 +255,7 @@ TEST_P(HostileWeeks, EqualsLineBeyondTheLastIntervalStopsTheRun) {
     out << "bogus never read\n";
   }
   int16_t result = 1;
-  std::string errors = capture_stderr([&] { result = parse_data(league, "WEEKS.DAT"); });
+  std::string errors = league.messages_of([&] { result = parse_data(league, "WEEKS.DAT"); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(errors, std::string("!ERROR!File WEEK.TXT, Line 0: pdb_read: interval ") +
                         c.refused_week + " out of range (1 thru " + std::to_string(c.weeks) +
@@ -285,7 +283,7 @@ TEST(HostileValues, SalariesAtTheSixteenBitEdge) {
     ASSERT_EQ(league.call_command(line), 1) << line;
   }
   std::string refused =
-      capture_stderr([&] { league.call_command("add TIG ZERO E C 65536 a Zero Bits"); });
+      league.messages_of([&] { league.call_command("add TIG ZERO E C 65536 a Zero Bits"); });
   EXPECT_EQ(refused, "!ERROR!File TEST.DAT, Line 1: Add - Incomprehensible salary:  65536\n");
 
   const Season& season = league.season;
@@ -332,7 +330,7 @@ TEST(HostileValues, CountsAtTheirFieldEdges) {
   for (const CountCase& c : cases) lines.push_back(std::string(c.last) + " J " + c.line_values);
   write_temp_file("EDGE.TXT", stats_file(lines));
   bool ok = false;
-  std::string errors = capture_stderr([&] { ok = read_stats(league, "EDGE.TXT", 1); });
+  std::string errors = league.messages_of([&] { ok = read_stats(league, "EDGE.TXT", 1); });
   EXPECT_TRUE(ok);
   EXPECT_EQ(errors, "");
   for (const CountCase& c : cases) {

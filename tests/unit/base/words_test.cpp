@@ -33,7 +33,20 @@ class MemoryFile {
 struct Line {
   long result;
   std::string text;  // the stored characters up to the first NUL
+  bool operator==(const Line&) const = default;
 };
+
+void PrintTo(const Line& line, std::ostream* os) {
+  *os << line.result << " \"";
+  for (char c : line.text) {
+    if (c == '\r') {
+      *os << "\\r";
+    } else {
+      *os << c;
+    }
+  }
+  *os << '"';
+}
 
 // Reads every line of `content` with a buffer of `size` bytes, the final -1 included.
 std::vector<Line> read_all_lines(const std::string& content, int size) {
@@ -80,56 +93,32 @@ using Words = std::vector<std::string>;
 
 // ---------------------------------------------------------------- read_text_line
 
-TEST(ReadTextLine, ReturnsEachLineThenMinusOne) {
-  auto lines = read_all_lines("abc\n\nlast\n", 100);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].result, 3);
-  EXPECT_EQ(lines[0].text, "abc");
-  EXPECT_EQ(lines[1].result, 0);
-  EXPECT_EQ(lines[1].text, "");
-  EXPECT_EQ(lines[2].result, 4);
-  EXPECT_EQ(lines[2].text, "last");
-  EXPECT_EQ(lines[3].result, -1);
-}
-
-TEST(ReadTextLine, EmptyInputIsAtEndAtOnce) {
-  auto lines = read_all_lines("", 100);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].result, -1);
-}
-
-TEST(ReadTextLine, LastLineWithoutLineFeedIsReturned) {
-  auto lines = read_all_lines("one\ntwo", 100);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1].result, 3);
-  EXPECT_EQ(lines[1].text, "two");
-  EXPECT_EQ(lines[2].result, -1);
-}
-
-TEST(ReadTextLine, LongLineIsCutButCountedAndTheRestDropped) {
-  auto lines = read_all_lines("abcdefgh\nxy\n", 4);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].result, 8);
-  EXPECT_EQ(lines[0].text, "abc");
-  EXPECT_EQ(lines[1].result, 2);
-  EXPECT_EQ(lines[1].text, "xy");
-  EXPECT_EQ(lines[2].result, -1);
-}
-
-TEST(ReadTextLine, LineThatJustFitsIsKeptWhole) {
-  auto lines = read_all_lines("abc\nabcd\n", 4);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].text, "abc");
-  EXPECT_EQ(lines[1].result, 4);
-  EXPECT_EQ(lines[1].text, "abc");
-}
-
-TEST(ReadTextLine, CutLastLineWithoutLineFeed) {
-  auto lines = read_all_lines("abcdefgh", 4);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].result, 8);
-  EXPECT_EQ(lines[0].text, "abc");
-  EXPECT_EQ(lines[1].result, -1);
+// Each line's length and its stored text, then -1 at the end of the input.
+TEST(ReadTextLine, GivesEachLineCutToTheBufferThenMinusOne) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int size;
+    std::vector<Line> expected;
+  };
+  const Case cases[] = {
+      {"lines", "abc\n\nlast\n", 100, {{3, "abc"}, {0, ""}, {4, "last"}, {-1, ""}}},
+      {"empty input", "", 100, {{-1, ""}}},
+      {"last line without a feed", "one\ntwo", 100, {{3, "one"}, {3, "two"}, {-1, ""}}},
+      {"long line cut, counted", "abcdefgh\nxy\n", 4, {{8, "abc"}, {2, "xy"}, {-1, ""}}},
+      {"line that just fits", "abc\nabcd\n", 4, {{3, "abc"}, {4, "abc"}, {-1, ""}}},
+      {"cut last line without a feed", "abcdefgh", 4, {{8, "abc"}, {-1, ""}}},
+      {"CR LF ends", "abc\r\n\r\nlast\r\n", 100, {{3, "abc"}, {0, ""}, {4, "last"}, {-1, ""}}},
+      // The CR would be the character that fills or overflows the buffer.
+      {"CR at the cut", "abc\r\n", 4, {{3, "abc"}, {-1, ""}}},
+      {"CR in the last room", "ab\r\nz\n", 4, {{2, "ab"}, {1, "z"}, {-1, ""}}},
+      {"CR after the cut", "abcdef\r\n", 4, {{6, "abc"}, {-1, ""}}},
+      {"lone CRs", "a\rb\nc\r\r\n\rd\n", 100, {{3, "a\rb"}, {2, "c\r"}, {2, "\rd"}, {-1, ""}}},
+      {"bytes above 127", "\xe9t\xe9\xff\xa0\x80\n", 100, {{6, "\xe9t\xe9\xff\xa0\x80"}, {-1, ""}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_all_lines(c.input, c.size), c.expected) << c.name;
+  }
 }
 
 TEST(ReadTextLine, NeverWritesPastTheBuffer) {
@@ -139,48 +128,6 @@ TEST(ReadTextLine, NeverWritesPastTheBuffer) {
   EXPECT_EQ(read_text_line(file.get(), buffer, 10), 300);
   EXPECT_EQ(std::string(buffer), std::string(9, 'x'));
   for (int i = 10; i < 16; ++i) EXPECT_EQ(buffer[i], '#') << "byte " << i;
-}
-
-TEST(ReadTextLine, CrBeforeLineFeedIsNotPartOfTheLine) {
-  auto lines = read_all_lines("abc\r\n\r\nlast\r\n", 100);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].result, 3);
-  EXPECT_EQ(lines[0].text, "abc");
-  EXPECT_EQ(lines[1].result, 0);
-  EXPECT_EQ(lines[1].text, "");
-  EXPECT_EQ(lines[2].result, 4);
-  EXPECT_EQ(lines[2].text, "last");
-  EXPECT_EQ(lines[3].result, -1);
-}
-
-TEST(ReadTextLine, CrBeforeLineFeedDoesNotCountTowardTheCut) {
-  // The CR would be the character that fills or overflows the buffer.
-  auto full = read_all_lines("abc\r\n", 4);
-  ASSERT_EQ(full.size(), 2u);
-  EXPECT_EQ(full[0].result, 3);
-  EXPECT_EQ(full[0].text, "abc");
-
-  auto room = read_all_lines("ab\r\nz\n", 4);
-  ASSERT_EQ(room.size(), 3u);
-  EXPECT_EQ(room[0].result, 2);
-  EXPECT_EQ(room[0].text, "ab");
-  EXPECT_EQ(room[1].text, "z");
-
-  auto cut = read_all_lines("abcdef\r\n", 4);
-  ASSERT_EQ(cut.size(), 2u);
-  EXPECT_EQ(cut[0].result, 6);
-  EXPECT_EQ(cut[0].text, "abc");
-}
-
-TEST(ReadTextLine, LoneCrIsAnOrdinaryCharacter) {
-  auto lines = read_all_lines("a\rb\nc\r\r\n\rd\n", 100);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].result, 3);
-  EXPECT_EQ(lines[0].text, "a\rb");
-  EXPECT_EQ(lines[1].result, 2);
-  EXPECT_EQ(lines[1].text, "c\r");
-  EXPECT_EQ(lines[2].result, 2);
-  EXPECT_EQ(lines[2].text, "\rd");
 }
 
 TEST(ReadTextLine, NulBytesAreCharactersOfTheLine) {
@@ -218,13 +165,6 @@ TEST(ReadTextLine, NulBytesNextToLineEndsAndCuts) {
     EXPECT_EQ(buffer[c.kept.size()], '\0');
     EXPECT_EQ(read_text_line(file.get(), buffer, c.size), -1);
   }
-}
-
-TEST(ReadTextLine, BytesAbove127AreStoredUnchanged) {
-  auto lines = read_all_lines("\xe9t\xe9\xff\xa0\x80\n", 100);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].result, 6);
-  EXPECT_EQ(lines[0].text, "\xe9t\xe9\xff\xa0\x80");
 }
 
 // ---------------------------------------------------------------- next_word

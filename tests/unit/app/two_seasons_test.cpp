@@ -38,7 +38,7 @@ struct League {
     std::string text = capture_stream([&](std::FILE* out) {
       print_main_report(out, frame_for(false), season,
                         compute_week_report(season, week, WaiverMarks::kAsRecorded, &diag));
-      print_free_agents(out, compute_free_agents(season, &diag));
+      write_free_agents(out, season, &diag);
     });
     std::fflush(messages);
     std::rewind(messages);

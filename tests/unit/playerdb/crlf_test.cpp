@@ -27,7 +27,7 @@ std::string with_crlf(const std::string& text) {
 // Every player's names, kind, positions, availability and interval records, in player order.
 std::vector<std::string> snapshot(const PlayerDb& db) {
   std::vector<std::string> rows;
-  pdb_walk(db, [&](const PlayerStatNode& node) {
+  db.walk([&](const PlayerStatNode& node) {
     std::string row = std::string(node.last_name) + "|" + node.first_name + "|" +
                       std::to_string(node.is_batter) + "|" + std::to_string(node.positions) + "|" +
                       std::to_string(node.player_status.availability) + "|";
@@ -93,7 +93,7 @@ Outcome read_stats(const std::string& text) {
   testing_support::TestLeague& league = *outcome.league;
   std::string path = testing_support::write_temp_file("crlf_stats.txt", text);
   league.diag.file = "S.TXT";
-  outcome.messages = testing_support::capture_stderr([&] {
+  outcome.messages = league.messages_of([&] {
     outcome.result = pdb_read(league.season.players, 1, path.c_str(), league.files, league.diag);
   });
   outcome.players = snapshot(league.season.players);
@@ -106,7 +106,7 @@ Outcome read_positions(const std::string& text) {
   testing_support::TestLeague& league = *outcome.league;
   std::string path = testing_support::write_temp_file("crlf_pos.txt", text);
   league.diag.file = "P.TXT";
-  outcome.messages = testing_support::capture_stderr([&] {
+  outcome.messages = league.messages_of([&] {
     outcome.result = pdb_readpos(league.season.players, path.c_str(), 1, league.files, league.diag);
   });
   outcome.players = snapshot(league.season.players);
@@ -123,8 +123,8 @@ TEST(CrLfLineEnds, StatisticsFileReadsAsWithLineFeeds) {
   // The long line's last column is inside the 199 characters; the cut line loses its tail.
   PlayerKey key;
   make_key(&key, "", "Long", "A", 1);
-  ASSERT_NE(pdb_find(crlf.db(), &key), nullptr);
-  EXPECT_EQ(pdb_find(crlf.db(), &key)->intervals[0].bat.caught_stealing, 7);
+  ASSERT_NE(crlf.db().find(key), nullptr);
+  EXPECT_EQ(crlf.db().find(key)->intervals[0].bat.caught_stealing, 7);
   EXPECT_EQ(lf.messages,
             "!ERROR!File S.TXT, Line 7: statint(): line does not contain field:  cs\n"
             "!ERROR!File S.TXT, Line 15: Missing first name for \"Moe\" -- using \".\" \n");
@@ -155,9 +155,9 @@ TEST(CrLfLineEnds, LoneCarriageReturnStaysInTheWord) {
   EXPECT_FALSE(outcome.result);
   PlayerKey key;
   make_key(&key, "", "Do\re", "J", 1);
-  EXPECT_NE(pdb_find(outcome.db(), &key), nullptr);
+  EXPECT_NE(outcome.db().find(key), nullptr);
   make_key(&key, "", "Doe", "J", 1);
-  EXPECT_EQ(pdb_find(outcome.db(), &key), nullptr);
+  EXPECT_EQ(outcome.db().find(key), nullptr);
   EXPECT_EQ(outcome.messages,
             "!ERROR!File S.TXT, Line 5: statint(): field \"cs\" (10) has non-digit. \n");
 }

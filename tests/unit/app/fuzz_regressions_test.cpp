@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFuzzDir = fs::path(DIAMAX_FIXTURES "/../..").lexically_normal() / "fuzz";
+const fs::path kFuzzDir = fs::path(DIAMAX_SOURCE_DIR) / "fuzz";
 
 std::vector<uint8_t> read_bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -87,14 +87,14 @@ TEST(FuzzRegressions, DataFileInputsReplay) {
   }
   const fs::path before = fs::current_path();
   // A season over the input's own parts, and one over the fixed files, read through; a handler
-  // that stops the run makes parse_data return 0.
-  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "full_season.dat")), 1);
-  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "full_season_ibm.dat")), 1);
-  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "fixed_files.dat")), 1);
-  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "free_agents_verbose.dat")), 1);
+  // that stops the run makes it fail.
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "full_season.dat")), 0);
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "full_season_ibm.dat")), 0);
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "fixed_files.dat")), 0);
+  EXPECT_EQ(replay_data_file(seed("fuzz_data_file", "free_agents_verbose.dat")), 0);
   EXPECT_EQ(replay_data_file(seed("fuzz_data_file",
                                   "e2e-interpreter-handler_stop_ends_run_without_report-A.dat")),
-            0);
+            1);
   EXPECT_EQ(fs::current_path(), before);
 }
 

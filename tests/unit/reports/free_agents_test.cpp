@@ -18,7 +18,6 @@
 namespace {
 
 using testing::HasSubstr;
-using testing_support::capture_stderr;
 using testing_support::capture_stream;
 using testing_support::error_text;
 using testing_support::LeagueTest;
@@ -35,8 +34,7 @@ std::string group(const std::string& title, const std::string& lines) {
 class FreeAgentsTest : public LeagueTest {
  protected:
   std::string write_list() {
-    return capture_stream(
-        [&](std::FILE* out) { print_free_agents(out, compute_free_agents(season(), &diag())); });
+    return capture_stream([&](std::FILE* out) { write_free_agents(out, season(), &diag()); });
   }
 
   void set_week(int16_t week) { calendar().current_interval = week; }
@@ -52,7 +50,7 @@ class FreeAgentsTest : public LeagueTest {
   }
 
   IntervalRecord& record(const PlayerKey& key, int week) {
-    IntervalRecord& r = pdb_find(db(), &key)->intervals[week - db().first_interval];
+    IntervalRecord& r = db().find(key)->intervals[week - db().first_interval];
     std::strcpy(r.team_code, "KC");
     r.is_batter = key.is_batter;
     return r;
@@ -133,7 +131,7 @@ TEST_F(FreeAgentsTest, ListsEveryFreeAgentOfEachGroupWithStatsAndStatus) {
 
   std::string errors;
   std::string list;
-  errors = capture_stderr([&] { list = write_list(); });
+  errors = messages_of([&] { list = write_list(); });
   EXPECT_EQ(list,
             group("Pitcher",
                   "Nil, N           KC  0W  0S  0.00ERA  0.00Ratio   0.0IP   0ER   0H   0BB\n"
@@ -181,7 +179,7 @@ TEST_F(FreeAgentsTest, BeforeTheFirstIntervalStatsAreUnavailableWithoutMessages)
   player("Early", "E", 1, 0x02, 0);
   player("Arm", "A", 0, 0x01, 0);
   std::string list;
-  std::string errors = capture_stderr([&] { list = write_list(); });
+  std::string errors = messages_of([&] { list = write_list(); });
   EXPECT_EQ(list, group("Pitcher", "Arm, A          BOS <stats unavailable>\n") +
                       group("Catcher", "Early, E        BOS <stats unavailable>\n") +
                       none("First Base") + none("Second Base") + none("Third Base") +
@@ -195,7 +193,7 @@ TEST_F(FreeAgentsTest, TheGroupDecidesWhetherBattingOrPitchingIsAskedFor) {
   set_week(1);
   batter("Twoway", "T", 0x41, 0, 4, 2, 1, 1, 0);
   std::string list;
-  std::string errors = capture_stderr([&] { list = write_list(); });
+  std::string errors = messages_of([&] { list = write_list(); });
   EXPECT_EQ(list,
             group("Pitcher", "Twoway, T        KC <stats unavailable>\n") + none("Catcher") +
                 none("First Base") + none("Second Base") + none("Third Base") + none("Shortstop") +
@@ -231,7 +229,7 @@ TEST_F(FreeAgentsTest, APitcherInABattingGroupIsAskedForAsABatterAndReportedInGr
   pitcher("Same", "S", 3, 0, 0, 0, 0, 0, 1, 0x0005);  // and 1B
   batter("Same", "S", 0x04, 1, 10, 4, 1, 2, 1);       // on a roster
   std::string list;
-  std::string errors = capture_stderr([&] { list = write_list(); });
+  std::string errors = messages_of([&] { list = write_list(); });
   EXPECT_EQ(list,
             group("Pitcher",
                   "Ace, A           KC  1W  0S  3.00ERA  1.00Ratio   3.0IP   1ER   3H   0BB\n"
@@ -256,7 +254,7 @@ TEST_F(FreeAgentsTest, APlayerWithoutFirstNameIsListedAsThePlayerHisKeyFinds) {
   batter("Smith", "K", 0x40, 1, 8, 8, 0, 0, 0);
   const std::string j = "Smith, J         KC 0.250Avg (  2/8  )  0HR   1BI   0SB\n";
   std::string list;
-  std::string errors = capture_stderr([&] { list = write_list(); });
+  std::string errors = messages_of([&] { list = write_list(); });
   EXPECT_EQ(list, none("Pitcher") + none("Catcher") + none("First Base") + none("Second Base") +
                       none("Third Base") + none("Shortstop") + group("Outfield", j + j) +
                       none("Designated Hitter") + none("Unknown"));
@@ -272,7 +270,7 @@ TEST_F(FreeAgentsTest, APlayerWithoutFirstNameWhomHisKeyMissesIsReportedInEveryG
   pitcher("Smith", "A", 3, 0, 0, 0, 0, 0, 1, 0x0003);  // and C: asked for as a batter
   pitcher("Smith", "B", 3, 0, 0, 0, 0, 0);
   std::string list;
-  std::string errors = capture_stderr([&] { list = write_list(); });
+  std::string errors = messages_of([&] { list = write_list(); });
   EXPECT_THAT(list, HasSubstr(group("Catcher", "Smith, A         KC <stats unavailable>\n")));
   const std::string missed = "freeprint: can't get positions for  Smith!\n";
   std::string expected = missed + missed + error_text("No such batter: ", " Smith, A ()");

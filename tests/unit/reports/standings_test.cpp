@@ -38,7 +38,7 @@ void add_player(PlayerDb& db, const std::string& last, uint8_t is_batter, int we
   PlayerKey key;
   make_key(&key, "KC", last.c_str(), "X", is_batter);
   pdb_addplayer(db, &key);
-  IntervalRecord& r = pdb_find(db, &key)->intervals[week - db.first_interval];
+  IntervalRecord& r = db.find(key)->intervals[week - db.first_interval];
   std::strcpy(r.team_code, "KC");
   r.is_batter = is_batter;
   if (is_batter) {
