@@ -54,11 +54,12 @@ int run_season(const RunSettings& settings, const char* const* data_files, int c
     status = 1;
   }
   if (settings.worksheet_file != nullptr &&
-      !write_output_file(
-          files, temporaries, err, settings.worksheet_file, "worksheet", "worksheet: can not open file \"%s\"\n",
-          "worksheet: can not write file \"%s\"\n", [&](std::FILE* sheet) {
-            print_worksheet(sheet, frame, season, compute_week_report(season, week, marks, &diag));
-          })) {
+      !write_output_file(files, temporaries, err, settings.worksheet_file, "worksheet",
+                         "worksheet: can not open file \"%s\"\n",
+                         "worksheet: can not write file \"%s\"\n", [&](std::FILE* sheet) {
+                           print_worksheet(sheet, frame, season,
+                                           compute_week_report(season, week, marks, &diag));
+                         })) {
     status = 1;
   }
   return status;
