@@ -4,6 +4,8 @@
 # with a name of 250 characters, and in a folder that cannot be written.
 #   kept_outputs.sh path/to/diamax
 set -u
+# shellcheck source=tests/robustness/checks.sh
+source "$(dirname "$0")/checks.sh"
 # shellcheck source=tests/robustness/big_league.sh
 source "$(dirname "$0")/big_league.sh"
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -12,23 +14,6 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 fail=0
 
-say() { echo "--- $*"; fail=1; }
-
-# same FILE WANT LABEL: the file holds exactly the bytes of WANT.
-same() {
-  if [ ! -f "$1" ]; then say "$3: $1 is missing"; return; fi
-  cmp -s "$1" "$2" || { say "$3: $1 differs"; diff -a "$2" "$1" | head -n 10; }
-}
-
-# status_is GOT WANT LABEL
-status_is() { [ "$1" = "$2" ] || say "$3: exit status $1, expected $2"; }
-
-# no_leftovers FOLDER LABEL: no temporary file of an output (a hidden one) stays behind.
-no_leftovers() {
-  local left
-  left=$(find "$1" -name '.?*' | head -n 5)
-  [ -z "$left" ] || say "$2: temporary files left: $left"
-}
 
 # Reports of some tens of kilobytes each, several times the size limit below.
 big_league WEEK.TXT LEAGUE.DAT "Kept Outputs"

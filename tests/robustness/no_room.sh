@@ -4,6 +4,8 @@
 # mount (as root, in a mount namespace of its own when unshare is there); skipped otherwise.
 #   no_room.sh path/to/diamax
 set -u
+# shellcheck source=tests/robustness/checks.sh
+source "$(dirname "$0")/checks.sh"
 # shellcheck source=tests/robustness/big_league.sh
 source "$(dirname "$0")/big_league.sh"
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -21,16 +23,6 @@ trap 'umount "$room" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 fail=0
 
-say() { echo "--- $*"; fail=1; }
-
-# same FILE WANT LABEL: the file holds exactly the bytes of WANT.
-same() {
-  if [ ! -f "$1" ]; then say "$3: $1 is missing"; return; fi
-  cmp -s "$1" "$2" || { say "$3: $1 differs"; diff -a "$2" "$1" | head -n 10; }
-}
-
-# status_is GOT WANT LABEL
-status_is() { [ "$1" = "$2" ] || say "$3: exit status $1, expected $2"; }
 
 # mount_room OPTIONS: a new small tmpfs on the folder room.
 mount_room() {

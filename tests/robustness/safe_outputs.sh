@@ -4,6 +4,8 @@
 # file of 32,771 slot lines).
 #   safe_outputs.sh path/to/diamax
 set -u
+# shellcheck source=tests/robustness/checks.sh
+source "$(dirname "$0")/checks.sh"
 # shellcheck source=tests/robustness/big_league.sh
 source "$(dirname "$0")/big_league.sh"
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -12,23 +14,6 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 fail=0
 
-say() { echo "--- $*"; fail=1; }
-
-# same FILE WANT LABEL: the file holds exactly the bytes of WANT.
-same() {
-  if [ ! -f "$1" ]; then say "$3: $1 is missing"; return; fi
-  cmp -s "$1" "$2" || { say "$3: $1 differs"; diff -a "$2" "$1" | head -n 10; }
-}
-
-# status_is GOT WANT LABEL
-status_is() { [ "$1" = "$2" ] || say "$3: exit status $1, expected $2"; }
-
-# no_leftovers LABEL: no temporary file of an output (a hidden one) stays behind.
-no_leftovers() {
-  local left
-  left=$(find . -name '.?*' | head -n 5)
-  [ -z "$left" ] || say "$1: temporary files left: $left"
-}
 
 # A league of twelve full rosters and a thousand free agents: a worksheet of many kilobytes.
 big_league WEEK.TXT LEAGUE.DAT "Safe Outputs"
@@ -69,7 +54,7 @@ status_is $? 1 "size limit"
 same WORK.TXT WORK.OLD "size limit"
 printf '%s\n' 'worksheet: can not write file "WORK.TXT"' >WANT.3
 same ERR.3 WANT.3 "size limit, standard error"
-no_leftovers "size limit"
+no_leftovers . "size limit"
 
 # A complete worksheet replaces the old one.
 "$bin" -s WORK.TXT LEAGUE.DAT >/dev/null 2>&1
@@ -96,7 +81,7 @@ status_is $? 0 links
 [ -L DANGLING.TXT ] || say "links: DANGLING.TXT is no longer a link"
 same real/WORK.TXT WORK.PLAIN links
 same real/NEW.TXT FREE.PLAIN links
-no_leftovers links
+no_leftovers . links
 
 # A replaced file keeps its permission bits; a new one gets what the umask allows.
 printf 'old\n' >MODE.TXT
