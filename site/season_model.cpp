@@ -14,6 +14,7 @@
 #include "reports/roster_view.h"
 #include "reports/standings_data.h"
 #include "reports/team_page.h"
+#include "site/task_group.h"
 
 namespace {
 
@@ -276,17 +277,23 @@ SiteModel season_model(const Season& season) {
   }
 
   // The standings of every week; those of the current week also give the team pages' totals.
-  Standings now;
-  if (current == 0) now = compute_standings(season, 0, nullptr);
+  std::vector<Standings> weeks;
+  std::vector<std::vector<std::size_t>> index_of_team;
   for (int16_t week = 1; week <= current; ++week) {
-    now = compute_standings(season, week, nullptr);
-    std::vector<std::size_t> index_of_team;
-    for (const RotoTeam* team : now.teams) index_of_team.push_back(index[team]);
+    const Standings& standings = weeks.emplace_back(compute_standings(season, week, nullptr));
+    std::vector<std::size_t>& indices = index_of_team.emplace_back();
+    for (const RotoTeam* team : standings.teams) indices.push_back(index[team]);
     model.standings.push_back(
-        {rows_of(now, now.year, false, model.teams.size(), index_of_team),
-         rows_of(now, now.single_week, true, model.teams.size(), index_of_team),
-         reach_of(now, model.teams.size(), index_of_team)});
+        {rows_of(standings, standings.year, false, model.teams.size(), indices),
+         rows_of(standings, standings.single_week, true, model.teams.size(), indices),
+         {}});
   }
+  const Standings now = current == 0 ? compute_standings(season, 0, nullptr) : weeks.back();
+  // The figures within reach need the standings alone: they are worked out beside the rest.
+  const std::size_t team_count = model.teams.size();
+  site::TaskGroup reach(weeks.size(), site::helpers_for(weeks.size(), 3), [&](std::size_t w) {
+    model.standings[w].reach = reach_of(weeks[w], team_count, index_of_team[w]);
+  });
 
   for (std::size_t i = 0; i < now.teams.size(); ++i) {
     const RotoTeam& team = *now.teams[i];
@@ -355,5 +362,6 @@ SiteModel season_model(const Season& season) {
   }
   std::stable_sort(model.moves.begin(), model.moves.end(),
                    [](const SiteMove& a, const SiteMove& b) { return a.week < b.week; });
+  reach.wait();
   return model;
 }
