@@ -288,8 +288,8 @@ void append_section(std::string& out, const Group& group, int weeks) {
   append_head(out, group, weeks);
   out += "<tbody></tbody></table></div>\n<nav class=\"pager\" aria-label=\"Pages of ";
   out += group.noun;
-  out += "\"></nav>\n</div>\n<noscript><p class=\"note\">All " +
-         std::to_string(group.size()) + ' ' + group.noun +
+  out += "\"></nav>\n</div>\n<noscript><p class=\"note\">All " + std::to_string(group.size()) +
+         ' ' + group.noun +
          " in the order written; with JavaScript the page filters and sorts them.</p>";
   append_plain_list(out, group);
   out += "</noscript>\n</section>\n";
@@ -362,7 +362,8 @@ std::string free_agents_page(const SiteModel& model) {
   });
 
   Group batters{false, "batters", "batters", kBatting, std::size(kBatting), &agents, &table, {}};
-  Group pitchers{true, "pitchers", "pitchers", kPitching, std::size(kPitching), &agents, &table, {}};
+  Group pitchers{true,    "pitchers", "pitchers", kPitching, std::size(kPitching),
+                 &agents, &table,     {}};
   for (size_t i = 0; i < agents.size(); ++i) {
     (agents[i].pitcher ? pitchers : batters).numbers.push_back(i);
   }

@@ -323,8 +323,16 @@ SiteModel season_model(const Season& season) {
   const std::vector<FreeAgentGroup> groups = compute_free_agents(season, nullptr);
   std::size_t listed = 0;
   for (const FreeAgentGroup& group : groups) listed += group.rows.size();
-  // Room for every row: the list then never moves while it is filled.
-  model.free_agents.reserve(listed);
+  // First the line of every row, in the order of the groups: a player's first row gives his
+  // name and club, all his rows his positions and figures.
+  struct Row {
+    const FreeAgentGroup* group;
+    const FreeAgentRow* row;
+    uint32_t line;
+  };
+  std::vector<Row> rows;
+  rows.reserve(listed);
+  std::vector<const Row*> first_rows;
   AgentIndex agent_of(listed);
   for (const FreeAgentGroup& group : groups) {
     for (std::size_t r = 0; r < group.rows.size(); ++r) {
@@ -339,23 +347,39 @@ SiteModel season_model(const Season& season) {
       }
       const FreeAgentRow& row = group.rows[r];
       const auto [at, fresh] = agent_of.find_or_add(row.player);
-      if (fresh) {
-        SiteFreeAgent& agent = model.free_agents.emplace_back();
-        agent.name = listed_name(row);
-        agent.mlb_team = row.named.team_code;
-        agent.pitcher = row.player->is_batter == 0;
-        // Room for the groups his own positions put him in, most often all he is listed in.
-        agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
-      }
-      SiteFreeAgent& agent = model.free_agents[at];
-      if (group.bit != 0) agent.positions.emplace_back(position_code(group.bit));
-      if (group.bit == kPitcherBit) {
-        agent.pitch = pitching_of(row.pitch);
-      } else if (group.bit != 0) {
-        agent.bat = batting_of(row.bat);
-      }
+      rows.push_back({&group, &row, static_cast<uint32_t>(at)});
+      if (fresh) first_rows.push_back(&rows.back());
     }
   }
+  // Then the lines themselves, in slices side by side: each slice takes the rows of its lines.
+  model.free_agents.resize(first_rows.size());
+  constexpr std::size_t kSlice = 4096;
+  const std::size_t slices = (first_rows.size() + kSlice - 1) / kSlice;
+  site::TaskGroup fill(slices, site::helpers_for(slices, 3), [&](std::size_t slice) {
+    const std::size_t from = slice * kSlice;
+    const std::size_t to = std::min(first_rows.size(), from + kSlice);
+    for (std::size_t at = from; at < to; ++at) {
+      const FreeAgentRow& row = *first_rows[at]->row;
+      SiteFreeAgent& agent = model.free_agents[at];
+      agent.name = listed_name(row);
+      agent.mlb_team = row.named.team_code;
+      agent.pitcher = row.player->is_batter == 0;
+      // Room for the groups his own positions put him in, most often all he is listed in.
+      agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
+    }
+    for (const Row& listing : rows) {
+      if (listing.line < from || listing.line >= to) continue;
+      SiteFreeAgent& agent = model.free_agents[listing.line];
+      const uint16_t bit = listing.group->bit;
+      if (bit != 0) agent.positions.emplace_back(position_code(bit));
+      if (bit == kPitcherBit) {
+        agent.pitch = pitching_of(listing.row->pitch);
+      } else if (bit != 0) {
+        agent.bat = batting_of(listing.row->bat);
+      }
+    }
+  });
+  fill.wait();
 
   for (const RotoTeam& team : season.league.teams) {
     add_moves(season, team, static_cast<int>(index[&team]), model.moves);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <exception>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -245,8 +245,8 @@ bool write_site(const SiteModel& model, const std::string& folder, std::string* 
                      [&, t] { return site::team_page(model, t, team_files); }});
   }
   for (int w = 1; w <= static_cast<int>(model.weeks.size()); ++w) {
-    files.push_back({root / site::week_file(w),
-                     [&, w] { return site::week_page(model, w, team_files); }});
+    files.push_back(
+        {root / site::week_file(w), [&, w] { return site::week_page(model, w, team_files); }});
   }
   // The largest files are made first, so that no thread is left with one at the end.
   const std::string_view largest[] = {"free-agents.html", "standings.json", site::kPlayersScript,

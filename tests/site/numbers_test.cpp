@@ -1,11 +1,12 @@
 // Every figure the pages show reads as printf's %.*f would write it, including the rates of every
 // count that occurs and the values that sit exactly halfway between two results.
+#include "site/numbers.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 
-#include "site/numbers.h"
 #include "site_test_support.h"
 
 namespace {
@@ -63,14 +64,35 @@ TEST(Fixed, PointsTotalsAndCountsInEveryFormat) {
 }
 
 TEST(Fixed, HalfwayValuesEdgesAndValuesOutsideTheUsualRange) {
-  const double values[] = {0.0625, 0.1875, 0.3125, 0.5625, 0.9375, 2.5, 0.25, 0.125, 1.0625,
-                           0.0005, 0.0015, 0.9995, 999, 999.9995, 2147483.6475, 2147483.648,
-                           1e12, 1.5e300, -0.0, -0.0625, -1.5, -3.1415, 1e-320,
+  const double values[] = {0.0625,
+                           0.1875,
+                           0.3125,
+                           0.5625,
+                           0.9375,
+                           2.5,
+                           0.25,
+                           0.125,
+                           1.0625,
+                           0.0005,
+                           0.0015,
+                           0.9995,
+                           999,
+                           999.9995,
+                           2147483.6475,
+                           2147483.648,
+                           1e12,
+                           1.5e300,
+                           -0.0,
+                           -0.0625,
+                           -1.5,
+                           -3.1415,
+                           1e-320,
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::max(),
-                           std::nextafter(0.0625, 1.0), std::nextafter(0.0625, 0.0)};
+                           std::nextafter(0.0625, 1.0),
+                           std::nextafter(0.0625, 0.0)};
   for (const double value : values) {
     for (int decimals = 0; decimals <= 4; ++decimals) {
       EXPECT_EQ(site::fixed(value, decimals), printed(value, decimals)) << value;
