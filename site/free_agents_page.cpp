@@ -380,20 +380,9 @@ std::string free_agents_page(const SiteModel& model) {
   }
   const int weeks = static_cast<int>(model.weeks.size());
 
-  // The sections and the data of the two groups, side by side.
-  const Group* const groups[] = {&batters, &pitchers};
-  std::string parts[4];
-  TaskGroup make_parts(4, helpers_for(4, 3), [&](size_t part) {
-    if (part < 2) {
-      append_section(parts[part], *groups[part], weeks);
-    } else {
-      append_data(parts[part], *groups[part - 2]);
-    }
-  });
-  make_parts.wait();
-
   std::string out;
-  out.reserve(8192 + parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size());
+  // Room for the whole page: the batters' section goes straight in.
+  out.reserve(8192 + agents.size() * 224);
   const PageFrame frame{"Free agents", "", kFreeAgentScript};
   begin_page(out, model, frame);
   out += "<h1>Free agents</h1>\n<p class=\"as-of\">";
@@ -421,7 +410,20 @@ std::string free_agents_page(const SiteModel& model) {
       "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort its "
       "table by it; choose it again to turn the order round.</p>\n";
   out += "<pre id=\"script-errors\" hidden></pre>\n";
-  out += parts[0];
+
+  // The sections and the data of the two groups, side by side.
+  const Group* const groups[] = {&batters, &pitchers};
+  std::string parts[4];
+  std::string* const targets[] = {&out, &parts[1], &parts[2], &parts[3]};
+  TaskGroup make_parts(4, helpers_for(4, 3), [&](size_t part) {
+    if (part < 2) {
+      append_section(*targets[part], *groups[part], weeks);
+    } else {
+      append_data(*targets[part], *groups[part - 2]);
+    }
+  });
+  make_parts.wait();
+
   out += parts[1];
 
   out += "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
