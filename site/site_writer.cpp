@@ -21,6 +21,7 @@
 #include "site/search_field.h"
 #include "site/standings_files.h"
 #include "site/standings_table.h"
+#include "site/task_group.h"
 #include "site/team_page.h"
 #include "site/week_pages.h"
 
@@ -92,9 +93,7 @@ class ContentMaker {
     for (size_t i = 0; i < files.size(); ++i) {
       if (std::find(first.begin(), first.end(), i) == first.end()) order_.push_back(i);
     }
-    const unsigned processors = std::thread::hardware_concurrency();
-    const size_t helpers = std::min<size_t>({processors > 1 ? processors - 1 : 0, kMostHelpers,
-                                             files.size() > 1 ? files.size() - 1 : 0});
+    const size_t helpers = site::helpers_for(files.size(), kMostHelpers);
     try {
       for (size_t h = 0; h < helpers; ++h) {
         helpers_.emplace_back([this] {
