@@ -6,6 +6,7 @@
 #include "site/html.h"
 #include "site/numbers.h"
 #include "site/script_text.h"
+#include "site/task_group.h"
 #include "site/utf8.h"
 
 namespace site {
@@ -124,24 +125,41 @@ void pad(std::string& out, size_t width, size_t to) {
   if (width < to) out.append(to - width, ' ');
 }
 
+// Every free agent's figures, in his group's columns, and positions as the page shows them.
+// The players come in slices, each made on its own.
+constexpr size_t kMostColumns = std::max(std::size(kBatting), std::size(kPitching));
+constexpr size_t kSlice = 2048;
+struct Slice {
+  std::vector<Figure> figures;  // kMostColumns per player
+  std::vector<std::string> positions;
+};
+struct Table {
+  std::vector<Slice> slices;
+  std::vector<size_t> position_numbers;  // among the shared texts of the data
+  std::vector<size_t> club_numbers;
+
+  const Figure& figure(size_t player, size_t column) const {
+    return slices[player / kSlice].figures[player % kSlice * kMostColumns + column];
+  }
+  const std::string& positions(size_t player) const {
+    return slices[player / kSlice].positions[player % kSlice];
+  }
+};
+
 struct Group {
   bool pitchers;
   const char* id;    // the section's id
   const char* noun;  // "batters"
   const Column* columns;
   size_t column_count;
-  std::vector<const SiteFreeAgent*> players;
+  const std::vector<SiteFreeAgent>* agents = nullptr;
+  const Table* table = nullptr;
   std::vector<size_t> numbers;  // each player's index among all free agents
-  std::vector<Figure> figures;  // player by player, column by column
 
-  const Figure& figure(size_t player, size_t column) const {
-    return figures[player * column_count + column];
-  }
-  void add(const SiteFreeAgent& player, size_t number) {
-    players.push_back(&player);
-    numbers.push_back(number);
-    for (size_t c = 0; c < column_count; ++c) figures.push_back(figure_of(player, columns[c]));
-  }
+  size_t size() const { return numbers.size(); }
+  const SiteFreeAgent& player(size_t i) const { return (*agents)[numbers[i]]; }
+  const Figure& figure(size_t i, size_t column) const { return table->figure(numbers[i], column); }
+  const std::string& positions(size_t i) const { return table->positions(numbers[i]); }
 };
 
 // The rule a rate column ranks by, as the page states it.
@@ -202,14 +220,12 @@ void append_head(std::string& out, const Group& group, int weeks) {
 // Without the script: every player of the group as a line of lined-up plain text.
 void append_plain_list(std::string& out, const Group& group) {
   size_t name_width = 6, pos_width = 3, team_width = 4;
-  const size_t count = group.players.size();
-  std::vector<std::string> positions(count);
+  const size_t count = group.size();
   std::vector<size_t> name_widths(count), pos_widths(count), team_widths(count);
   for (size_t i = 0; i < count; ++i) {
-    const SiteFreeAgent& player = *group.players[i];
-    positions[i] = joined(player.positions);
+    const SiteFreeAgent& player = group.player(i);
     name_widths[i] = width_of(player.name);
-    pos_widths[i] = width_of(positions[i]);
+    pos_widths[i] = width_of(group.positions(i));
     team_widths[i] = width_of(player.mlb_team);
     name_width = std::max(name_width, std::min(kWidestName, name_widths[i]));
     pos_width = std::max(pos_width, pos_widths[i]);
@@ -221,6 +237,10 @@ void append_plain_list(std::string& out, const Group& group) {
     for (size_t i = 0; i < count; ++i) widest = std::max(widest, group.figure(i, c).text.size());
     widths.push_back(widest);
   }
+  // Room for every line as wide as the header's, and some for names that need more.
+  size_t line = name_width + pos_width + team_width + 3;
+  for (const size_t width : widths) line += width + 1;
+  out.reserve(out.size() + (count + 1) * (line + 24) + 64);
   out += "<pre class=\"plain-list\" tabindex=\"0\">";  // focusable, to scroll by keys
   out += "Player";
   pad(out, 6, name_width + 1);
@@ -235,10 +255,10 @@ void append_plain_list(std::string& out, const Group& group) {
   }
   out += '\n';
   for (size_t i = 0; i < count; ++i) {
-    const SiteFreeAgent& player = *group.players[i];
+    const SiteFreeAgent& player = group.player(i);
     append_escaped(out, player.name);
     pad(out, name_widths[i], name_width + 1);
-    append_escaped(out, positions[i]);
+    append_escaped(out, group.positions(i));
     pad(out, pos_widths[i], pos_width + 1);
     append_escaped(out, player.mlb_team);
     pad(out, team_widths[i], team_width);
@@ -264,12 +284,12 @@ void append_section(std::string& out, const Group& group, int weeks) {
       "<p class=\"fa-tools\" hidden><label><input type=\"checkbox\" class=\"fa-everyone\"> "
       "Include everyone</label></p>\n";
   out += "<div class=\"scroll\"><table class=\"free-agents\" id=\"" + id + "-table\">\n<caption>" +
-         std::to_string(group.players.size()) + ' ' + group.noun + "</caption>\n";
+         std::to_string(group.size()) + ' ' + group.noun + "</caption>\n";
   append_head(out, group, weeks);
   out += "<tbody></tbody></table></div>\n<nav class=\"pager\" aria-label=\"Pages of ";
   out += group.noun;
-  out += "\"></nav>\n</div>\n<noscript><p class=\"note\">All " +
-         std::to_string(group.players.size()) + ' ' + group.noun +
+  out += "\"></nav>\n</div>\n<noscript><p class=\"note\">All " + std::to_string(group.size()) +
+         ' ' + group.noun +
          " in the order written; with JavaScript the page filters and sorts them.</p>";
   append_plain_list(out, group);
   out += "</noscript>\n</section>\n";
@@ -277,17 +297,19 @@ void append_section(std::string& out, const Group& group, int weeks) {
 
 // The columns of a group as JSON arrays. "runs" gives the players' numbers among all free
 // agents as runs of consecutive numbers: [first, count, first, count, ...].
-void append_data(std::string& out, const Group& group, SharedTexts& positions, SharedTexts& clubs) {
+void append_data(std::string& out, const Group& group) {
   const auto list = [&](const char* field, const auto& value_of) {
     out += '"';
     out += field;
     out += "\":[";
-    for (size_t i = 0; i < group.players.size(); ++i) {
+    for (size_t i = 0; i < group.size(); ++i) {
       if (i > 0) out += ',';
       value_of(i);
     }
     out += ']';
   };
+  // Room for the common figures: a name and up to six digits a column.
+  out.reserve(out.size() + group.size() * (40 + 7 * group.column_count) + 256);
   out += "{\"runs\":[";
   for (size_t i = 0; i < group.numbers.size();) {
     size_t end = i + 1;
@@ -299,15 +321,14 @@ void append_data(std::string& out, const Group& group, SharedTexts& positions, S
     i = end;
   }
   out += "],\n";
-  list("Player", [&](size_t i) { append_script_string(out, group.players[i]->name); });
+  list("Player", [&](size_t i) { append_script_string(out, group.player(i).name); });
   out += ",\n";
   list("Pos", [&](size_t i) {
-    append_number(out,
-                  static_cast<long long>(positions.number(joined(group.players[i]->positions))));
+    append_number(out, static_cast<long long>(group.table->position_numbers[group.numbers[i]]));
   });
   out += ",\n";
   list("Team", [&](size_t i) {
-    append_number(out, static_cast<long long>(clubs.number(group.players[i]->mlb_team)));
+    append_number(out, static_cast<long long>(group.table->club_numbers[group.numbers[i]]));
   });
   for (size_t c = 0; c < group.column_count; ++c) {
     out += ",\n";
@@ -319,16 +340,49 @@ void append_data(std::string& out, const Group& group, SharedTexts& positions, S
 }  // namespace
 
 std::string free_agents_page(const SiteModel& model) {
-  Group batters{false, "batters", "batters", kBatting, std::size(kBatting), {}, {}, {}};
-  Group pitchers{true, "pitchers", "pitchers", kPitching, std::size(kPitching), {}, {}, {}};
-  for (size_t i = 0; i < model.free_agents.size(); ++i) {
-    const SiteFreeAgent& player = model.free_agents[i];
-    (player.pitcher ? pitchers : batters).add(player, i);
+  const std::vector<SiteFreeAgent>& agents = model.free_agents;
+  Table table;
+  // The figures of the slices, side by side.
+  table.slices.resize((agents.size() + kSlice - 1) / kSlice);
+  TaskGroup figures(table.slices.size(), helpers_for(table.slices.size(), 3), [&](size_t at) {
+    Slice& slice = table.slices[at];
+    const size_t first = at * kSlice;
+    const size_t count = std::min(kSlice, agents.size() - first);
+    slice.figures.resize(count * kMostColumns);
+    slice.positions.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const SiteFreeAgent& player = agents[first + i];
+      const Column* const columns = player.pitcher ? kPitching : kBatting;
+      const size_t column_count = player.pitcher ? std::size(kPitching) : std::size(kBatting);
+      for (size_t c = 0; c < column_count; ++c) {
+        slice.figures[i * kMostColumns + c] = figure_of(player, columns[c]);
+      }
+      slice.positions[i] = joined(player.positions);
+    }
+  });
+
+  Group batters{false, "batters", "batters", kBatting, std::size(kBatting), &agents, &table, {}};
+  Group pitchers{true,    "pitchers", "pitchers", kPitching, std::size(kPitching),
+                 &agents, &table,     {}};
+  for (size_t i = 0; i < agents.size(); ++i) {
+    (agents[i].pitcher ? pitchers : batters).numbers.push_back(i);
+  }
+  figures.wait();
+  // The data numbers the shared texts as they first come, the batters' before the pitchers'.
+  SharedTexts positions, clubs;
+  table.position_numbers.resize(agents.size());
+  table.club_numbers.resize(agents.size());
+  for (const Group* group : {&batters, &pitchers}) {
+    for (size_t i : group->numbers) {
+      table.position_numbers[i] = positions.number(table.positions(i));
+      table.club_numbers[i] = clubs.number(agents[i].mlb_team);
+    }
   }
   const int weeks = static_cast<int>(model.weeks.size());
 
   std::string out;
-  out.reserve(4096 + model.free_agents.size() * 130);
+  // Room for the whole page: the batters' section goes straight in.
+  out.reserve(8192 + agents.size() * 224);
   const PageFrame frame{"Free agents", "", kFreeAgentScript};
   begin_page(out, model, frame);
   out += "<h1>Free agents</h1>\n<p class=\"as-of\">";
@@ -356,17 +410,28 @@ std::string free_agents_page(const SiteModel& model) {
       "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort its "
       "table by it; choose it again to turn the order round.</p>\n";
   out += "<pre id=\"script-errors\" hidden></pre>\n";
-  append_section(out, batters, weeks);
-  append_section(out, pitchers, weeks);
 
-  // The lists of shared texts come last, once the players have filled them.
-  SharedTexts positions, clubs;
+  // The sections and the data of the two groups, side by side.
+  const Group* const groups[] = {&batters, &pitchers};
+  std::string parts[4];
+  std::string* const targets[] = {&out, &parts[1], &parts[2], &parts[3]};
+  TaskGroup make_parts(4, helpers_for(4, 3), [&](size_t part) {
+    if (part < 2) {
+      append_section(*targets[part], *groups[part], weeks);
+    } else {
+      append_data(*targets[part], *groups[part - 2]);
+    }
+  });
+  make_parts.wait();
+
+  out += parts[1];
+
   out += "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
   out += std::to_string(weeks);
   out += ",\n\"batters\":";
-  append_data(out, batters, positions, clubs);
+  out += parts[2];
   out += ",\n\"pitchers\":";
-  append_data(out, pitchers, positions, clubs);
+  out += parts[3];
   out += ",\n\"positions\":";
   positions.append_json(out);
   out += ",\n\"clubs\":";

@@ -1,6 +1,8 @@
 #include "site/numbers.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 
@@ -13,9 +15,40 @@ constexpr int kAvg = 0;
 constexpr int kEra = 6;
 constexpr int kRatio = 7;
 
+// `value` with 0 to 3 decimals when that is sure to be what printf writes: a positive value below
+// 2^31 in the last decimal's unit, not within a millionth of a unit of halfway between two
+// results. Scaling rounds once, by at most half a unit in the last place (below 2^-22 there), so
+// the nearest result is then the one the exact value rounds to. False when it cannot tell.
+bool quick_fixed(double value, int decimals, std::string& text) {
+  constexpr double kScale[] = {1, 10, 100, 1000};
+  if (decimals < 0 || decimals > 3 || !(value >= 0) || std::signbit(value)) return false;
+  const double scaled = value * kScale[decimals];
+  if (!(scaled < 2147483648.0)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= 1e-6) return false;
+  const auto units = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  constexpr std::uint32_t kDivisor[] = {1, 10, 100, 1000};
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, units / kDivisor[decimals]).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    std::uint32_t rest = units % kDivisor[decimals];
+    for (int d = decimals - 1; d >= 0; --d) {
+      end[d] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    end += decimals;
+  }
+  text.assign(digits, end);
+  return true;
+}
+
 }  // namespace
 
 std::string fixed(double value, int decimals) {
+  std::string quick;
+  if (quick_fixed(value, decimals, quick)) return quick;
   // to_chars writes what printf's %.*f writes, without its cost.
   char text[400];
   const auto [end, failure] =

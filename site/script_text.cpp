@@ -14,6 +14,13 @@ void append_unicode_escape(std::string& out, unsigned code) {
   for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0xF];
 }
 
+// True for a byte the literal holds as it is: not a control, nor one of " & ' < > \, nor the
+// first byte of a line separator.
+bool stays(unsigned char c) {
+  return c >= 0x20 && c != 0x7F && c != '"' && c != '&' && c != '\'' && c != '<' && c != '>' &&
+         c != '\\' && c != 0xE2;
+}
+
 }  // namespace
 
 void append_script_string(std::string& out, std::string_view text) {
@@ -24,6 +31,14 @@ void append_script_string(std::string& out, std::string_view text) {
   const std::string_view letters = ascii ? text : std::string_view(converted);
   out += '"';
   for (size_t i = 0; i < letters.size(); ++i) {
+    // The letters that stay as they are go in whole runs.
+    size_t plain = i;
+    while (plain < letters.size() && stays(static_cast<unsigned char>(letters[plain]))) ++plain;
+    if (plain > i) {
+      out.append(letters, i, plain - i);
+      i = plain;
+      if (i == letters.size()) break;
+    }
     const auto c = static_cast<unsigned char>(letters[i]);
     if (c == '\t') {
       out += ' ';

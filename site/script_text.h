@@ -2,9 +2,9 @@
 // a script file.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace site {
@@ -25,7 +25,7 @@ class SharedTexts {
   void append_json(std::string& out) const;
 
  private:
-  std::map<std::string, size_t> index_;
+  std::unordered_map<std::string, size_t> index_;
   std::vector<std::string> texts_;
 };
 

@@ -14,6 +14,7 @@
 #include "reports/roster_view.h"
 #include "reports/standings_data.h"
 #include "reports/team_page.h"
+#include "site/task_group.h"
 
 namespace {
 
@@ -276,17 +277,23 @@ SiteModel season_model(const Season& season) {
   }
 
   // The standings of every week; those of the current week also give the team pages' totals.
-  Standings now;
-  if (current == 0) now = compute_standings(season, 0, nullptr);
+  std::vector<Standings> weeks;
+  std::vector<std::vector<std::size_t>> index_of_team;
   for (int16_t week = 1; week <= current; ++week) {
-    now = compute_standings(season, week, nullptr);
-    std::vector<std::size_t> index_of_team;
-    for (const RotoTeam* team : now.teams) index_of_team.push_back(index[team]);
+    const Standings& standings = weeks.emplace_back(compute_standings(season, week, nullptr));
+    std::vector<std::size_t>& indices = index_of_team.emplace_back();
+    for (const RotoTeam* team : standings.teams) indices.push_back(index[team]);
     model.standings.push_back(
-        {rows_of(now, now.year, false, model.teams.size(), index_of_team),
-         rows_of(now, now.single_week, true, model.teams.size(), index_of_team),
-         reach_of(now, model.teams.size(), index_of_team)});
+        {rows_of(standings, standings.year, false, model.teams.size(), indices),
+         rows_of(standings, standings.single_week, true, model.teams.size(), indices),
+         {}});
   }
+  const Standings now = current == 0 ? compute_standings(season, 0, nullptr) : weeks.back();
+  // The figures within reach need the standings alone: they are worked out beside the rest.
+  const std::size_t team_count = model.teams.size();
+  site::TaskGroup reach(weeks.size(), site::helpers_for(weeks.size(), 3), [&](std::size_t w) {
+    model.standings[w].reach = reach_of(weeks[w], team_count, index_of_team[w]);
+  });
 
   for (std::size_t i = 0; i < now.teams.size(); ++i) {
     const RotoTeam& team = *now.teams[i];
@@ -316,8 +323,16 @@ SiteModel season_model(const Season& season) {
   const std::vector<FreeAgentGroup> groups = compute_free_agents(season, nullptr);
   std::size_t listed = 0;
   for (const FreeAgentGroup& group : groups) listed += group.rows.size();
-  // Room for every row: the list then never moves while it is filled.
-  model.free_agents.reserve(listed);
+  // First the line of every row, in the order of the groups: a player's first row gives his
+  // name and club, all his rows his positions and figures.
+  struct Row {
+    const FreeAgentGroup* group;
+    const FreeAgentRow* row;
+    uint32_t line;
+  };
+  std::vector<Row> rows;
+  rows.reserve(listed);
+  std::vector<const Row*> first_rows;
   AgentIndex agent_of(listed);
   for (const FreeAgentGroup& group : groups) {
     for (std::size_t r = 0; r < group.rows.size(); ++r) {
@@ -332,28 +347,45 @@ SiteModel season_model(const Season& season) {
       }
       const FreeAgentRow& row = group.rows[r];
       const auto [at, fresh] = agent_of.find_or_add(row.player);
-      if (fresh) {
-        SiteFreeAgent& agent = model.free_agents.emplace_back();
-        agent.name = listed_name(row);
-        agent.mlb_team = row.named.team_code;
-        agent.pitcher = row.player->is_batter == 0;
-        // Room for the groups his own positions put him in, most often all he is listed in.
-        agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
-      }
-      SiteFreeAgent& agent = model.free_agents[at];
-      if (group.bit != 0) agent.positions.emplace_back(position_code(group.bit));
-      if (group.bit == kPitcherBit) {
-        agent.pitch = pitching_of(row.pitch);
-      } else if (group.bit != 0) {
-        agent.bat = batting_of(row.bat);
-      }
+      rows.push_back({&group, &row, static_cast<uint32_t>(at)});
+      if (fresh) first_rows.push_back(&rows.back());
     }
   }
+  // Then the lines themselves, in slices side by side: each slice takes the rows of its lines.
+  model.free_agents.resize(first_rows.size());
+  constexpr std::size_t kSlice = 4096;
+  const std::size_t slices = (first_rows.size() + kSlice - 1) / kSlice;
+  site::TaskGroup fill(slices, site::helpers_for(slices, 3), [&](std::size_t slice) {
+    const std::size_t from = slice * kSlice;
+    const std::size_t to = std::min(first_rows.size(), from + kSlice);
+    for (std::size_t at = from; at < to; ++at) {
+      const FreeAgentRow& row = *first_rows[at]->row;
+      SiteFreeAgent& agent = model.free_agents[at];
+      agent.name = listed_name(row);
+      agent.mlb_team = row.named.team_code;
+      agent.pitcher = row.player->is_batter == 0;
+      // Room for the groups his own positions put him in, most often all he is listed in.
+      agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
+    }
+    for (const Row& listing : rows) {
+      if (listing.line < from || listing.line >= to) continue;
+      SiteFreeAgent& agent = model.free_agents[listing.line];
+      const uint16_t bit = listing.group->bit;
+      if (bit != 0) agent.positions.emplace_back(position_code(bit));
+      if (bit == kPitcherBit) {
+        agent.pitch = pitching_of(listing.row->pitch);
+      } else if (bit != 0) {
+        agent.bat = batting_of(listing.row->bat);
+      }
+    }
+  });
+  fill.wait();
 
   for (const RotoTeam& team : season.league.teams) {
     add_moves(season, team, static_cast<int>(index[&team]), model.moves);
   }
   std::stable_sort(model.moves.begin(), model.moves.end(),
                    [](const SiteMove& a, const SiteMove& b) { return a.week < b.week; });
+  reach.wait();
   return model;
 }

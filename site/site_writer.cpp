@@ -1,12 +1,17 @@
 #include "site/site_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "site/assets.h"
 #include "site/file_names.h"
@@ -15,6 +20,8 @@
 #include "site/moves_page.h"
 #include "site/search_field.h"
 #include "site/standings_files.h"
+#include "site/standings_table.h"
+#include "site/task_group.h"
 #include "site/team_page.h"
 #include "site/week_pages.h"
 
@@ -68,6 +75,93 @@ std::vector<SiteFile> site_files() {
        [](const SiteModel& m, const TeamFiles& t) { return site::players_script(m, t); }},
   };
 }
+
+struct PendingFile {
+  std::filesystem::path path;
+  std::function<std::string()> make;
+};
+
+// Makes the contents of a list of files on a few threads while the caller writes them in order:
+// take(i) hands over file i's content once it is made, making contents itself while it waits.
+// A content that failed to be made throws from take(), as it would have where it is written.
+// Whatever is still unmade when the maker goes is left unmade.
+class ContentMaker {
+ public:
+  ContentMaker(const std::vector<PendingFile>& files, const std::vector<size_t>& first)
+      : files_(files), made_(files.size()), failures_(files.size()), ready_(files.size(), 0) {
+    for (size_t i : first) order_.push_back(i);
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (std::find(first.begin(), first.end(), i) == first.end()) order_.push_back(i);
+    }
+    const size_t helpers = site::helpers_for(files.size(), kMostHelpers);
+    try {
+      for (size_t h = 0; h < helpers; ++h) {
+        helpers_.emplace_back([this] {
+          while (make_next()) {
+          }
+        });
+      }
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for: the caller makes the rest itself.
+    }
+  }
+  ContentMaker(const ContentMaker&) = delete;
+  ContentMaker& operator=(const ContentMaker&) = delete;
+  ~ContentMaker() {
+    next_.store(order_.size());
+    for (std::thread& helper : helpers_) helper.join();
+  }
+
+  std::string take(size_t file) {
+    while (!is_ready(file)) {
+      if (make_next()) continue;
+      std::unique_lock lock(mutex_);
+      made_one_.wait(lock, [&] { return ready_[file] != 0; });
+    }
+    if (failures_[file]) std::rethrow_exception(failures_[file]);
+    return std::move(made_[file]);
+  }
+
+ private:
+  static constexpr size_t kMostHelpers = 3;
+
+  bool is_ready(size_t file) {
+    const std::lock_guard lock(mutex_);
+    return ready_[file] != 0;
+  }
+
+  // Makes the next content nobody has taken on; false when there is none.
+  bool make_next() {
+    const size_t at = next_.fetch_add(1);
+    if (at >= order_.size()) return false;
+    const size_t file = order_[at];
+    std::string content;
+    std::exception_ptr failure;
+    try {
+      content = files_[file].make();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      made_[file] = std::move(content);
+      failures_[file] = failure;
+      ready_[file] = 1;
+    }
+    made_one_.notify_all();
+    return true;
+  }
+
+  const std::vector<PendingFile>& files_;
+  std::vector<size_t> order_;  // the order contents are made in
+  std::vector<std::string> made_;
+  std::vector<std::exception_ptr> failures_;
+  std::vector<char> ready_;
+  std::atomic<size_t> next_{0};  // the place in order_ of the next content to make
+  std::mutex mutex_;
+  std::condition_variable made_one_;
+  std::vector<std::thread> helpers_;
+};
 
 }  // namespace
 
@@ -141,20 +235,33 @@ bool write_site(const SiteModel& model, const std::string& folder, std::string* 
     *error = "cannot create " + teams.string() + ": " + failure.message();
     return false;
   }
+
+  // Every file in the order it is written: the team pages, the standings of every week on a page
+  // of its own, then the files at the top.
+  std::vector<PendingFile> files;
   for (size_t t = 0; t < model.teams.size(); ++t) {
-    if (stopped() || !write_file(teams / (team_files[t] + ".html"),
-                                 site::team_page(model, t, team_files), error)) {
-      return false;
-    }
+    files.push_back({teams / (team_files[t] + ".html"),
+                     [&, t] { return site::team_page(model, t, team_files); }});
   }
-  // The standings of every week on a page of its own.
-  for (const auto& [name, page] : site::week_pages(model, team_files)) {
-    if (stopped() || !write_file(root / name, page, error)) return false;
+  for (int w = 1; w <= static_cast<int>(model.weeks.size()); ++w) {
+    files.push_back(
+        {root / site::week_file(w), [&, w] { return site::week_page(model, w, team_files); }});
   }
+  // The largest files are made first, so that no thread is left with one at the end.
+  const std::string_view largest[] = {"free-agents.html", "standings.json", site::kPlayersScript,
+                                      "standings.csv"};
+  std::vector<size_t> first;
   for (const SiteFile& file : site_files()) {
-    if (stopped() || !write_file(root / file.name, file.content(model, team_files), error)) {
-      return false;
+    if (std::find(std::begin(largest), std::end(largest), file.name) != std::end(largest)) {
+      first.push_back(files.size());
     }
+    files.push_back(
+        {root / file.name, [&, content = file.content] { return content(model, team_files); }});
+  }
+
+  ContentMaker maker(files, first);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (stopped() || !write_file(files[i].path, maker.take(i), error)) return false;
   }
   return true;
 }

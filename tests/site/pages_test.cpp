@@ -1,6 +1,7 @@
 // The pages: what index.html, the team pages, free-agents.html and moves.html show, how they show
 // a team that joins during the season, that the site needs nothing from outside its folder, and
 // the models write_site refuses.
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -385,6 +386,42 @@ TEST(WriteSite, ReportsAFolderItCannotWriteInto) {
   std::string error;
   EXPECT_FALSE(write_site(league_with({{"A", "Ay"}}, {{8}}), missing, &error));
   EXPECT_NE(error.find(missing), std::string::npos) << error;
+}
+
+// The pages are made side by side but written one by one in a fixed order: the first file that
+// cannot be written is the one reported, and nothing after it is written.
+TEST(WriteSite, StopsAtTheFirstFileItCannotWriteInItsOrder) {
+  const SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}, {"C", "Cee"}}, {{8, 7, 6}});
+  const TempFolder parent;
+  const std::filesystem::path folder = parent.path() / "site";
+  // Folders in the way of a team page and of a file written later.
+  std::filesystem::create_directories(folder / "teams" / "B.html");
+  std::filesystem::create_directories(folder / "free-agents.html");
+  std::string error;
+  EXPECT_FALSE(write_site(model, folder.string(), &error));
+  EXPECT_NE(error.find((folder / "teams" / "B.html").string()), std::string::npos) << error;
+  EXPECT_EQ(error.find("free-agents"), std::string::npos) << error;
+  EXPECT_EQ(files_under(folder), std::vector<std::string>{"teams/A.html"});
+}
+
+TEST(WriteSite, AsksBeforeEachFileAndStopsWhenInterrupted) {
+  const SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{8, 7}, {9, 6}});
+  for (const int allowed : {0, 1, 3, 5}) {
+    const TempFolder parent;
+    const std::filesystem::path folder = parent.path() / "site";
+    std::filesystem::create_directory(folder);
+    int asked = 0;
+    std::string error;
+    EXPECT_FALSE(write_site(model, folder.string(), &error, [&] { return asked++ == allowed; }));
+    EXPECT_EQ(error, "interrupted");
+    EXPECT_EQ(asked, allowed + 1);
+    // The team pages, then the week pages, then the rest.
+    const std::vector<std::string> order = {"teams/A.html", "teams/B.html", "week-1.html",
+                                            "week-2.html", "index.html"};
+    std::vector<std::string> expected(order.begin(), order.begin() + allowed);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_under(folder), expected) << allowed;
+  }
 }
 
 TEST(WriteSite, WritesEveryFileOfTheSite) {
