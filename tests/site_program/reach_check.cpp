@@ -69,9 +69,9 @@ std::string name_before(const std::string& line, int n) {
   return trim(line.substr(0, end));
 }
 
-std::string format(const char* spec, double v) {
+std::string format(const char* pattern, double v) {
   char text[64];
-  std::snprintf(text, sizeof text, spec, v);
+  std::snprintf(text, sizeof text, pattern, v);
   return text;
 }
 
