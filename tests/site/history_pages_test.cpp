@@ -3,20 +3,6 @@
 
 namespace {
 
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-  const size_t start = text.find(from);
-  if (start == std::string::npos) return "";
-  const size_t end = text.find(to, start + from.size());
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-std::string row_with(const std::string& text, const std::string& marker) {
-  const size_t at = text.find(marker);
-  if (at == std::string::npos) return "";
-  const size_t start = text.rfind("<tr", at);
-  return text.substr(start, text.find("</tr>", at) + 5 - start);
-}
-
 TEST(WeekPages, EachWeekHasItsStandingsAmongTheTeamsOfThatWeek) {
   const WrittenSite site(league_with_late_team());
   ASSERT_TRUE(site.written()) << site.error();

@@ -10,22 +10,6 @@
 
 namespace {
 
-// The part of `text` from `from` up to `to` (or the end).
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-  const size_t start = text.find(from);
-  if (start == std::string::npos) return "";
-  const size_t end = text.find(to, start + from.size());
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-// The table row of `text` that holds `marker`.
-std::string row_with(const std::string& text, const std::string& marker) {
-  const size_t at = text.find(marker);
-  if (at == std::string::npos) return "";
-  const size_t start = text.rfind("<tr", at);
-  return text.substr(start, text.find("</tr>", at) + 5 - start);
-}
-
 TEST(IndexPage, ShowsTheCurrentWeekAndEachTeamsChangeOfPlace) {
   const SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}, {"C", "Cee"}},
                                       {{5, 5, 5}, {30, 20, 10}, {15, 25, 40}});

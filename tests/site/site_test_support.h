@@ -1,5 +1,5 @@
-// Helpers the site tests share: a throw-away folder, writing a site into it, reading its files,
-// small models made by hand and a CSV line splitter.
+// Helpers the site tests share: a throw-away folder, writing a site into it, reading its files
+// and cutting pieces out of them, small models made by hand and a CSV line splitter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -170,6 +170,23 @@ inline std::vector<std::string> csv_lines(const std::string& text, bool* ok = nu
   }
   if (ok != nullptr) *ok = whole;
   return lines;
+}
+
+/// The part of `text` from `from` up to `to` (or the end).
+inline std::string between(const std::string& text, const std::string& from,
+                           const std::string& to) {
+  const size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  const size_t end = text.find(to, start + from.size());
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+/// The table row of `text` that holds `marker`.
+inline std::string row_with(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  if (at == std::string::npos) return "";
+  const size_t start = text.rfind("<tr", at);
+  return text.substr(start, text.find("</tr>", at) + 5 - start);
 }
 
 /// How often `needle` occurs in `text`.
