@@ -79,12 +79,16 @@ bool locate(const std::string& given, Place* place, std::string* error) {
   }
   const fs::path path(name);
   const std::string last = path.filename().string();
+  if (last == "." || last == "..") {
+    *error = std::strerror(ENOENT);
+    return false;
+  }
   fs::path above = path.parent_path();
   if (above.empty()) above = ".";
   std::error_code failure;
   fs::create_directories(above, failure);
   std::string real;
-  if (last == "." || last == ".." || !real_path(above.string(), &real)) {
+  if (!real_path(above.string(), &real)) {
     *error = failure ? failure.message() : std::strerror(ENOENT);
     return false;
   }
@@ -242,36 +246,52 @@ bool put_new(const std::string& built, const std::string& target, std::string* e
   return false;
 }
 
+// How an exchange of the finished folder with the old site ended.
+enum class Exchange { kDone, kNotDone, kNewInPlaceOldAside };
+
 // Exchanges the finished folder `built` with the old site at `target`, so that `built` names the
 // old site afterwards. Where a file system cannot exchange, the old site steps aside into a
-// folder like `built` first and comes back when the new one cannot move in.
-bool exchange(const std::string& built, const std::string& target, const Place& place,
-              std::string* error) {
+// folder like `built` first and comes back when the new one cannot move in; when the old site
+// can come neither back nor to `built`, *left names where it is.
+Exchange exchange(const std::string& built, const std::string& target, const Place& place,
+                  std::string* error, std::string* left) {
   if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    return true;
+    return Exchange::kDone;
   }
   if (errno != EINVAL) {
     *error = std::strerror(errno);
-    return false;
+    return Exchange::kNotDone;
   }
   TemporaryFolder aside;
-  if (!aside.make(place, false, error)) return false;
+  if (!aside.make(place, false, error)) return Exchange::kNotDone;
   if (::rename(target.c_str(), aside.path().c_str()) != 0) {
     *error = std::strerror(errno);
-    return false;
+    return Exchange::kNotDone;
   }
   if (::rename(built.c_str(), target.c_str()) != 0) {
     *error = std::strerror(errno);
-    ::rename(aside.path().c_str(), target.c_str());
-    return false;
+    if (::rename(aside.path().c_str(), target.c_str()) != 0) {
+      // The old site cannot come back: it stays where it is, and the message says so.
+      *error += "; the old site is left in " + aside.path();
+      aside.release();
+    }
+    return Exchange::kNotDone;
   }
   if (::rename(aside.path().c_str(), built.c_str()) != 0) {
     *error = std::strerror(errno);
+    *left = aside.path();
     aside.release();
-    return false;
+    return Exchange::kNewInPlaceOldAside;
   }
   aside.release();
-  return true;
+  return Exchange::kDone;
+}
+
+// True when `path` is still the folder `checked` described.
+bool same_folder(const std::string& path, const struct stat& checked) {
+  struct stat now;
+  return ::lstat(path.c_str(), &now) == 0 && S_ISDIR(now.st_mode) && now.st_dev == checked.st_dev &&
+         now.st_ino == checked.st_ino;
 }
 
 }  // namespace
@@ -311,10 +331,33 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
     built.release();
     return PlacementResult{Placement::kPlaced, ""};
   }
-  if (!exchange(built.path(), target, place, &error)) return unchanged(error);
-  // `built` now holds the old site.
+  // The folder checked at the start must be the one replaced: another program may have put a
+  // folder of its own there while the site was written.
+  if (!same_folder(target, info))
+    return unchanged("it was replaced while the new site was written");
+  std::string left;
+  switch (exchange(built.path(), target, place, &error, &left)) {
+    case Exchange::kNotDone:
+      return unchanged(error);
+    case Exchange::kNewInPlaceOldAside:
+      built.release();
+      return PlacementResult{Placement::kOldLeft, "the old one is left in " + left + ": " + error};
+    case Exchange::kDone:
+      break;
+  }
+  // `built` now holds what was at the target; it must be the folder checked, else it goes back.
+  if (!same_folder(built.path(), info)) {
+    if (::renameat2(AT_FDCWD, built.path().c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
+        0) {
+      return unchanged("it was replaced while the new site was written");
+    }
+    const std::string other = built.path();
+    built.release();
+    return PlacementResult{Placement::kOldLeft,
+                           "the folder found there at the end is left in " + other};
+  }
   if (!remove_site(built.path(), &error)) {
-    const std::string left = built.path();
+    left = built.path();
     built.release();
     return PlacementResult{Placement::kOldLeft, "the old one is left in " + left + ": " + error};
   }
