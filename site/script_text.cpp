@@ -27,7 +27,8 @@ void append_script_string(std::string& out, std::string_view text) {
   // Most names are plain ASCII, which needs no conversion.
   const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  const std::string converted = ascii ? std::string() : utf8_text(text);
+  std::string converted;
+  if (!ascii) append_utf8(converted, text);
   const std::string_view letters = ascii ? text : std::string_view(converted);
   out += '"';
   for (size_t i = 0; i < letters.size(); ++i) {
