@@ -1,5 +1,7 @@
 #include "site/interrupts.h"
 
+#include <pthread.h>
+
 #include <ctime>
 
 namespace site {
@@ -9,13 +11,14 @@ Interrupts::Interrupts() {
   sigaddset(&signals_, SIGINT);
   sigaddset(&signals_, SIGTERM);
   sigaddset(&signals_, SIGHUP);
-  sigprocmask(SIG_BLOCK, &signals_, &before_);
+  // The threads started later inherit the mask, so no signal reaches them.
+  pthread_sigmask(SIG_BLOCK, &signals_, &before_);
 }
 
 Interrupts::~Interrupts() {
   // Raised while still blocked, the signal is delivered as the old mask comes back.
   if (signal_ != 0) raise(signal_);
-  sigprocmask(SIG_SETMASK, &before_, nullptr);
+  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 bool Interrupts::arrived() {

@@ -161,8 +161,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file size limit then makes a write fail (EFBIG), which is reported, instead of ending the
-  // program half-way.
+  // A file size limit then makes a write fail (EFBIG), and a closed standard output a write of
+  // the final line (EPIPE): each is reported, instead of ending the program half-way.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   return run_program(argc, argv, run, "diamax-site", "the site");
 }
