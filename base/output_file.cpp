@@ -60,6 +60,9 @@ OutputFile::Opening OutputFile::open(const char* name) {
   // and terminals no path names); a regular file is then found again through its links.
   struct stat info;
   bool exists = stat(name, &info) == 0;
+  // A name that leads nowhere the system can follow (a loop of links, a folder that cannot be
+  // searched) is not a free name: the last link found must not be replaced.
+  if (!exists && errno != ENOENT) return Opening::kNotOpened;
   if (exists && !S_ISREG(info.st_mode)) {
     file_ = std::fopen(name, "w");
     return file_ != nullptr ? Opening::kOpened : Opening::kNotOpened;
