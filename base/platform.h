@@ -25,8 +25,9 @@ void fill_standard_descriptors();
 /// that runs out ends the program through fatal_error, naming `who` and `what`.
 int run_program(int argc, char** argv, int (*body)(int, char**), const char* who, const char* what);
 
-/// The signals that end a program once it has removed its temporary files.
-inline constexpr std::array<int, 3> kEndingSignals = {SIGHUP, SIGINT, SIGTERM};
+/// The signals that end a program once it has removed its temporary files (SIGPIPE: a closed
+/// pipe on standard output or standard error while an output file is written).
+inline constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
 /// Ignores SIGXFSZ, so that a write past the file size limit fails (EFBIG) and is reported like
 /// any failed write instead of ending the program.
