@@ -27,13 +27,4 @@ std::string week_page(const SiteModel& model, int week,
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> week_pages(
-    const SiteModel& model, const std::vector<std::string>& team_files) {
-  std::vector<std::pair<std::string, std::string>> pages;
-  for (int w = 1; w <= static_cast<int>(model.weeks.size()); ++w) {
-    pages.emplace_back(week_file(w), week_page(model, w, team_files));
-  }
-  return pages;
-}
-
 }  // namespace site

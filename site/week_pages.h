@@ -14,8 +14,4 @@ namespace site {
 /// team order. REQUIRES: a model that validate_model accepted, 1 <= week <= its weeks.
 std::string week_page(const SiteModel& model, int week, const std::vector<std::string>& team_files);
 
-/// Every week's page, as file names in the site folder and their contents.
-std::vector<std::pair<std::string, std::string>> week_pages(
-    const SiteModel& model, const std::vector<std::string>& team_files);
-
 }  // namespace site
