@@ -164,6 +164,19 @@ std::string letters(char c, std::size_t n) {
   return std::string(n, c);
 }
 
+PlayerKey test_key(const char* last, const char* first, bool batter, const char* team) {
+  PlayerKey key;
+  make_key(&key, team, last, first, batter ? 1 : 0);
+  return key;
+}
+
+PlayerStatNode* add_test_player(PlayerDb& db, const char* last, const char* first, bool batter,
+                                const char* team) {
+  PlayerKey key = test_key(last, first, batter, team);
+  EXPECT_EQ(pdb_addplayer(db, &key), 1);
+  return db.find(key);
+}
+
 void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi, int16_t sb) {
   b = BatStats{};
   b.at_bats = at_bats;

@@ -42,6 +42,13 @@ std::string usage_text(const std::string& name, const std::string& help);
 /// `n` copies of `c`: names and words of a given length.
 std::string letters(char c, std::size_t n);
 
+/// The key of a player as the readers make it, of `team` (none when empty).
+PlayerKey test_key(const char* last, const char* first, bool batter, const char* team = "");
+
+/// Adds the player to `db` (expecting him new) and returns his record.
+PlayerStatNode* add_test_player(PlayerDb& db, const char* last, const char* first, bool batter,
+                                const char* team = "");
+
 /// Fills a totals block with the counts the reports show; the other counts are 0.
 void set_bat(BatStats& b, int16_t at_bats, int16_t hits, int16_t hr, int16_t rbi, int16_t sb);
 void set_pitch(PitchStats& p, int16_t wins, int16_t saves, int16_t outs, int16_t er, int16_t bb,

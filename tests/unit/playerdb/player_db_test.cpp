@@ -13,18 +13,8 @@
 
 namespace {
 
-PlayerKey make(const char* last, const char* first, bool batter, const char* team = "") {
-  PlayerKey key;
-  make_key(&key, team, last, first, batter ? 1 : 0);
-  return key;
-}
-
-PlayerStatNode* add_player(PlayerDb& db, const char* last, const char* first, bool batter,
-                           const char* team = "") {
-  PlayerKey key = make(last, first, batter, team);
-  EXPECT_EQ(pdb_addplayer(db, &key), 1);
-  return db.find(key);
-}
+using testing_support::add_test_player;
+using testing_support::test_key;
 
 std::string describe(const PlayerStatNode& node) {
   return std::string(node.last_name) + "," + node.first_name + (node.is_batter ? ",B" : ",P");
@@ -33,7 +23,7 @@ std::string describe(const PlayerStatNode& node) {
 class PlayerDbTest : public testing_support::LeagueTest {
  protected:
   PlayerStatNode* add(const char* last, const char* first, bool batter, const char* team = "") {
-    return add_player(db(), last, first, batter, team);
+    return add_test_player(db(), last, first, batter, team);
   }
 
   std::vector<std::string> walk_order() {
@@ -47,13 +37,13 @@ class PlayerDbTest : public testing_support::LeagueTest {
 };
 
 TEST_F(PlayerDbTest, MakeKeyCutsEachPartToItsField) {
-  PlayerKey key = make("Abcdefghijklmnopqrst", "Jonathan", true, "ABCD");
+  PlayerKey key = test_key("Abcdefghijklmnopqrst", "Jonathan", true, "ABCD");
   EXPECT_STREQ(key.team_code, "ABC");
   EXPECT_STREQ(key.last, "Abcdefghijklmno");
   EXPECT_STREQ(key.first, "Jon");
   EXPECT_EQ(key.is_batter, 1);
 
-  PlayerKey pitcher = make("Roe", "T", false, "KC");
+  PlayerKey pitcher = test_key("Roe", "T", false, "KC");
   EXPECT_STREQ(pitcher.team_code, "KC");
   EXPECT_STREQ(pitcher.last, "Roe");
   EXPECT_STREQ(pitcher.first, "T");
@@ -74,7 +64,7 @@ TEST_F(PlayerDbTest, ConstructorStoresTheIntervalRange) {
 }
 
 TEST_F(PlayerDbTest, FreshNodeIsZeroedAndHoldsItsNamesInOneBlock) {
-  PlayerKey key = make("Doe", "J", true, "KC");
+  PlayerKey key = test_key("Doe", "J", true, "KC");
   PlayerStatNode* node = db().find_or_insert(key);
   ASSERT_NE(node, nullptr);
   EXPECT_STREQ(node->base_team, "KC");
@@ -105,7 +95,7 @@ TEST_F(PlayerDbTest, FreshNodeIsZeroedAndHoldsItsNamesInOneBlock) {
 TEST_F(PlayerDbTest, FindOrInsertGivesAnExistingPlayerItself) {
   PlayerStatNode* existing = add("Doe", "J", true);
   ASSERT_NE(existing, nullptr);
-  EXPECT_EQ(db().find_or_insert(make("DOE", "j", true, "NYY")), existing);
+  EXPECT_EQ(db().find_or_insert(test_key("DOE", "j", true, "NYY")), existing);
   EXPECT_EQ(db().size(), 1);
   EXPECT_STREQ(existing->base_team, "");
 }
@@ -113,7 +103,7 @@ TEST_F(PlayerDbTest, FindOrInsertGivesAnExistingPlayerItself) {
 TEST_F(PlayerDbTest, NamesDifferingOnlyInCaseAreOnePlayer) {
   PlayerStatNode* first = add("smith", "J", true, "KC");
   ASSERT_NE(first, nullptr);
-  PlayerKey other = make("SMITH", "j", true, "NYY");
+  PlayerKey other = test_key("SMITH", "j", true, "NYY");
   EXPECT_EQ(db().find(other), first);
   EXPECT_EQ(pdb_addplayer(db(), &other), 1);
   EXPECT_EQ(db().size(), 1);
@@ -134,8 +124,8 @@ TEST_F(PlayerDbTest, BatterAndPitcherOfOneNameAreTwoPlayers) {
     add(last.c_str(), "A", i % 2 == 0);
     add("Smith", ("A" + std::to_string(i % 10)).c_str(), i % 3 == 0);
   }
-  PlayerKey batter_key = make("Smith", "J", true);
-  PlayerKey pitcher_key = make("smith", "j", false);
+  PlayerKey batter_key = test_key("Smith", "J", true);
+  PlayerKey pitcher_key = test_key("smith", "j", false);
   EXPECT_EQ(db().find(batter_key), batter);
   EXPECT_EQ(db().find(pitcher_key), pitcher);
   EXPECT_EQ(batter->is_batter, 1);
@@ -158,11 +148,11 @@ TEST_F(PlayerDbTest, PlayersAreOrderedByNameWithoutCaseThenPitcherBeforeBatter) 
 TEST_F(PlayerDbTest, KeysMatchByNamesAndKindButNotByTeam) {
   PlayerStatNode* batter = add("Smith", "J", true, "KC");
   PlayerStatNode* pitcher = add("Smith", "J", false, "KC");
-  EXPECT_EQ(db().find(make("Smith", "J", true)), batter);
-  EXPECT_EQ(db().find(make("Smith", "J", false)), pitcher);
-  EXPECT_EQ(db().find(make("smith", "J", true, "TOR")), batter);
-  EXPECT_EQ(db().find(make("Smith", "I", true)), nullptr);
-  EXPECT_EQ(db().find(make("Smith", "Jo", false)), nullptr);
+  EXPECT_EQ(db().find(test_key("Smith", "J", true)), batter);
+  EXPECT_EQ(db().find(test_key("Smith", "J", false)), pitcher);
+  EXPECT_EQ(db().find(test_key("smith", "J", true, "TOR")), batter);
+  EXPECT_EQ(db().find(test_key("Smith", "I", true)), nullptr);
+  EXPECT_EQ(db().find(test_key("Smith", "Jo", false)), nullptr);
 }
 
 // A record is what a lookup by its own names finds, unless it has no first name and another
@@ -175,7 +165,7 @@ TEST_F(PlayerDbTest, FindOwnGivesWhatALookupByTheRecordsNamesGives) {
   ASSERT_NE(unnamed, named);
   EXPECT_EQ(db().find_own(*named), named);
   EXPECT_EQ(db().find_own(*alone), alone);
-  EXPECT_EQ(db().find_own(*unnamed), db().find(make("Jones", "", true)));
+  EXPECT_EQ(db().find_own(*unnamed), db().find(test_key("Jones", "", true)));
   EXPECT_NE(db().find_own(*unnamed), nullptr);
 }
 
@@ -183,17 +173,17 @@ TEST_F(PlayerDbTest, EmptyFirstNameMatchesAnyFirstNameOfTheSameKind) {
   PlayerStatNode* jones = add("Jones", "R", true);
   add("Adams", "A", true);
   add("Young", "Y", false);
-  PlayerKey any_first = make("jones", "", true);
+  PlayerKey any_first = test_key("jones", "", true);
   EXPECT_EQ(db().find(any_first), jones);
   // The kind still counts.
-  PlayerKey pitcher = make("Jones", "", false);
+  PlayerKey pitcher = test_key("Jones", "", false);
   EXPECT_EQ(db().find(pitcher), nullptr);
-  PlayerKey other_last = make("Jonas", "", true);
+  PlayerKey other_last = test_key("Jonas", "", true);
   EXPECT_EQ(db().find(other_last), nullptr);
 }
 
 TEST_F(PlayerDbTest, AddPlayerSetsAPitchersPositionsEvenWhenPresent) {
-  PlayerKey pitcher = make("Roe", "T", false);
+  PlayerKey pitcher = test_key("Roe", "T", false);
   ASSERT_EQ(pdb_addplayer(db(), &pitcher), 1);
   uint16_t bits = 0xFFFF;
   ASSERT_EQ(pdb_getpos(db(), &pitcher, &bits), 1);
@@ -209,7 +199,7 @@ TEST_F(PlayerDbTest, AddPlayerSetsAPitchersPositionsEvenWhenPresent) {
 }
 
 TEST_F(PlayerDbTest, AddPlayerLeavesABattersPositions) {
-  PlayerKey batter = make("Doe", "J", true);
+  PlayerKey batter = test_key("Doe", "J", true);
   ASSERT_EQ(pdb_addplayer(db(), &batter), 1);
   uint16_t bits = 0xFFFF;
   ASSERT_EQ(pdb_getpos(db(), &batter, &bits), 1);
@@ -222,7 +212,7 @@ TEST_F(PlayerDbTest, AddPlayerLeavesABattersPositions) {
 
 TEST_F(PlayerDbTest, OperationsOnAnAbsentPlayerFailQuietly) {
   add("Doe", "J", true);
-  PlayerKey absent = make("Doe", "J", false);
+  PlayerKey absent = test_key("Doe", "J", false);
   uint16_t bits = 0x1234;
   std::string err = messages_of([&] {
     EXPECT_EQ(pdb_getpos(db(), &absent, &bits), 0);
@@ -238,7 +228,7 @@ TEST_F(PlayerDbTest, OperationsOnAnAbsentPlayerFailQuietly) {
 
 TEST_F(PlayerDbTest, StatusIsSetAndReadInPlace) {
   PlayerStatNode* node = add("Doe", "J", true, "KC");
-  PlayerKey key = make("DOE", "J", true);
+  PlayerKey key = test_key("DOE", "J", true);
   ASSERT_EQ(pdb_setstatus(db(), &key, "WAIV", "4/01", kOnRoster, 3), 1);
   EXPECT_STREQ(node->player_status.status_word, "WAIV");
   EXPECT_STREQ(node->player_status.status_date, "4/01");
@@ -305,7 +295,7 @@ TEST_F(PlayerDbTest, WalkStopsAtTheFirstFalseAndSaysSo) {
   for (const Case& c : cases) {
     PlayerDb fresh(1, 30);
     for (int i = 0; i < c.players; ++i)
-      add_player(fresh, ("P" + std::to_string(i)).c_str(), "A", true);
+      add_test_player(fresh, ("P" + std::to_string(i)).c_str(), "A", true);
     std::vector<std::string> visits;
     bool result = fresh.walk([&](const PlayerStatNode& node) {
       visits.push_back(node.last_name);

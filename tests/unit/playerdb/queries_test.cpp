@@ -12,18 +12,8 @@
 
 namespace {
 
-PlayerKey make(const char* last, const char* first, bool batter, const char* team = "") {
-  PlayerKey key;
-  make_key(&key, team, last, first, batter ? 1 : 0);
-  return key;
-}
-
-PlayerStatNode* add_player(PlayerDb& db, const char* last, const char* first, bool batter,
-                           const char* team = "") {
-  PlayerKey key = make(last, first, batter, team);
-  EXPECT_EQ(pdb_addplayer(db, &key), 1);
-  return db.find(key);
-}
+using testing_support::add_test_player;
+using testing_support::test_key;
 
 // Fills the batting record of interval k (counted from 1) as a statistics line would.
 void set_bat(PlayerStatNode* node, int k, const char* team, BatRecord bat) {
@@ -58,7 +48,7 @@ class QueriesTest : public testing_support::LeagueTest {
   }
 
   PlayerStatNode* add(const char* last, const char* first, bool batter, const char* team = "") {
-    return add_player(db(), last, first, batter, team);
+    return add_test_player(db(), last, first, batter, team);
   }
   // The queries with this test's database and diagnostics.
   int16_t batstat(PlayerKey* key, int16_t from, int16_t to, BatStats* out) {
@@ -76,7 +66,7 @@ class QueriesTest : public testing_support::LeagueTest {
 };
 
 TEST_F(QueriesTest, BattingFromZeroIsTheRecordItself) {
-  PlayerKey key = make("Doe", "J", true);
+  PlayerKey key = test_key("Doe", "J", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 0, 3, &out), 1);
   // The singles are computed, 20 - 4 - 1 - 3, not stored; 8-bit fields widen without sign.
@@ -84,7 +74,7 @@ TEST_F(QueriesTest, BattingFromZeroIsTheRecordItself) {
 }
 
 TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
-  PlayerKey key = make("Doe", "J", true);
+  PlayerKey key = test_key("Doe", "J", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 2, 3, &out), 1);
   EXPECT_EQ(out, (BatStats{32, 11, 7, 2, 0, 2, 4, 0, 8, 198, 1}));
@@ -95,7 +85,7 @@ TEST_F(QueriesTest, BattingOverARangeIsTheDifference) {
 }
 
 TEST_F(QueriesTest, MissingLaterRecordGivesNegativeCounts) {
-  PlayerKey key = make("Doe", "J", true);
+  PlayerKey key = test_key("Doe", "J", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 3, 4, &out), 1);
   EXPECT_EQ(out.at_bats, -62);
@@ -104,7 +94,7 @@ TEST_F(QueriesTest, MissingLaterRecordGivesNegativeCounts) {
   EXPECT_EQ(out.stolen_bases, -200);
   EXPECT_EQ(out.singles, -12);
 
-  PlayerKey pitcher = make("Roe", "T", false);
+  PlayerKey pitcher = test_key("Roe", "T", false);
   PitchStats pitch{};
   ASSERT_EQ(pitchstat(&pitcher, 3, 5, &pitch), 1);
   EXPECT_EQ(pitch.outs, -60);
@@ -115,7 +105,7 @@ TEST_F(QueriesTest, CountsAreSixteenBitValues) {
   PlayerStatNode* big = add("Big", "B", true);
   set_bat(big, 1, "KC", {40000, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   set_bat(big, 2, "KC", {100, 65535, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  PlayerKey key = make("Big", "B", true);
+  PlayerKey key = test_key("Big", "B", true);
   BatStats out{};
   ASSERT_EQ(batstat(&key, 0, 1, &out), 1);
   EXPECT_EQ(static_cast<uint16_t>(out.at_bats), 40000);
@@ -125,7 +115,7 @@ TEST_F(QueriesTest, CountsAreSixteenBitValues) {
 }
 
 TEST_F(QueriesTest, PitchingOverARange) {
-  PlayerKey key = make("Roe", "T", false);
+  PlayerKey key = test_key("Roe", "T", false);
   PitchStats out{};
   ASSERT_EQ(pitchstat(&key, 0, 2, &out), 1);
   EXPECT_EQ(out.outs, 45);
@@ -148,7 +138,7 @@ TEST_F(QueriesTest, PitchingOverARange) {
 TEST_F(QueriesTest, QueriesSetTheKindOfTheKey) {
   PlayerStatNode* both = add("Doe", "J", false);
   set_pitch(both, 1, "KC", {9, 1, 0, 0, 0, 0, 0});
-  PlayerKey key = make("doe", "j", false);
+  PlayerKey key = test_key("doe", "j", false);
   BatStats bat{};
   ASSERT_EQ(batstat(&key, 0, 2, &bat), 1);
   EXPECT_EQ(key.is_batter, 1);
@@ -160,14 +150,14 @@ TEST_F(QueriesTest, QueriesSetTheKindOfTheKey) {
 }
 
 TEST_F(QueriesTest, NothingDeclaredYetGivesZeroQuietly) {
-  PlayerKey key = make("Doe", "J", true);
+  PlayerKey key = test_key("Doe", "J", true);
   BatStats bat;
   std::memset(&bat, 0x5A, sizeof bat);
   PitchStats pitch;
   std::memset(&pitch, 0x5A, sizeof pitch);
   std::string err = messages_of([&] {
     EXPECT_EQ(batstat(&key, 0, 0, &bat), 0);
-    PlayerKey pitcher = make("Roe", "T", false);
+    PlayerKey pitcher = test_key("Roe", "T", false);
     EXPECT_EQ(pitchstat(&pitcher, 0, 0, &pitch), 0);
   });
   EXPECT_EQ(err, "");
@@ -184,8 +174,8 @@ TEST_F(QueriesTest, RangeOutsideTheDatabaseIsReported) {
   };
   const Case cases[] = {{-1, 3, false}, {0, 31, false}, {-1, 0, false}, {0, 30, true}};
   for (const Case& c : cases) {
-    PlayerKey batter = make("Doe", "J", true);
-    PlayerKey pitcher = make("Roe", "T", false);
+    PlayerKey batter = test_key("Doe", "J", true);
+    PlayerKey pitcher = test_key("Roe", "T", false);
     BatStats bat{};
     PitchStats pitch{};
     int16_t bat_result = -1, pitch_result = -1;
@@ -203,8 +193,8 @@ TEST_F(QueriesTest, RangeOutsideTheDatabaseIsReported) {
 }
 
 TEST_F(QueriesTest, AbsentPlayerIsReportedWithItsKey) {
-  PlayerKey batter = make("Smith", "Al", false, "TOR");
-  PlayerKey pitcher = make("Doe", "J", true, "KC");
+  PlayerKey batter = test_key("Smith", "Al", false, "TOR");
+  PlayerKey pitcher = test_key("Doe", "J", true, "KC");
   BatStats bat{};
   PitchStats pitch{};
   std::string err = messages_of([&] {
@@ -216,7 +206,7 @@ TEST_F(QueriesTest, AbsentPlayerIsReportedWithItsKey) {
 }
 
 TEST_F(QueriesTest, NameGivesTheCreatingTeamOrTheIntervalsTeam) {
-  PlayerKey key = make("DOE", "j", true);
+  PlayerKey key = test_key("DOE", "j", true);
   PlayerKey out;
   std::memset(&out, 0x5A, sizeof out);
   out.is_batter = 7;
@@ -234,13 +224,13 @@ TEST_F(QueriesTest, NameGivesTheCreatingTeamOrTheIntervalsTeam) {
   EXPECT_STREQ(out.team_code, "");
 
   add("Moe", "K", true);  // made by a roster command: no team
-  PlayerKey moe = make("Moe", "K", true, "BOS");
+  PlayerKey moe = test_key("Moe", "K", true, "BOS");
   ASSERT_EQ(name(&moe, 0, &out), 1);
   EXPECT_STREQ(out.team_code, "");
 }
 
 TEST_F(QueriesTest, NameUsesTheKeyAsGiven) {
-  PlayerKey wrong_kind = make("Doe", "J", false);
+  PlayerKey wrong_kind = test_key("Doe", "J", false);
   PlayerKey out{};
   std::string err = messages_of([&] {
     EXPECT_EQ(name(&wrong_kind, 1, &out), 0);
@@ -265,7 +255,7 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
                         {"Doe", "J", -1, 3}, {"Roe", "T", 0, 31},   {"Smith", "Al", -1, 0}};
   for (const Case& c : cases) {
     for (bool batter : {true, false}) {
-      PlayerKey key = make(c.last, c.first, batter, "TOR");
+      PlayerKey key = test_key(c.last, c.first, batter, "TOR");
       PlayerKey kind = key;
       BatStats bat{}, found_bat{};
       PitchStats pitch{}, found_pitch{};
@@ -302,8 +292,8 @@ TEST_F(QueriesTest, FoundPlayerAnswersAsTheKeyedQueries) {
 
 // Without diagnostics the queries fail the same way and write nothing.
 TEST_F(QueriesTest, NullDiagnosticsFailSilently) {
-  PlayerKey batter = make("Doe", "J", true);
-  PlayerKey absent = make("Smith", "Al", true);
+  PlayerKey batter = test_key("Doe", "J", true);
+  PlayerKey absent = test_key("Smith", "Al", true);
   PlayerKey out{};
   BatStats bat{};
   PitchStats pitch{};
