@@ -540,15 +540,16 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
 }
 
 // Orders player indexes the way the provider lists players: by last name, then first name.
+// Each key is made once, not at every comparison.
 void sort_by_name(const std::vector<Player>& players, std::vector<int>& ids) {
-  auto name = [&](int i) {
+  std::vector<std::pair<std::string, int>> keyed;
+  keyed.reserve(ids.size());
+  for (int i : ids) {
     const Player& p = players[static_cast<std::size_t>(i)];
-    return upper(p.last) + "/" + upper(p.first);
-  };
-  std::sort(ids.begin(), ids.end(), [&](int a, int b) {
-    std::string ka = name(a), kb = name(b);
-    return ka != kb ? ka < kb : a < b;
-  });
+    keyed.emplace_back(upper(p.last) + "/" + upper(p.first), i);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t k = 0; k < ids.size(); ++k) ids[k] = keyed[k].second;
 }
 
 std::vector<int> team_members(const Season& season, int team, int week, bool batters) {

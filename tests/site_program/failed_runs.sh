@@ -15,8 +15,12 @@ say() { echo "--- $*"; fail=1; }
 export HOME=$work/home
 mkdir -p "$HOME"
 
-# A large season, and the site of its first weeks as the old site.
-"$generator" "$work/big" 15 20000 30 7 1 >/dev/null || exit 1
+# A large season, and the site of its first weeks as the old site. A run lasts a few tenths of a
+# second, so that signals at random moments fall in every stage of it; a build with
+# AddressSanitizer runs twenty times slower and gets a season an eighth of the size.
+players=20000
+grep -q __asan_init "$site" && players=2500
+"$generator" "$work/big" 15 "$players" 30 7 1 >/dev/null || exit 1
 cd "$work/big" || exit 1
 mkdir neighbour && printf 'keep me\n' >neighbour/file.txt
 awk '/^= /{n++} n<4' league.dat >early.dat
@@ -26,13 +30,20 @@ awk '/^= /{n++} n<4' league.dat >early.dat
 contents() { (cd "$1" && find . -printf '%p %y\n' | sort && find . -type f -exec sha256sum {} + | sort); }
 old_site=$(contents site)
 new_site=$(contents ../new)
-# Everything beside the site: the data files, early.dat and the neighbour's folder.
+# Everything beside the site: the data files, early.dat and the neighbour's folder. Each check
+# compares the files' sizes, times and inodes, which any write changes; the contents are compared
+# once, at the end of the large season's cases.
 others() {
   local skip=(\( -path ./site -o -name '.site.*' \) -prune -o)
-  (cd "$work/big" && find . "${skip[@]}" -printf '%p %y\n' | sort &&
-    find . "${skip[@]}" -type f -exec sha256sum {} + | sort)
+  (cd "$work/big" &&
+    find . "${skip[@]}" -type f -printf '%p f %s %T@ %i\n' -o -printf '%p %y\n' | sort)
+}
+hashes() {
+  local skip=(\( -path ./site -o -name '.site.*' \) -prune -o)
+  (cd "$work/big" && find . "${skip[@]}" -type f -exec sha256sum {} + | sort)
 }
 data=$(others)
+data_hashes=$(hashes)
 check() {
   local now
   now=$(contents site)
@@ -155,6 +166,8 @@ if unshare -m true 2>/dev/null; then
 else
   echo "skipped: no mount namespace here for a full disk"
 fi
+
+[ "$data_hashes" = "$(hashes)" ] || say "the contents of other files changed"
 
 # Two first runs into one new folder, and two runs into one old site, both end well.
 cd "$work" && "$generator" small 3 150 4 21 1 >/dev/null && cd small || exit 1
