@@ -137,16 +137,6 @@ int16_t pdb_found_pitchstat(const PlayerDb& db, const PlayerStatNode* node, cons
   return stat_query(db, key, from, to, out, diag, [node] { return node; });
 }
 
-BatStats pdb_record_batstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
-                            int16_t to) {
-  return record_stats<BatStats>(db, node, from, to);
-}
-
-PitchStats pdb_record_pitchstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
-                                int16_t to) {
-  return record_stats<PitchStats>(db, node, from, to);
-}
-
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
                  const Diagnostics* diag) {
   // An interval out of range spares the lookup.

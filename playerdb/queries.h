@@ -19,12 +19,6 @@ int16_t pdb_found_batstat(const PlayerDb& db, const PlayerStatNode* node, const 
                           int16_t from, int16_t to, BatStats* out, const Diagnostics* diag);
 int16_t pdb_found_pitchstat(const PlayerDb& db, const PlayerStatNode* node, const PlayerKey* key,
                             int16_t from, int16_t to, PitchStats* out, const Diagnostics* diag);
-/// The statistics of intervals from+1 .. to of the record itself, as the queries above give them.
-/// REQUIRES: first_interval - 1 <= from, first_interval <= to <= last_interval.
-BatStats pdb_record_batstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
-                            int16_t to);
-PitchStats pdb_record_pitchstat(const PlayerDb& db, const PlayerStatNode& node, int16_t from,
-                                int16_t to);
 
 /// Names and the team code of the interval (the creating team for interval 0). 1 / 0.
 int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, PlayerKey* out,
