@@ -105,4 +105,8 @@ std::string url_of(std::string_view file_name) {
   return url;
 }
 
+std::string team_page_url(std::string_view base) {
+  return "teams/" + url_of(base) + ".html";
+}
+
 }  // namespace site

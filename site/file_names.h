@@ -25,4 +25,7 @@ bool could_be_team_file_name(std::string_view base);
 /// A file name as a relative URL: its '%' signs written as %25, so the browser finds the file.
 std::string url_of(std::string_view file_name);
 
+/// The link to a team page (`base` as team_file_names gives it) from a page at the site's top.
+std::string team_page_url(std::string_view base);
+
 }  // namespace site

@@ -55,7 +55,7 @@ void append_places_by_week(std::string& out, const SiteModel& model,
 
 std::string index_page(const SiteModel& model, const std::vector<std::string>& team_files) {
   std::vector<std::string> urls;
-  for (const std::string& name : team_files) urls.push_back("teams/" + url_of(name) + ".html");
+  for (const std::string& name : team_files) urls.push_back(team_page_url(name));
   std::string out;
   const PageFrame frame{"Standings", "", "race.js"};
   begin_page(out, model, frame);

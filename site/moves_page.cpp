@@ -145,8 +145,8 @@ std::string moves_page(const SiteModel& model, const std::vector<std::string>& t
     out += kind_class(move.kind);
     out += "\" data-team=\"";
     append_escaped(out, team.code);
-    out += "\"><td class=\"text\"><a href=\"teams/" + url_of(team_files[move.team]) +
-           ".html\" title=\"";
+    out +=
+        "\"><td class=\"text\"><a href=\"" + team_page_url(team_files[move.team]) + "\" title=\"";
     append_escaped(out, team.name);
     out += "\">";
     append_escaped(out, team.code);

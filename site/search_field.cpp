@@ -59,7 +59,7 @@ std::string players_script(const SiteModel& model, const std::vector<std::string
     out += ',';
     append_script_string(out, model.teams[t].code);
     out += ',';
-    append_script_string(out, "teams/" + url_of(team_files[t]) + ".html");
+    append_script_string(out, team_page_url(team_files[t]));
     out += ']';
   }
   out += "],\n\"free\":" + std::to_string(model.free_agents.size()) + ",\n\"clubs\":";
