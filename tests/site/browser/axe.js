@@ -23,24 +23,32 @@ async function clean(browser, url, where, width = 1280, height = 900, before = n
   await page.close();
 }
 
+// Pages are looked at a few at a time, each in a tab of its own.
+const kTabs = 3;
+
 run('axe', async (browser) => {
+  const pages = [];
   for (const site of makeSites(process.argv.slice(2))) {
-    const at = (page) => `${site.name}, ${page}`;
-    await clean(browser, site.url('index.html'), at('index.html'));
-    await clean(browser, site.url('index.html'), at('index.html on a phone'), 390, 844);
-    await clean(browser, site.url('index.html'), at('index.html, a line forward'), 1280, 900,
-                (page) => page.click('button.pick'));
+    const add = (page, where, ...rest) =>
+      pages.push([site.url(page), `${site.name}, ${where}`, ...rest]);
+    add('index.html', 'index.html');
+    add('index.html', 'index.html on a phone', 390, 844);
+    add('index.html', 'index.html, a line forward', 1280, 900, (page) => page.click('button.pick'));
     for (let week = 1; week <= site.json.weeks.length; ++week) {
-      await clean(browser, site.url(`week-${week}.html`), at(`week-${week}.html`));
+      add(`week-${week}.html`, `week-${week}.html`);
     }
-    await clean(browser, site.url(`week-1.html`), at('week-1.html on a phone'), 390, 844);
-    for (const file of site.teamPages) await clean(browser, site.url(file), at(file));
-    await clean(browser, site.url(site.teamPages[0]), at(`${site.teamPages[0]} on a phone`), 390,
-                844);
-    await clean(browser, site.url('moves.html'), at('moves.html'));
+    add('week-1.html', 'week-1.html on a phone', 390, 844);
+    for (const file of site.teamPages) add(file, file);
+    add(site.teamPages[0], `${site.teamPages[0]} on a phone`, 390, 844);
+    add('moves.html', 'moves.html');
     const team = site.json.teams[0].team;
-    await clean(browser, site.url('moves.html') + '#team=' + encodeURIComponent(team),
-                at(`moves.html#team=${team} on a phone`), 390, 844);
-    await clean(browser, site.url('free-agents.html'), at('free-agents.html'));
+    add('moves.html#team=' + encodeURIComponent(team), `moves.html#team=${team} on a phone`, 390,
+        844);
+    add('free-agents.html', 'free-agents.html');
   }
+  let next = 0;
+  const tab = async () => {
+    while (next < pages.length) await clean(browser, ...pages[next++]);
+  };
+  await Promise.all(Array.from({length: kTabs}, tab));
 });
