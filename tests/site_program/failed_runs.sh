@@ -190,22 +190,25 @@ for round in $(seq 1 20); do
 done
 # A run that finds the folder taken waits and says so; a signal while it waits ends it unchanged.
 if command -v flock >/dev/null; then
+  # Holds the folder's lock for $1 seconds, and returns once it is held.
+  hold() {
+    flock new sleep "$1" &
+    holder=$!
+    while flock -n new true; do sleep 0.02; done
+  }
   before=$(contents new/site)
-  flock new sleep 1 &
-  holder=$!
-  sleep 0.2
+  hold 1
   "$site" -o new/site league.dat >/dev/null 2>"$logs/err"
   status=$?
   [ "$status" = 0 ] || say "waiting: exit status $status"
   grep -qx 'diamax-site: waiting for another run writing a site beside new/site' "$logs/err" ||
     say "waiting: no notice"
   wait "$holder"
-  flock new sleep 2 &
-  holder=$!
-  sleep 0.2
+  hold 3
+  rm "$logs/err"
   start -o new/site league.dat
   pid=$!
-  sleep 0.3
+  until grep -qs waiting "$logs/err" || ! kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
   kill -s INT "$pid"
   wait "$pid"
   status=$?
