@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# SIGHUP, SIGINT and SIGTERM at random moments of runs on a large season: each run ends by the
-# signal (or completes first), leaves no temporary file behind, and each output holds either the
-# old file or the complete new one.
+# SIGHUP, SIGINT, SIGPIPE and SIGTERM at random moments of runs on a large season: each run ends
+# by the signal (or completes first), leaves no temporary file behind, and each output holds
+# either the old file or the complete new one.
 #   ending_signals.sh path/to/diamax path/to/season_generator
 set -u
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -31,13 +31,13 @@ seed=${ENDING_SIGNALS_SEED:-$$}
 RANDOM=$seed
 # A background run of a script starts with SIGINT ignored, and a program keeps an ignored signal
 # ignored; env gives it back its default action where env can.
-if env --default-signal=INT true 2>/dev/null; then
-  launch=(env --default-signal=INT)
-  signals=(HUP INT TERM)
+if env --default-signal=INT,PIPE true 2>/dev/null; then
+  launch=(env --default-signal=INT,PIPE)
+  signals=(HUP INT PIPE TERM)
 else
-  echo "--- env cannot reset SIGINT here: SIGHUP and SIGTERM only"
+  echo "--- env cannot reset SIGINT here: SIGHUP, SIGPIPE and SIGTERM only"
   launch=()
-  signals=(HUP TERM TERM)
+  signals=(HUP PIPE TERM)
 fi
 
 # one_of FILE A B LABEL: FILE holds exactly the bytes of A or of B.
@@ -67,8 +67,8 @@ start_run() {
 }
 
 # Any moment of the run, from its start to a little after its usual end.
-for i in $(seq 1 30); do
-  signal=${signals[i % 3]}
+for i in $(seq 1 32); do
+  signal=${signals[i % ${#signals[@]}]}
   delay_ms=$((RANDOM % (run_ms + run_ms / 5)))
   start_run
   sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
@@ -79,7 +79,7 @@ done
 # The moment a hidden file (the temporary one) shows: the signal arrives while an output is being written.
 caught=0
 for i in $(seq 1 12); do
-  signal=${signals[i % 3]}
+  signal=${signals[i % ${#signals[@]}]}
   start_run
   while kill -0 "$pid" 2>/dev/null && ! compgen -G '.[!.]*' >/dev/null; do :; done
   kill -s "$signal" "$pid" 2>/dev/null
