@@ -118,21 +118,9 @@ TEST_F(QueriesTest, PitchingOverARange) {
   PlayerKey key = test_key("Roe", "T", false);
   PitchStats out{};
   ASSERT_EQ(pitchstat(&key, 0, 2, &out), 1);
-  EXPECT_EQ(out.outs, 45);
-  EXPECT_EQ(out.earned_runs, 9);
-  EXPECT_EQ(out.walks, 7);
-  EXPECT_EQ(out.hits, 14);
-  EXPECT_EQ(out.wins, 2);
-  EXPECT_EQ(out.losses, 1);
-  EXPECT_EQ(out.saves, 3);
+  EXPECT_EQ(out, (PitchStats{45, 9, 7, 14, 2, 1, 3}));
   ASSERT_EQ(pitchstat(&key, 1, 3, &out), 1);
-  EXPECT_EQ(out.outs, 42);
-  EXPECT_EQ(out.earned_runs, 8);
-  EXPECT_EQ(out.walks, 5);
-  EXPECT_EQ(out.hits, 15);
-  EXPECT_EQ(out.wins, 249);
-  EXPECT_EQ(out.losses, 1);
-  EXPECT_EQ(out.saves, 4);
+  EXPECT_EQ(out, (PitchStats{42, 8, 5, 15, 249, 1, 4}));
 }
 
 TEST_F(QueriesTest, QueriesSetTheKindOfTheKey) {

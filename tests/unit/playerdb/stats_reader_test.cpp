@@ -194,26 +194,9 @@ TEST_F(StatsReaderTest, FindsColumnsByNameInAnyOrder) {
                     "BATTERS G cs sb RBI bb HR 3B 2b H AB H AB", "Doe J 99 1 2 3 4 5 6 7 8 9 77 88",
                     "", "PITCHERS sv L w h bb ER inn GS inn", "Roe T 1 2 3 4 5 6 7.1 8 9"}));
   EXPECT_EQ(err_, "");
-  const BatRecord& d = bat("Doe", "J");
-  EXPECT_EQ(d.caught_stealing, 1);
-  EXPECT_EQ(d.stolen_bases, 2);
-  EXPECT_EQ(d.rbi, 3);
-  EXPECT_EQ(d.walks, 4);
-  EXPECT_EQ(d.home_runs, 5);
-  EXPECT_EQ(d.triples, 6);
-  EXPECT_EQ(d.doubles, 7);
-  EXPECT_EQ(d.hits, 8);  // the first "H" counts
-  EXPECT_EQ(d.at_bats, 9);
-  EXPECT_EQ(d.singles, 0);
-  EXPECT_EQ(d.hit_by_pitch, 0);
-  const PitchRecord& r = pitch("Roe", "T");
-  EXPECT_EQ(r.saves, 1);
-  EXPECT_EQ(r.losses, 2);
-  EXPECT_EQ(r.wins, 3);
-  EXPECT_EQ(r.hits, 4);
-  EXPECT_EQ(r.walks, 5);
-  EXPECT_EQ(r.earned_runs, 6);
-  EXPECT_EQ(r.outs, 22);
+  // The first "H", "AB" and "inn" count; 1B and HBP have no column and stay 0.
+  EXPECT_EQ(bat("Doe", "J"), (BatRecord{9, 8, 0, 7, 6, 5, 4, 0, 3, 2, 1}));
+  EXPECT_EQ(pitch("Roe", "T"), (PitchRecord{22, 6, 5, 4, 3, 2, 1}));
 }
 
 TEST_F(StatsReaderTest, MissingHeaderColumnReadsAsZeroWithOneMessage) {
@@ -360,22 +343,10 @@ TEST_F(StatsReaderTest, EightBitFieldsKeepTheLowBits) {
   EXPECT_TRUE(read({"From the Elias", "Minnesota Twins", kBatHeader,
                     "Doe J 70000 600 256 257 300 255 511 1 0", "", kPitchHeader,
                     "Roe T 1000 300 400 500 260 300 513"}));
-  const BatRecord& d = bat("Doe", "J");
-  EXPECT_EQ(d.at_bats, 70000 % 65536);
-  EXPECT_EQ(d.hits, 600);
-  EXPECT_EQ(d.doubles, 0);
-  EXPECT_EQ(d.triples, 1);
-  EXPECT_EQ(d.home_runs, 44);
-  EXPECT_EQ(d.walks, 255);
-  EXPECT_EQ(d.rbi, 255);
-  const PitchRecord& r = pitch("Roe", "T");
-  EXPECT_EQ(r.outs, 3000);
-  EXPECT_EQ(r.earned_runs, 300);
-  EXPECT_EQ(r.walks, 400);
-  EXPECT_EQ(r.hits, 500);
-  EXPECT_EQ(r.wins, 4);
-  EXPECT_EQ(r.losses, 44);
-  EXPECT_EQ(r.saves, 1);
+  // AB, H, 1B and the pitchers' outs, ER, BB and H hold 16 bits; the other counts 8.
+  EXPECT_EQ(bat("Doe", "J"), (BatRecord{70000 % 65536, 600, 0, 256 % 256, 257 % 256, 300 % 256, 255,
+                                        0, 511 % 256, 1, 0}));
+  EXPECT_EQ(pitch("Roe", "T"), (PitchRecord{3000, 300, 400, 500, 260 % 256, 300 % 256, 513 % 256}));
 }
 
 TEST_F(StatsReaderTest, LaterLineOfAPlayerReplacesTheRecord) {

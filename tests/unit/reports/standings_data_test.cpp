@@ -191,23 +191,9 @@ TEST_F(TotalsTest, BattingSumsEveryCounterOfEveryBatterEntry) {
   add_entry(team, "PPP", "P", kP, kActive, 1, 1);
   add_entry(team, "BBB", "B", kSmallP, kActive, 1, 1);
   Standings week3 = standings(3);
-  const BatStats& y = week3.totals[0].bat_year;
-  EXPECT_EQ(y.at_bats, 25);
-  EXPECT_EQ(y.hits, 8);
-  EXPECT_EQ(y.singles, 3);  // (6 - 2 - 1 - 1) + (2 - 0 - 0 - 1)
-  EXPECT_EQ(y.doubles, 2);
-  EXPECT_EQ(y.triples, 1);
-  EXPECT_EQ(y.home_runs, 2);
-  EXPECT_EQ(y.walks, 4);
-  EXPECT_EQ(y.hit_by_pitch, 0);
-  EXPECT_EQ(y.rbi, 8);
-  EXPECT_EQ(y.stolen_bases, 3);
-  EXPECT_EQ(y.caught_stealing, 3);
-  const BatStats& o = week3.totals[0].bat_others;
-  for (int16_t v : {o.at_bats, o.hits, o.singles, o.doubles, o.triples, o.home_runs, o.walks,
-                    o.hit_by_pitch, o.rbi, o.stolen_bases, o.caught_stealing}) {
-    EXPECT_EQ(v, 0);
-  }
+  // Singles: (6 - 2 - 1 - 1) + (2 - 0 - 0 - 1).
+  EXPECT_EQ(week3.totals[0].bat_year, (BatStats{25, 8, 3, 2, 1, 2, 4, 0, 8, 3, 3}));
+  EXPECT_EQ(week3.totals[0].bat_others, BatStats{});
 }
 
 TEST_F(TotalsTest, PitchingTakesOnlyEntriesInSlotsNamedWithCapitalP) {
@@ -228,17 +214,9 @@ TEST_F(TotalsTest, PitchingTakesOnlyEntriesInSlotsNamedWithCapitalP) {
   // year-to-date query alone complains.
   Standings week3;
   std::string errors = messages_of([&] { week3 = standings(3); });
-  const PitchStats& y = week3.totals[0].pitch_year;
-  EXPECT_EQ(y.outs, 31);  // ACE 30 + OLD 1
-  EXPECT_EQ(y.earned_runs, 5);
-  EXPECT_EQ(y.walks, 4);
-  EXPECT_EQ(y.hits, 9);
-  EXPECT_EQ(y.wins, 2);
-  EXPECT_EQ(y.losses, 1);
-  EXPECT_EQ(y.saves, 3);
-  const PitchStats& o = week3.totals[0].pitch_others;
-  EXPECT_EQ(o.outs, 1);
-  for (int16_t v : {o.earned_runs, o.walks, o.hits, o.wins, o.losses, o.saves}) EXPECT_EQ(v, 0);
+  // Outs: ACE 30 + OLD 1.
+  EXPECT_EQ(week3.totals[0].pitch_year, (PitchStats{31, 5, 4, 9, 2, 1, 3}));
+  EXPECT_EQ(week3.totals[0].pitch_others, (PitchStats{1, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(errors, error_text("No such batter: ", " LOW, L ()"));
 }
 
