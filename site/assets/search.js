@@ -120,7 +120,11 @@
       for (var w = 0; w < others.length && all; ++w) all = name.indexOf(others[w]) >= 0;
       if (!all) continue;
       ++count;
-      var leading = at === 0 || /[\s,.'-]/.test(name.charAt(at - 1));
+      // The first word may stand inside one word of the name and at the start of a later one.
+      var leading = false;
+      for (; at >= 0 && !leading; at = name.indexOf(wanted, at + 1)) {
+        leading = at === 0 || /[\s,.'-]/.test(name.charAt(at - 1));
+      }
       keep(leading ? first : rest, i);
     }
     var picked = first.concat(rest).slice(0, kShown);

@@ -54,6 +54,27 @@ async function results(page) {
   }));
 }
 
+// A query of two to four letters and a name that holds it first inside a word and later at the
+// start of a word, with as few players matching it as can be found.
+function insideThenLeading(players) {
+  let best = null;
+  players.name.forEach((name) => {
+    const lower = name.toLowerCase();
+    for (let at = 1; at < lower.length; ++at) {
+      if (!/[\s,.'-]/.test(lower[at - 1]) || /[\s,.'-]/.test(lower[at])) continue;
+      for (let length = 2; length <= 4; ++length) {
+        const query = lower.slice(at, at + length);
+        if (query.length < length || /[^a-z]/.test(query)) break;
+        const first = lower.indexOf(query);
+        if (first === 0 || first >= at || /[\s,.'-]/.test(lower[first - 1])) continue;
+        const count = matching(players, query).length;
+        if (best === null || count < best.count) best = {query, name, count};
+      }
+    }
+  });
+  return best;
+}
+
 // Types `query` into the field a key at a time, as a reader does.
 async function type(page, query) {
   await page.click('#player-search-q', {clickCount: 3});
@@ -158,6 +179,15 @@ run('search_check', async (browser) => {
       await type(page, reversed);
       got = await checkResults(page, players, reversed, `"${reversed}"`);
       check(got.items.some((item) => item.name === free_name), `"${reversed}" finds ${free_name}`);
+    }
+    // A query that stands first inside a word of a name and then at the start of a later word:
+    // that name is among those led by the query.
+    const inside = insideThenLeading(players);
+    if (check(inside, 'some name holds a query inside a word and then at a word\'s start')) {
+      await type(page, inside.query);
+      got = await checkResults(page, players, inside.query, `"${inside.query}"`);
+      check(got.items.some((item) => item.name === inside.name),
+            `"${inside.query}" lists ${inside.name} among the names it leads`);
     }
     await type(page, 'qqqzzz');
     got = await results(page);
