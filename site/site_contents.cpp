@@ -215,6 +215,8 @@ bool remove_site(const std::string& folder, std::string* error) {
   std::vector<std::string> names;
   if (!dir.valid() || !entries_of(dir.get(), &names)) return failed("it");
   bool marked = false;
+  // A file of another's in the team folder keeps that folder; the rest still goes.
+  bool foreign = false;
   for (const std::string& name : names) {
     if (name == kTeamFolder) {
       Descriptor teams(open_folder(dir.get(), name.c_str()));
@@ -226,7 +228,10 @@ bool remove_site(const std::string& folder, std::string* error) {
           return failed(name + "/" + page);
         }
       }
-      if (::unlinkat(dir.get(), name.c_str(), AT_REMOVEDIR) != 0) return failed(name);
+      if (::unlinkat(dir.get(), name.c_str(), AT_REMOVEDIR) != 0) {
+        if (errno != ENOTEMPTY && errno != EEXIST) return failed(name);
+        foreign = true;
+      }
     } else if (name == kMarkerName) {
       marked = true;
     } else if (is_site_file(name) && is_regular(dir.get(), name) &&
@@ -239,8 +244,8 @@ bool remove_site(const std::string& folder, std::string* error) {
       ::unlinkat(dir.get(), std::string(kMarkerName).c_str(), 0) != 0) {
     return failed(std::string(kMarkerName));
   }
-  if (::rmdir(folder.c_str()) != 0) {
-    if (errno == ENOTEMPTY || errno == EEXIST) {
+  if (foreign || ::rmdir(folder.c_str()) != 0) {
+    if (foreign || errno == ENOTEMPTY || errno == EEXIST) {
       *error = "it holds files diamax-site does not write";
       return false;
     }

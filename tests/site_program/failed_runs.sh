@@ -107,25 +107,30 @@ rm -r .site.Abc123
 check "after SIGKILL"
 [ "$(contents site)" = "$old_site" ] || say "after SIGKILL: not the old site"
 
-# A file put into the old site while the new one is written stays, and the status says so.
-"$site" -o site early.dat >/dev/null 2>&1
-start -o site league.dat
-pid=$!
-until [ -n "$(find . -maxdepth 1 -name '.site.*')" ] || ! kill -0 "$pid" 2>/dev/null; do :; done
-kill -s STOP "$pid" 2>/dev/null
-printf 'added meanwhile\n' >site/added.txt
-kill -s CONT "$pid" 2>/dev/null
-wait "$pid"
-status=$?
-[ "$status" = 3 ] || say "a file added meanwhile: exit status $status"
-left=$(find . -maxdepth 1 -name '.site.*')
-grep -qx "diamax-site: site is the new site, but the old one is left in $PWD/${left#./}: it holds files diamax-site does not write" \
-  "$logs/err" || say "a file added meanwhile: $(tail -n 1 "$logs/err")"
-[ "$(cat "$left/added.txt" 2>/dev/null)" = "added meanwhile" ] || say "the file added meanwhile is lost"
-[ "$(ls -A "$left")" = added.txt ] || say "left of the old site: $(ls -A "$left")"
-rm -r "$left"
-check "a file added meanwhile"
-[ "$(contents site)" = "$new_site" ] || say "a file added meanwhile: not the new site"
+# A file put into the old site (or its team folder) while the new one is written stays, with the
+# folders that hold it and nothing else, and the status says so.
+for added in added.txt teams/added.txt; do
+  "$site" -o site early.dat >/dev/null 2>&1
+  start -o site league.dat
+  pid=$!
+  until [ -n "$(find . -maxdepth 1 -name '.site.*')" ] || ! kill -0 "$pid" 2>/dev/null; do :; done
+  kill -s STOP "$pid" 2>/dev/null
+  printf 'added meanwhile\n' >"site/$added"
+  kill -s CONT "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  [ "$status" = 3 ] || say "$added added meanwhile: exit status $status"
+  left=$(find . -maxdepth 1 -name '.site.*')
+  grep -qx "diamax-site: site is the new site, but the old one is left in $PWD/${left#./}: it holds files diamax-site does not write" \
+    "$logs/err" || say "$added added meanwhile: $(tail -n 1 "$logs/err")"
+  [ "$(cat "$left/$added" 2>/dev/null)" = "added meanwhile" ] || say "$added added meanwhile is lost"
+  want=$([ "$added" = added.txt ] && echo added.txt || printf 'teams\nteams/added.txt')
+  [ "$(cd "$left" && find . -mindepth 1 -printf '%P\n' | sort)" = "$want" ] ||
+    say "left of the old site: $(cd "$left" && find . -mindepth 1 -printf '%P ')"
+  rm -r "$left"
+  check "$added added meanwhile"
+  [ "$(contents site)" = "$new_site" ] || say "$added added meanwhile: not the new site"
+done
 "$site" -o site early.dat >/dev/null 2>&1
 
 # A file size limit makes a write fail: reported, status 1, the old site whole.
