@@ -247,12 +247,13 @@ bool put_new(const std::string& built, const std::string& target, std::string* e
 }
 
 // How an exchange of the finished folder with the old site ended.
-enum class Exchange { kDone, kNotDone, kNewInPlaceOldAside };
+enum class Exchange { kDone, kNotDone, kNewInPlaceOldAside, kNeitherInPlace };
 
 // Exchanges the finished folder `built` with the old site at `target`, so that `built` names the
 // old site afterwards. Where a file system cannot exchange, the old site steps aside into a
 // folder like `built` first and comes back when the new one cannot move in; when the old site
-// can come neither back nor to `built`, *left names where it is.
+// can come neither back nor to `built`, *left names where it is. When neither site can be put
+// in place, both stay where they are and *error names them.
 Exchange exchange(const std::string& built, const std::string& target, const Place& place,
                   std::string* error, std::string* left) {
   if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
@@ -271,9 +272,10 @@ Exchange exchange(const std::string& built, const std::string& target, const Pla
   if (::rename(built.c_str(), target.c_str()) != 0) {
     *error = std::strerror(errno);
     if (::rename(aside.path().c_str(), target.c_str()) != 0) {
-      // The old site cannot come back: it stays where it is, and the message says so.
-      *error += "; the old site is left in " + aside.path();
+      // The old site cannot come back: both stay where they are, and the message says so.
+      *error += "; the old site is left in " + aside.path() + " and the new one in " + built;
       aside.release();
+      return Exchange::kNeitherInPlace;
     }
     return Exchange::kNotDone;
   }
@@ -338,6 +340,9 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
   std::string left;
   switch (exchange(built.path(), target, place, &error, &left)) {
     case Exchange::kNotDone:
+      return unchanged(error);
+    case Exchange::kNeitherInPlace:
+      built.release();
       return unchanged(error);
     case Exchange::kNewInPlaceOldAside:
       built.release();
