@@ -73,14 +73,31 @@ for round in $(seq 1 12); do
   "$site" -o site early.dat >/dev/null 2>&1
 done
 
+# Starts a run over the old site and stops it (SIGSTOP) while its temporary folder is there and
+# the old site still in place. On a busy machine a run may get past that point before it is
+# stopped: it is let go and tried again.
+stop_while_writing() {
+  local attempt old_folder
+  for attempt in 1 2 3 4 5 6 7 8; do
+    old_folder=$(stat -c %i site)
+    start -o site league.dat
+    pid=$!
+    until [ -n "$(find . -maxdepth 1 -name '.site.*')" ] || ! kill -0 "$pid" 2>/dev/null; do :; done
+    kill -s STOP "$pid" 2>/dev/null
+    [ -n "$(find . -maxdepth 1 -name '.site.*')" ] && [ "$(stat -c %i site)" = "$old_folder" ] &&
+      return 0
+    kill -s CONT "$pid" 2>/dev/null
+    { wait "$pid"; } 2>/dev/null
+    "$site" -o site early.dat >/dev/null 2>&1
+  done
+  say "no run could be stopped while it wrote the site"
+  return 1
+}
+
 # A signal while the temporary folder is there: the run is stopped at that moment, the signal
 # sent, and the run let go on. The old site stays as it was.
 for sig in INT TERM HUP; do
-  start -o site league.dat
-  pid=$!
-  until [ -n "$(find . -maxdepth 1 -name '.site.*')" ] || ! kill -0 "$pid" 2>/dev/null; do :; done
-  kill -s STOP "$pid" 2>/dev/null
-  [ -n "$(find . -maxdepth 1 -name '.site.*')" ] || say "SIG$sig: the run ended too early"
+  stop_while_writing
   kill -s "$sig" "$pid" 2>/dev/null
   kill -s CONT "$pid" 2>/dev/null
   { wait "$pid"; } 2>/dev/null
@@ -111,10 +128,7 @@ check "after SIGKILL"
 # folders that hold it and nothing else, and the status says so.
 for added in added.txt teams/added.txt; do
   "$site" -o site early.dat >/dev/null 2>&1
-  start -o site league.dat
-  pid=$!
-  until [ -n "$(find . -maxdepth 1 -name '.site.*')" ] || ! kill -0 "$pid" 2>/dev/null; do :; done
-  kill -s STOP "$pid" 2>/dev/null
+  stop_while_writing
   printf 'added meanwhile\n' >"site/$added"
   kill -s CONT "$pid" 2>/dev/null
   wait "$pid"
