@@ -210,7 +210,7 @@ void append_head(std::string& out, const Group& group, int weeks) {
     }
     out += "><button type=\"button\">";
     out += column.name;
-    out += "<span class=\"visually-hidden\"> (";
+    out += "<span class=\"vh\"> (";
     out += column.label;
     out += ")</span></button></th>";
   }

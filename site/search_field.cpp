@@ -13,7 +13,7 @@ const char* const kPlayersScript = "players.js";
 void append_search_field(std::string& out, std::string_view root) {
   out +=
       "<div id=\"player-search\" class=\"search\" role=\"search\" hidden>"
-      "<label for=\"player-search-q\" class=\"visually-hidden\">Find a player by name</label>"
+      "<label for=\"player-search-q\" class=\"vh\">Find a player by name</label>"
       "<input id=\"player-search-q\" type=\"search\" placeholder=\"Find a player\" "
       "autocomplete=\"off\" spellcheck=\"false\" aria-controls=\"player-search-results\" "
       "aria-describedby=\"player-search-status\">"

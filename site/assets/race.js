@@ -36,7 +36,7 @@
 
   function toggle(index) {
     pinned = pinned === index ? null : index;
-    show(pinned === null ? null : pinned);
+    show(pinned);
   }
 
   // Reads out the figures of a team's line: its total and place in the last week.
