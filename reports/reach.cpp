@@ -17,34 +17,8 @@ bool is_rate(int category) {
   return category == kAvg || category == kERA || category == kRatio;
 }
 
-bool lower_is_better(int category) {
-  return category == kERA || category == kRatio;
-}
-
-// The value the ranking inserts for a category, before it is rounded.
-double category_value(const YearTotals& totals, int category) {
-  switch (category) {
-    case kAvg:
-      return pdb_avg(totals.bat);
-    case kHR:
-      return totals.bat.home_runs;
-    case kRBI:
-      return totals.bat.rbi;
-    case kSB:
-      return totals.bat.stolen_bases;
-    case kW:
-      return totals.pitch.wins;
-    case kSv:
-      return totals.pitch.saves;
-    case kERA:
-      return pdb_era(totals.pitch);
-    default:
-      return pdb_ratio(totals.pitch);
-  }
-}
-
 int32_t counter_of(const YearTotals& totals, int category) {
-  return static_cast<int32_t>(category_value(totals, category));
+  return static_cast<int32_t>(category_value(totals.bat, totals.pitch, category));
 }
 
 // `counter` + `amount`, when a 16-bit counter holds it.
@@ -75,14 +49,16 @@ std::optional<double> rate_with_loss(YearTotals totals, int category, int32_t am
   const std::optional<int16_t> sum = added(counter, amount);
   if (!sum) return std::nullopt;
   counter = *sum;
-  return category_value(totals, category);
+  return category_value(totals.bat, totals.pitch, category);
 }
 
 class CategoryRanker {
  public:
   CategoryRanker(const std::vector<YearTotals>& totals, int category)
       : category_(category), count_(totals.size()) {
-    for (const YearTotals& team : totals) values_.push_back(category_value(team, category));
+    for (const YearTotals& team : totals) {
+      values_.push_back(category_value(team.bat, team.pitch, category));
+    }
   }
 
   double value(int team) const { return values_[static_cast<std::size_t>(team)]; }
