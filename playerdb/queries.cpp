@@ -142,6 +142,11 @@ int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, Pla
   // An interval out of range spares the lookup.
   bool in_range = interval >= 0 && interval <= db.last_interval;
   const PlayerStatNode* node = in_range ? db.find(*key) : nullptr;
+  return pdb_found_name(db, node, interval, out, diag);
+}
+
+int16_t pdb_found_name(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
+                       PlayerKey* out, const Diagnostics* diag) {
   const char* team = pdb_found_team(db, node, interval, diag);
   if (team == nullptr) return 0;
   copy_field(out->last, node->last_name, sizeof out->last - 1);

@@ -74,11 +74,7 @@ class GroupBuilder {
     row.player = &record;
     row.named = key;
     int16_t week = season_.calendar.current_interval;
-    if (const char* team = pdb_found_team(db, &player, week, diag_)) {
-      copy_field(row.named.last, player.last_name, sizeof row.named.last - 1);
-      copy_field(row.named.first, player.first_name, sizeof row.named.first - 1);
-      copy_field(row.named.team_code, team, sizeof row.named.team_code - 1);
-    }
+    pdb_found_name(db, &player, week, &row.named, diag_);
     // The group asks for one kind: a player of the other kind is looked up by his names.
     PlayerKey query = key;
     if (group_.bit == kPitcherBit) {
