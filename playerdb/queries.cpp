@@ -4,10 +4,6 @@
 
 namespace {
 
-const IntervalRecord& record_of(const PlayerDb& db, const PlayerStatNode* node, int16_t interval) {
-  return db.interval_record(*node, interval);
-}
-
 BatStats bat_of(const BatRecord& r) {
   return {static_cast<int16_t>(r.at_bats),
           static_cast<int16_t>(r.hits),
@@ -79,8 +75,8 @@ struct StatQuery<PitchStats> {
 template <typename Stats>
 Stats record_stats(const PlayerDb& db, const PlayerStatNode& node, int16_t from, int16_t to) {
   using Query = StatQuery<Stats>;
-  Stats out = Query::of(record_of(db, &node, to));
-  if (from >= db.first_interval) subtract(out, Query::of(record_of(db, &node, from)));
+  Stats out = Query::of(db.interval_record(node, to));
+  if (from >= db.first_interval) subtract(out, Query::of(db.interval_record(node, from)));
   Query::finish(out);
   return out;
 }
@@ -162,7 +158,7 @@ const char* pdb_found_team(const PlayerDb& db, const PlayerStatNode* node, int16
     return nullptr;
   }
   if (node == nullptr) return nullptr;
-  return interval == 0 ? node->base_team : record_of(db, node, interval).team_code;
+  return interval == 0 ? node->base_team : db.interval_record(*node, interval).team_code;
 }
 
 double pdb_avg(const BatStats& bat) {
