@@ -258,15 +258,14 @@ bool StatsReader::data_line(int n, const Words& words) {
     for (int i = 0; i < kind.count; ++i) {
       const ColumnDef& column = kind.columns[i];
       values[i] = 0;
-      if (column.header == nullptr) continue;  // no file gives it
       const int16_t at = columns[i];
-      if (at < 1) continue;
+      if (at < 1) continue;  // the header did not name it (never, for a column no file gives)
       if (short_line && at >= count) {
         report_field(column, at, true);
         ok = false;
         continue;
       }
-      const WordSpan word = words[short_line ? at - shift : at];
+      const WordSpan word = words[at - shift];
       if (!(column.innings ? read_innings(word, values[i]) : plain_count(word, &values[i]))) {
         values[i] = 0;
         report_field(column, at, false);
