@@ -338,8 +338,6 @@ bool StatsReader::read(std::FILE* file, bool quick_lines) {
           diag_.error_line("pdb_read(): expected BATTERS line.", "");
         }
         break;
-      case IN_BATTERS:  // only blank lines come here
-        break;
       case EXPECT_PITCHERS:
         if (compare_nocase(tokens[0], "pitchers") == 0) {
           result = header(kPitchers, n, tokens) && result;
@@ -348,7 +346,10 @@ bool StatsReader::read(std::FILE* file, bool quick_lines) {
           diag_.error_line("pdb_read(): expected PITCHERS line.", "");
         }
         break;
+      case IN_BATTERS:
       case IN_PITCHERS:
+        // Inside a block every line with words is a data line and a blank line ends the block
+        // before the switch: no line comes here.
         break;
     }
   });

@@ -22,7 +22,7 @@ struct CategoryReach {
   std::optional<float> gain_points;  // points gained by adding `need`
   std::optional<double> behind;      // the nearest worse value of another team
   std::vector<int> behind_teams;     // the teams holding it, in team order (none without `behind`)
-  std::optional<int32_t> cushion;    // the most units that can go and keep T ahead of `behind`
+  std::optional<int32_t> cushion;    // the most units that can go with the team ahead of `behind`
   std::optional<float> points_at_risk;  // points lost by giving up `cushion` + 1 units
 
   bool operator==(const CategoryReach&) const = default;
