@@ -113,12 +113,12 @@ std::optional<float> nearest(const CategoryRanker& ranker, int team, std::size_t
   return found;
 }
 
+// `now`: the team's points in the category as the standings rank it.
 CategoryReach reach_of(const std::vector<YearTotals>& totals, const CategoryRanker& ranker,
-                       int team, int category) {
+                       int team, int category, float now) {
   CategoryReach reach;
   const YearTotals& own = totals[static_cast<std::size_t>(team)];
   reach.value = ranker.value(team);
-  const float now = ranker.points_with(team, reach.value);
 
   const std::optional<float> ahead =
       nearest(ranker, team, totals.size(), true, reach.ahead, reach.ahead_teams);
@@ -176,8 +176,9 @@ std::vector<TeamReach> compute_reach(const Standings& standings) {
   for (int category = 0; category < kCategories; ++category) {
     const CategoryRanker ranker(totals, category);
     for (std::size_t i = 0; i < totals.size(); ++i) {
+      const float now = standings.year.points[i][static_cast<std::size_t>(category)];
       reach[i][static_cast<std::size_t>(category)] =
-          reach_of(totals, ranker, static_cast<int>(i), category);
+          reach_of(totals, ranker, static_cast<int>(i), category, now);
     }
   }
   return reach;
