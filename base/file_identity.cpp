@@ -11,9 +11,10 @@ FileIdentity identity_from(const struct stat& info) {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
-bool contains(const std::vector<FileIdentity>& list, const FileIdentity& id) {
-  for (const FileIdentity& entry : list) {
-    if (entry == id) return true;
+template <typename Entry, typename Value>
+bool contains(const std::vector<Entry>& list, const Value& value) {
+  for (const Entry& entry : list) {
+    if (entry == value) return true;
   }
   return false;
 }
@@ -39,9 +40,7 @@ void FileRegistry::note_input(std::FILE* stream, const char* name) {
   if (fstat(fileno(stream), &info) != 0) return;
   FileIdentity id = identity_from(info);
   if (!contains(inputs_, id)) inputs_.push_back(id);
-  bool named = false;
-  for (const std::string& known : input_names_) named = named || known == name;
-  if (!named) input_names_.emplace_back(name);
+  if (!contains(input_names_, name)) input_names_.emplace_back(name);
   FileIdentity standard_output;
   if (regular_standard_output(&standard_output) && standard_output == id) {
     std::fprintf(stderr,

@@ -56,6 +56,13 @@ long free_memory_bytes() {
   return static_cast<long>(info.freeram * info.mem_unit);
 }
 
+sigset_t ending_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
 void ignore_file_size_signal() {
   struct sigaction action {};
   action.sa_handler = SIG_IGN;
@@ -67,8 +74,7 @@ void catch_ending_signals(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   // While one ending signal is handled, the others wait: the files are removed once.
-  sigemptyset(&action.sa_mask);
-  for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_mask = ending_signal_set();
   for (int signal : kEndingSignals) {
     struct sigaction before {};
     if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;

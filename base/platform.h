@@ -28,6 +28,8 @@ int run_program(int argc, char** argv, int (*body)(int, char**), const char* who
 /// The signals that end a program once it has removed its temporary files (SIGPIPE: a closed
 /// pipe on standard output or standard error while an output file is written).
 inline constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+/// The set of the ending signals, for a signal mask.
+sigset_t ending_signal_set();
 
 /// Ignores SIGXFSZ, so that a write past the file size limit fails (EFBIG) and is reported like
 /// any failed write instead of ending the program.

@@ -15,9 +15,7 @@ namespace {
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signal : kEndingSignals) sigaddset(&ending, signal);
+    const sigset_t ending = ending_signal_set();
     pthread_sigmask(SIG_BLOCK, &ending, &before_);
   }
   ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }

@@ -93,8 +93,8 @@ class TextBuffer {
     size_ += size + pad;
   }
 
-  // number() and the padded texts are the commonest fields of the reports: they and what they
-  // use are written here, to be compiled where the widths the callers give are known.
+  // number() and the padded texts are the commonest fields of the free-agent list: they and what
+  // they use are written here, to be compiled where the widths the callers give are known.
   // |value| without overflow, INT_MIN included.
   static uint32_t magnitude_of(int value) {
     auto magnitude = static_cast<uint32_t>(value);

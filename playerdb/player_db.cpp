@@ -252,41 +252,28 @@ PlayerStatNode* PlayerDb::find_in_order(FileOrder& order, const FoldedKey& key) 
   return node;
 }
 
-PlayerStatNode* PlayerDb::find_or_insert_in_order(WeeklyFile file, const PlayerKey& key,
-                                                  int16_t interval) {
-  FileOrder& order = order_of(file);
-  PlayerStatNode* node = nullptr;
-  if (key.first[0] != '\0') {
-    FoldedKey folded;
-    fold_key(&folded, key.last, key.first, key.is_batter);
-    node = find_in_order(order, folded);
-    // The index, when it serves, has just said that no record has this key.
-    if (node == nullptr) node = find_or_make(key, index_.ready());
-  } else {
-    node = find_or_make(key, false);
-  }
-  if (node != nullptr) advance(order, node, interval);
-  return node;
-}
-
 PlayerStatNode* PlayerDb::find_or_insert_past_guess(WeeklyFile file, const char* team,
                                                     const WordSpan& last, const WordSpan& first,
                                                     uint8_t is_batter, int16_t interval) {
   FileOrder& order = order_of(file);
+  PlayerStatNode* node = nullptr;
   if (first.length == 0) {
+    // A key without a first name is found by the tree's search alone.
     PlayerKey key;
     make_key(&key, team, last, first, is_batter);
-    return find_or_insert_in_order(file, key, interval);
-  }
-  FoldedKey folded;
-  folded.name = fold_words(last, first);
-  folded.is_batter = is_batter;
-  folded.hash = 0;  // a line's player is mostly found without it
-  PlayerStatNode* node = find_in_order(order, folded);
-  if (node == nullptr) {
-    PlayerKey key;
-    make_key(&key, team, last, first, is_batter);
-    node = find_or_make(key, index_.ready());
+    node = find_or_make(key, false);
+  } else {
+    FoldedKey folded;
+    folded.name = fold_words(last, first);
+    folded.is_batter = is_batter;
+    folded.hash = 0;  // a line's player is mostly found without it
+    node = find_in_order(order, folded);
+    if (node == nullptr) {
+      PlayerKey key;
+      make_key(&key, team, last, first, is_batter);
+      // The index, when it serves, has just said that no record has this key.
+      node = find_or_make(key, index_.ready());
+    }
   }
   if (node != nullptr) advance(order, node, interval);
   return node;

@@ -160,11 +160,9 @@ class PlayerDb {
   /// file of the kind, in their order.
   void begin_file(WeeklyFile file);
   /// find_or_insert for the player of the next data line of the current file of this kind, whose
-  /// record of `interval` (0: none) is about to be written.
-  PlayerStatNode* find_or_insert_in_order(WeeklyFile file, const PlayerKey& key, int16_t interval);
-  /// The same for a line's two name words, the last name cut to 15 characters and the first to
-  /// 3, the team code `team`. The words must be followed by at least 16 readable bytes, as the
-  /// words of a read block are.
+  /// record of `interval` (0: none) is about to be written, from the line's two name words: the
+  /// last name cut to 15 characters and the first to 3, the team code `team`. The words must be
+  /// followed by at least 16 readable bytes, as the words of a read block are.
   PlayerStatNode* find_or_insert_in_order(WeeklyFile file, const char* team, const WordSpan& last,
                                           const WordSpan& first, uint8_t is_batter,
                                           int16_t interval);

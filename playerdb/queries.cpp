@@ -4,10 +4,6 @@
 
 namespace {
 
-const IntervalRecord& record_of(const PlayerDb& db, const PlayerStatNode* node, int16_t interval) {
-  return db.interval_record(*node, interval);
-}
-
 BatStats bat_of(const BatRecord& r) {
   return {static_cast<int16_t>(r.at_bats),
           static_cast<int16_t>(r.hits),
@@ -79,8 +75,8 @@ struct StatQuery<PitchStats> {
 template <typename Stats>
 Stats record_stats(const PlayerDb& db, const PlayerStatNode& node, int16_t from, int16_t to) {
   using Query = StatQuery<Stats>;
-  Stats out = Query::of(record_of(db, &node, to));
-  if (from >= db.first_interval) subtract(out, Query::of(record_of(db, &node, from)));
+  Stats out = Query::of(db.interval_record(node, to));
+  if (from >= db.first_interval) subtract(out, Query::of(db.interval_record(node, from)));
   Query::finish(out);
   return out;
 }
@@ -142,6 +138,11 @@ int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, Pla
   // An interval out of range spares the lookup.
   bool in_range = interval >= 0 && interval <= db.last_interval;
   const PlayerStatNode* node = in_range ? db.find(*key) : nullptr;
+  return pdb_found_name(db, node, interval, out, diag);
+}
+
+int16_t pdb_found_name(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
+                       PlayerKey* out, const Diagnostics* diag) {
   const char* team = pdb_found_team(db, node, interval, diag);
   if (team == nullptr) return 0;
   copy_field(out->last, node->last_name, sizeof out->last - 1);
@@ -157,7 +158,7 @@ const char* pdb_found_team(const PlayerDb& db, const PlayerStatNode* node, int16
     return nullptr;
   }
   if (node == nullptr) return nullptr;
-  return interval == 0 ? node->base_team : record_of(db, node, interval).team_code;
+  return interval == 0 ? node->base_team : db.interval_record(*node, interval).team_code;
 }
 
 double pdb_avg(const BatStats& bat) {

@@ -28,6 +28,10 @@ int16_t pdb_name(const PlayerDb& db, const PlayerKey* key, int16_t interval, Pla
 /// gives 0.
 const char* pdb_found_team(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
                            const Diagnostics* diag);
+/// pdb_name for a player already looked up (`node`, nullptr when absent): the same result, the
+/// same message and the same fields of `out`.
+int16_t pdb_found_name(const PlayerDb& db, const PlayerStatNode* node, int16_t interval,
+                       PlayerKey* out, const Diagnostics* diag);
 
 double pdb_avg(const BatStats& bat);
 double pdb_era(const PitchStats& pitch);

@@ -258,15 +258,14 @@ bool StatsReader::data_line(int n, const Words& words) {
     for (int i = 0; i < kind.count; ++i) {
       const ColumnDef& column = kind.columns[i];
       values[i] = 0;
-      if (column.header == nullptr) continue;  // no file gives it
       const int16_t at = columns[i];
-      if (at < 1) continue;
+      if (at < 1) continue;  // the header did not name it (never, for a column no file gives)
       if (short_line && at >= count) {
         report_field(column, at, true);
         ok = false;
         continue;
       }
-      const WordSpan word = words[short_line ? at - shift : at];
+      const WordSpan word = words[at - shift];
       if (!(column.innings ? read_innings(word, values[i]) : plain_count(word, &values[i]))) {
         values[i] = 0;
         report_field(column, at, false);
@@ -339,8 +338,6 @@ bool StatsReader::read(std::FILE* file, bool quick_lines) {
           diag_.error_line("pdb_read(): expected BATTERS line.", "");
         }
         break;
-      case IN_BATTERS:  // only blank lines come here
-        break;
       case EXPECT_PITCHERS:
         if (compare_nocase(tokens[0], "pitchers") == 0) {
           result = header(kPitchers, n, tokens) && result;
@@ -349,7 +346,10 @@ bool StatsReader::read(std::FILE* file, bool quick_lines) {
           diag_.error_line("pdb_read(): expected PITCHERS line.", "");
         }
         break;
+      case IN_BATTERS:
       case IN_PITCHERS:
+        // Inside a block every line with words is a data line and a blank line ends the block
+        // before the switch: no line comes here.
         break;
     }
   });

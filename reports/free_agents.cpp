@@ -12,9 +12,15 @@
 
 namespace {
 
-// The records a group may list, in key order. The list shows the positions, the status and the
-// figures of the player a lookup by the record's own names finds.
-using Candidates = std::vector<const PlayerStatNode*>;
+// A record a group may list, with the player a lookup by the record's own names finds (nullptr
+// when it finds nobody). The list shows that player's positions, status and figures.
+struct Candidate {
+  const PlayerStatNode* record;
+  const PlayerStatNode* player;
+};
+
+// The candidates of one group, in key order.
+using Candidates = std::vector<Candidate>;
 
 bool in_group(uint16_t positions, uint16_t bit) {
   return bit == 0 ? positions == 0 : (positions & bit) != 0;
@@ -30,7 +36,7 @@ std::vector<Candidates> collect_candidates(const PlayerDb& db, const std::vector
     if (player != nullptr && player->player_status.availability != kFreeAgent) return true;
     for (std::size_t i = 0; i < bits.size(); ++i) {
       if (player == nullptr || in_group(player->positions, bits[i])) {
-        groups[i].push_back(&record);
+        groups[i].push_back(Candidate{&record, player});
       }
     }
     return true;
@@ -47,15 +53,16 @@ class GroupBuilder {
 
   // Lists candidates until the group holds `limit` rows or the candidates are done.
   void fill(std::size_t limit) {
-    while (!done() && group_.rows.size() < limit) add(*candidates_[next_++]);
+    while (!done() && group_.rows.size() < limit) add(candidates_[next_++]);
   }
   bool done() const { return next_ == candidates_.size(); }
 
  private:
-  void add(const PlayerStatNode& record) {
+  void add(const Candidate& candidate) {
+    const PlayerStatNode& record = *candidate.record;
     PlayerKey key;
     make_key(&key, "", record.last_name, record.first_name, record.is_batter);
-    const PlayerStatNode* player = season_.players.find_own(record);
+    const PlayerStatNode* player = candidate.player;
     if (player == nullptr) {
       if (diag_ != nullptr) {
         std::fprintf(diag_->err, "freeprint: can't get positions for %s %s!\n", key.first,
@@ -74,11 +81,7 @@ class GroupBuilder {
     row.player = &record;
     row.named = key;
     int16_t week = season_.calendar.current_interval;
-    if (const char* team = pdb_found_team(db, &player, week, diag_)) {
-      copy_field(row.named.last, player.last_name, sizeof row.named.last - 1);
-      copy_field(row.named.first, player.first_name, sizeof row.named.first - 1);
-      copy_field(row.named.team_code, team, sizeof row.named.team_code - 1);
-    }
+    pdb_found_name(db, &player, week, &row.named, diag_);
     // The group asks for one kind: a player of the other kind is looked up by his names.
     PlayerKey query = key;
     if (group_.bit == kPitcherBit) {

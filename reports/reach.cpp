@@ -17,34 +17,8 @@ bool is_rate(int category) {
   return category == kAvg || category == kERA || category == kRatio;
 }
 
-bool lower_is_better(int category) {
-  return category == kERA || category == kRatio;
-}
-
-// The value the ranking inserts for a category, before it is rounded.
-double category_value(const YearTotals& totals, int category) {
-  switch (category) {
-    case kAvg:
-      return pdb_avg(totals.bat);
-    case kHR:
-      return totals.bat.home_runs;
-    case kRBI:
-      return totals.bat.rbi;
-    case kSB:
-      return totals.bat.stolen_bases;
-    case kW:
-      return totals.pitch.wins;
-    case kSv:
-      return totals.pitch.saves;
-    case kERA:
-      return pdb_era(totals.pitch);
-    default:
-      return pdb_ratio(totals.pitch);
-  }
-}
-
 int32_t counter_of(const YearTotals& totals, int category) {
-  return static_cast<int32_t>(category_value(totals, category));
+  return static_cast<int32_t>(category_value(totals.bat, totals.pitch, category));
 }
 
 // `counter` + `amount`, when a 16-bit counter holds it.
@@ -75,14 +49,16 @@ std::optional<double> rate_with_loss(YearTotals totals, int category, int32_t am
   const std::optional<int16_t> sum = added(counter, amount);
   if (!sum) return std::nullopt;
   counter = *sum;
-  return category_value(totals, category);
+  return category_value(totals.bat, totals.pitch, category);
 }
 
 class CategoryRanker {
  public:
   CategoryRanker(const std::vector<YearTotals>& totals, int category)
       : category_(category), count_(totals.size()) {
-    for (const YearTotals& team : totals) values_.push_back(category_value(team, category));
+    for (const YearTotals& team : totals) {
+      values_.push_back(category_value(team.bat, team.pitch, category));
+    }
   }
 
   double value(int team) const { return values_[static_cast<std::size_t>(team)]; }
@@ -137,12 +113,12 @@ std::optional<float> nearest(const CategoryRanker& ranker, int team, std::size_t
   return found;
 }
 
+// `now`: the team's points in the category as the standings rank it.
 CategoryReach reach_of(const std::vector<YearTotals>& totals, const CategoryRanker& ranker,
-                       int team, int category) {
+                       int team, int category, float now) {
   CategoryReach reach;
   const YearTotals& own = totals[static_cast<std::size_t>(team)];
   reach.value = ranker.value(team);
-  const float now = ranker.points_with(team, reach.value);
 
   const std::optional<float> ahead =
       nearest(ranker, team, totals.size(), true, reach.ahead, reach.ahead_teams);
@@ -200,8 +176,9 @@ std::vector<TeamReach> compute_reach(const Standings& standings) {
   for (int category = 0; category < kCategories; ++category) {
     const CategoryRanker ranker(totals, category);
     for (std::size_t i = 0; i < totals.size(); ++i) {
+      const float now = standings.year.points[i][static_cast<std::size_t>(category)];
       reach[i][static_cast<std::size_t>(category)] =
-          reach_of(totals, ranker, static_cast<int>(i), category);
+          reach_of(totals, ranker, static_cast<int>(i), category, now);
     }
   }
   return reach;

@@ -1,6 +1,7 @@
 // Points within reach: for every team and category of a week's year-to-date standings, the
 // nearest teams ahead and behind, what it takes to pass the one ahead and how much the team can
-// give up before the one behind catches it. A plain value, computed from the totals alone.
+// give up before the one behind catches it. A plain value, computed from the totals and their
+// ranking alone.
 #pragma once
 
 #include <array>
@@ -22,7 +23,7 @@ struct CategoryReach {
   std::optional<float> gain_points;  // points gained by adding `need`
   std::optional<double> behind;      // the nearest worse value of another team
   std::vector<int> behind_teams;     // the teams holding it, in team order (none without `behind`)
-  std::optional<int32_t> cushion;    // the most units that can go and keep T ahead of `behind`
+  std::optional<int32_t> cushion;    // the most units that can go with the team ahead of `behind`
   std::optional<float> points_at_risk;  // points lost by giving up `cushion` + 1 units
 
   bool operator==(const CategoryReach&) const = default;
@@ -33,6 +34,8 @@ using TeamReach = std::array<CategoryReach, kCategories>;
 
 /// The figures of every team of `standings` on its year-to-date totals, indexed like
 /// standings.totals. Every other team stays as it stands while one team's figure is changed.
+/// `standings.year` is the ranking of those totals, as compute_standings makes it: the points a
+/// team holds now are read from it.
 ///
 /// The unit of a category, what `need` adds and what `cushion` gives up:
 ///   HR, RBI, SB, W, Sv: the counter itself;

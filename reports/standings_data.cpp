@@ -36,14 +36,15 @@ Ranking rank_pass(const Standings& standings, bool single_week) {
     const PitchStats& pitch = single_week ? totals.pitch_week : totals.pitch_year;
     int team = static_cast<int>(i);
     int used = team;
-    rank_insert(ranking.tables[kSB], team, used, bat.stolen_bases);
-    rank_insert(ranking.tables[kRBI], team, used, bat.rbi);
-    rank_insert(ranking.tables[kHR], team, used, bat.home_runs);
-    rank_insert(ranking.tables[kAvg], team, used, pdb_avg(bat));
-    rank_insert(ranking.tables[kSv], team, used, pitch.saves);
-    rank_insert(ranking.tables[kW], team, used, pitch.wins);
-    rank_insert_low(ranking.tables[kRatio], team, used, pdb_ratio(pitch));
-    rank_insert_low(ranking.tables[kERA], team, used, pdb_era(pitch));
+    for (int category = 0; category < kCategories; ++category) {
+      std::vector<RankEntry>& table = ranking.tables[static_cast<std::size_t>(category)];
+      const double value = category_value(bat, pitch, category);
+      if (lower_is_better(category)) {
+        rank_insert_low(table, team, used, value);
+      } else {
+        rank_insert(table, team, used, value);
+      }
+    }
   }
   ranking.points.assign(count, {});
   for (int category : {kSB, kHR, kRBI, kAvg, kW, kRatio, kERA, kSv}) {
@@ -91,6 +92,31 @@ Standings compute_standings(const Season& season, int16_t week, const Diagnostic
   standings.year = rank_pass(standings, false);
   standings.single_week = rank_pass(standings, true);
   return standings;
+}
+
+double category_value(const BatStats& bat, const PitchStats& pitch, int category) {
+  switch (category) {
+    case kAvg:
+      return pdb_avg(bat);
+    case kHR:
+      return bat.home_runs;
+    case kRBI:
+      return bat.rbi;
+    case kSB:
+      return bat.stolen_bases;
+    case kW:
+      return pitch.wins;
+    case kSv:
+      return pitch.saves;
+    case kERA:
+      return pdb_era(pitch);
+    default:
+      return pdb_ratio(pitch);
+  }
+}
+
+bool lower_is_better(int category) {
+  return category == kERA || category == kRatio;
 }
 
 void rank_insert(std::vector<RankEntry>& table, int team, int used, double value) {

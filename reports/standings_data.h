@@ -43,6 +43,11 @@ struct Standings {
 /// `diag` when it is not null, in the order of the teams and their entries.
 Standings compute_standings(const Season& season, int16_t week, const Diagnostics* diag);
 
+/// The value a category ranks, before it is rounded to the table's float.
+double category_value(const BatStats& bat, const PitchStats& pitch, int category);
+/// ERA and Ratio rank the lower value first, the other categories the higher.
+bool lower_is_better(int category);
+
 /// Ranks one team's value among the first `used` rows: before the first row it beats (higher
 /// first, or lower first for rank_insert_low); ties keep the earlier team first.
 void rank_insert(std::vector<RankEntry>& table, int team, int used, double value);

@@ -67,6 +67,24 @@ Standings standings_of(const std::vector<BatStats>& bats, const std::vector<Pitc
     if (i < pitches.size()) totals.pitch_year = pitches[i];
     standings.totals.push_back(totals);
   }
+  // The year's ranking, as compute_standings makes it from these totals.
+  const std::size_t count = standings.totals.size();
+  Ranking& year = standings.year;
+  year.points.assign(count, {});
+  for (int category = 0; category < kCategories; ++category) {
+    std::vector<RankEntry>& table = year.tables[static_cast<std::size_t>(category)];
+    for (std::size_t i = 0; i < count; ++i) {
+      const TeamTotals& t = standings.totals[i];
+      const double value = category_value(t.bat_year, t.pitch_year, category);
+      const int team = static_cast<int>(i);
+      if (lower_is_better(category)) {
+        rank_insert_low(table, team, team, value);
+      } else {
+        rank_insert(table, team, team, value);
+      }
+    }
+    rank_points(table, category, count, year.points);
+  }
   return standings;
 }
 
