@@ -29,8 +29,10 @@ die() {
   printf '%s: %s\n' "${0##*/}" "$*" >&2
   exit 2
 }
+# The header comment of the script: its comment lines from the second to the first line that is
+# no comment (the blank line after the header).
 usage() {
-  sed -n "2,$(grep -n -m 1 "^$" "$0" | cut -d: -f1)p" "$0" | sed 's/^# \{0,1\}//'
+  awk 'NR == 1 { next } !/^#/ { exit } { sub(/^# ?/, ""); print }' "$0"
 }
 need_tools() {
   local tool

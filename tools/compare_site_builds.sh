@@ -24,6 +24,7 @@
 #
 # Prints one line per differing run with the first lines of the difference, then "N runs, M
 # differ". Exit status: 0 all agree, 1 some differ, 2 a usage, build or harness error.
+
 # The season jobs are started through spawn, which shellcheck does not follow.
 # shellcheck disable=SC2317
 # shellcheck source=tools/compare_common.sh
@@ -41,7 +42,7 @@ while [ $# -gt 0 ]; do
     --jobs) [ $# -ge 2 ] || die "--jobs needs a number"; jobs=$2; shift 2 ;;
     --quick) quick=1; shift ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,/^$/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) usage; exit 0 ;;
     *) die "unknown argument: $1 (see --help)" ;;
   esac
 done
