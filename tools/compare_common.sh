@@ -171,10 +171,11 @@ build_sides() {
   [ -x "$gen" ] || die "the base build has no season generator ($gen)"
 
   if [ -n "${candidate_dir:-}" ]; then
-    candidate_dir=$(cd "$candidate_dir" 2>/dev/null && pwd) || die "no such folder: $candidate_dir"
-    cand_bin=$candidate_dir/$program
-    [ -x "$cand_bin" ] || die "no $program in $candidate_dir"
-    cand_label="build folder $candidate_dir"
+    local folder
+    folder=$(cd "$candidate_dir" 2>/dev/null && pwd) || die "no such folder: $candidate_dir"
+    cand_bin=$folder/$program
+    [ -x "$cand_bin" ] || die "no $program in $folder"
+    cand_label="build folder $folder"
   elif [ -n "$candidate_ref" ]; then
     cand_hash=$(resolve "$candidate_ref")
     cand_label="$candidate_ref (${cand_hash:0:12})"
