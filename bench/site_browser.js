@@ -4,15 +4,16 @@
 //   node bench/site_browser.js [--runs N] [--seed S] [BUILD_DIR]
 //
 // BUILD_DIR (default build-bench, as bench/run.sh leaves it) must hold diamax-site and
-// tools/season_generator. The season goes to bench/work/browser-20000/ (made once; the same
-// arguments give the same bytes) and its site to bench/work/browser-20000/site/. Each run opens the
-// page afresh and times, in the page: navigation to usable (the script ready and its first rows
-// painted), a filter, sorts, turning a page, reading the search's data and each keystroke of a
-// search, every step up to the frame painted after it. Prints the medians and the page's size.
+// tools/season_generator. The season goes to bench/work/browser-15-20000-30-SEED-1/ (made once
+// for each seed and generator build) and its site to site/ in it. Each run opens the page afresh
+// and times, in the page: navigation to usable (the script ready and its first rows painted), a
+// filter, sorts, turning a page, reading the search's data and each keystroke of a search, every
+// step up to the frame painted after it. Prints the medians and the page's size.
 // Needs node and the npm packages of tests/site/browser (tools/install-deps).
 'use strict';
 
 const childProcess = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
@@ -36,6 +37,10 @@ if (!(runs > 0)) {
   console.error('site_browser.js: --runs needs a positive number');
   process.exit(2);
 }
+if (!/^[0-9]+$/.test(seed)) {
+  console.error('site_browser.js: --seed needs a number');
+  process.exit(2);
+}
 const diamaxSite = path.join(build, 'diamax-site');
 const generator = path.join(build, 'tools', 'season_generator');
 for (const program of [diamaxSite, generator]) {
@@ -45,11 +50,34 @@ for (const program of [diamaxSite, generator]) {
   }
 }
 
-const season = path.join(here, 'work', 'browser-20000');
+// The season's folder is named after the generator's arguments, and holds a stamp of them and of
+// the generator's bytes: a season made by other arguments or by another build's generator is
+// never taken for this one. A folder whose stamp differs was made here and is made again.
+const shape = ['15', '20000', '30', seed, '1'];
+const season = path.join(here, 'work', `browser-${shape.join('-')}`);
 const site = path.join(season, 'site');
-if (!fs.existsSync(path.join(season, 'league.dat'))) {
+const stampFile = path.join(season, 'season.stamp');
+const stamp = `${crypto.createHash('sha256').update(fs.readFileSync(generator)).digest('hex')} ` +
+              `${shape.join(' ')}\n`;
+const read = (file) => (fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : null);
+if (read(stampFile) !== stamp) {
+  if (fs.existsSync(season) && read(stampFile) === null) {
+    console.error(`site_browser.js: ${season} holds no season.stamp, so it was not made here; ` +
+                  'move it away first');
+    process.exit(2);
+  }
   console.log(`== generating the season into ${season}`);
-  childProcess.execFileSync(generator, [season, '15', '20000', '30', seed, '1'], {stdio: 'ignore'});
+  fs.mkdirSync(path.dirname(season), {recursive: true});
+  const fresh = fs.mkdtempSync(`${season}.new-`);
+  try {
+    childProcess.execFileSync(generator, [fresh, ...shape], {stdio: 'ignore'});
+    fs.writeFileSync(path.join(fresh, 'season.stamp'), stamp);
+    fs.rmSync(season, {recursive: true, force: true});
+    fs.renameSync(fresh, season);
+  } catch (error) {
+    fs.rmSync(fresh, {recursive: true, force: true});
+    throw error;
+  }
 }
 fs.rmSync(site, {recursive: true, force: true});
 childProcess.execFileSync(diamaxSite, ['-o', site, 'league.dat'], {cwd: season, stdio: 'ignore'});

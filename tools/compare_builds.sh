@@ -18,7 +18,7 @@
 #                           change of behaviour): reported, but they do not fail; repeatable
 #
 # Each ref is exported with git archive (the working tree and the repository's worktrees are never
-# touched) and built in Release, diamax and season_generator only, under
+# touched) and built in Release, diamax only (and season_generator for the base), under
 # ${TMPDIR:-/tmp}/diamax-compare/builds/COMMIT; such a build is kept and reused by later runs. The
 # working tree is copied to the same place and rebuilt incrementally. Every season comes from the
 # base build's generator, so both sides read the same bytes. Each season is run as generated, then
@@ -38,23 +38,10 @@
 
 # The awk programs are written in single quotes, their $ fields are awk's own.
 # shellcheck disable=SC2016
-set -euo pipefail
-shopt -s inherit_errexit
-export LC_ALL=C
-
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-repo=$(git -C "$here" rev-parse --show-toplevel 2>/dev/null) || {
-  echo "compare_builds.sh: $here is not inside a git repository" >&2
-  exit 2
-}
-
-die() {
-  printf 'compare_builds.sh: %s\n' "$*" >&2
-  exit 2
-}
-usage() {
-  sed -n "2,$(grep -n -m 1 "^$" "$0" | cut -d: -f1)p" "$0" | sed 's/^# \{0,1\}//'
-}
+# The season jobs are started through spawn, which shellcheck does not follow.
+# shellcheck disable=SC2317
+# shellcheck source=tools/compare_common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/compare_common.sh"
 
 base_ref=e60ee28
 candidate_ref=
@@ -82,139 +69,14 @@ case $seasons in ''|*[!0-9]*|0) die "--seasons needs a number from 1 to 999" ;; 
 case $jobs in ''|*[!0-9]*|0) die "--jobs needs a positive number" ;; esac
 [ -z "$candidate_ref" ] || [ -z "$candidate_dir" ] ||
   die "--candidate and --candidate-dir exclude each other"
-for tool in cmake git tar timeout diff cmp; do
-  command -v "$tool" >/dev/null || die "$tool is needed"
-done
+need_tools cmake git tar timeout diff cmp
 
-scratch=${TMPDIR:-/tmp}/diamax-compare
-cache=$scratch/builds
-mkdir -p "$cache"
-work=$(mktemp -d "$scratch/run.XXXXXX")
+start_work diamax-compare
 run_timeout=120  # seconds for one run of diamax; a hang shows as status 124
-held_locks=()
-harness_error=0
-# shellcheck disable=SC2317  # called by the EXIT trap
-cleanup() {
-  local l
-  for l in "${held_locks[@]}"; do [ -z "$l" ] || rm -rf "$l"; done
-  if [ "$keep" = 0 ] && [ "$harness_error" = 0 ]; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-# An interrupted run ends its season jobs too.
-# shellcheck disable=SC2046
-trap 'kill $(jobs -p) 2>/dev/null; exit 2' INT TERM
-
-# ---------------------------------------------------------------------------------------------
-# Builds
-
-# lock DIR: waits until no other run of this script builds into DIR, then holds it until unlock
-# (or the exit). A lock whose owner is gone is taken over.
-lock() {
-  local l=$1.lock owner
-  until mkdir "$l" 2>/dev/null; do
-    owner=$(cat "$l/pid" 2>/dev/null || true)
-    if [ -n "$owner" ] && ! kill -0 "$owner" 2>/dev/null; then
-      rm -rf "$l"
-      continue
-    fi
-    sleep 1
-  done
-  echo $$ >"$l/pid"
-  held_locks+=("$l")
-}
-unlock() {
-  rm -rf "$1.lock"
-  held_locks=("${held_locks[@]/"$1.lock"/}")
-}
-
-# build_tree SRC BUILD TARGET...: configures SRC in Release into BUILD and builds the targets.
-build_tree() {
-  local src=$1 build=$2
-  shift 2
-  mkdir -p "$build"
-  local log=$build/compare-build.log
-  if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIAMAX_TESTS=OFF &&
-         cmake --build "$build" -j "$jobs" --target "$@"; } >"$log" 2>&1; then
-    tail -n 25 "$log" >&2
-    die "the build of $src failed, see $log"
-  fi
-}
-
-# build_commit HASH: exports the commit and builds it, once; later runs reuse the build.
-build_commit() {
-  local dir=$cache/$1
-  lock "$dir"
-  if [ ! -e "$dir/built" ]; then
-    echo "   building $1 in $dir"
-    rm -rf "$dir"
-    mkdir -p "$dir/src"
-    git -C "$repo" archive "$1" | tar -x -C "$dir/src" || die "cannot export $1"
-    build_tree "$dir/src" "$dir/build" diamax season_generator
-    : >"$dir/built"
-  fi
-  unlock "$dir"
-}
-
-# build_working_tree DIR: copies the working tree's files (tracked and untracked, not ignored)
-# into DIR/src, rewriting only those whose bytes changed so that the build stays incremental, and
-# builds diamax from it. The copy keeps the build away from edits made while it runs.
-build_working_tree() {
-  local dir=$1 f
-  local src=$dir/src
-  lock "$dir"
-  mkdir -p "$src"
-  declare -A listed=()
-  while IFS= read -r -d '' f; do
-    [ -f "$repo/$f" ] || continue  # deleted but not yet committed
-    listed[$f]=1
-    if ! cmp -s "$repo/$f" "$src/$f"; then
-      mkdir -p "$(dirname "$src/$f")"
-      cp "$repo/$f" "$src/$f"
-    fi
-  done < <(git -C "$repo" ls-files -z -c -o --exclude-standard)
-  while IFS= read -r -d '' f; do
-    [ -n "${listed[$f]:-}" ] || rm -f "$src/$f"
-  done < <(cd "$src" && find . -type f -printf '%P\0')
-  build_tree "$src" "$dir/build" diamax
-  unlock "$dir"
-}
-
-resolve() {
-  git -C "$repo" rev-parse --verify --quiet "$1^{commit}" || die "not a commit: $1"
-}
 
 start=$SECONDS
-base_hash=$(resolve "$base_ref")
-echo "== base $base_ref (${base_hash:0:12})"
-build_commit "$base_hash"
-base_bin=$cache/$base_hash/build/diamax
-gen=$cache/$base_hash/build/tools/season_generator
-[ -x "$gen" ] || die "the base build has no season generator ($gen)"
-
-if [ -n "$candidate_dir" ]; then
-  candidate_dir=$(cd "$candidate_dir" 2>/dev/null && pwd) || die "no such folder: $candidate_dir"
-  cand_bin=$candidate_dir/diamax
-  [ -x "$cand_bin" ] || die "no diamax in $candidate_dir"
-  cand_label="build folder $candidate_dir"
-elif [ -n "$candidate_ref" ]; then
-  cand_hash=$(resolve "$candidate_ref")
-  cand_label="$candidate_ref (${cand_hash:0:12})"
-  echo "== candidate $cand_label"
-  build_commit "$cand_hash"
-  cand_bin=$cache/$cand_hash/build/diamax
-else
-  tree_dir=$cache/tree-$(printf '%s' "$repo" | cksum | cut -d' ' -f1)
-  cand_label="working tree of $repo"
-  echo "== candidate $cand_label: building in $tree_dir"
-  build_working_tree "$tree_dir"
-  cand_bin=$tree_dir/build/diamax
-fi
-
-# Both programs run under the same name, found through PATH: diamax names itself in its option
-# errors as it was called. They are copied so that a rebuild during the run changes nothing.
-mkdir -p "$work/bin-base" "$work/bin-cand" "$work/seasons" "$work/results" "$work/logs"
-cp "$base_bin" "$work/bin-base/diamax"
-cp "$cand_bin" "$work/bin-cand/diamax"
+build_sides diamax
+mkdir -p "$work/seasons" "$work/results" "$work/logs"
 
 # ---------------------------------------------------------------------------------------------
 # Seasons
@@ -726,17 +588,11 @@ while read -r _ i; do order+=("$i"); done < <(
     read -r _ t p w _ <<<"${plan[i]}"
     echo "$((p * w)) $i"
   done | sort -k1,1nr -k2,2n)
-running=0
 for i in "${order[@]}"; do
   read -r name t p w seed x shape <<<"${plan[i]}"
-  season_job "$i" "$name" "$t" "$p" "$w" "$seed" "$x" "$shape" >"$work/logs/$name.log" 2>&1 &
-  running=$((running + 1))
-  if ((running >= jobs)); then
-    wait -n || true
-    running=$((running - 1))
-  fi
+  spawn "$work/logs/$name.log" season_job "$i" "$name" "$t" "$p" "$w" "$seed" "$x" "$shape"
 done
-wait || true
+spawn_wait
 
 # ---------------------------------------------------------------------------------------------
 # Report

@@ -13,30 +13,22 @@
 #   --keep           keep the seasons and every output for inspection
 #
 # Each ref is exported with git archive (the working tree is never touched) and built in Release,
-# diamax-site and season_generator only, under ${TMPDIR:-/tmp}/diamax-site-compare/builds/COMMIT,
-# and kept for later runs; the working tree is copied there and rebuilt incrementally. The
-# seasons are the sample season of examples/ and seasons from the base build's generator, padded
-# and terse, from 1 team and 1 week to 15 teams, 20,000 players and 52 weeks. Some run as
-# generated, some with names made hostile in every file (bytes 0x80 to 0x9F, valid and broken
-# UTF-8, & < > " ' and controls, commas and quotes in team names), some with a fault (a missing
-# statistics file, a missing data file, a bad option) and one over an old site, which the new one
-# replaces.
+# diamax-site only (and season_generator for the base), under
+# ${TMPDIR:-/tmp}/diamax-site-compare/builds/COMMIT, and kept for later runs; the working tree is
+# copied there and rebuilt incrementally. The seasons are the sample season of examples/ and
+# seasons from the base build's generator, padded and terse, from 1 team and 1 week to 15 teams,
+# 20,000 players and 52 weeks. Some run as generated, some with names made hostile in every file
+# (bytes 0x80 to 0x9F, valid and broken UTF-8, & < > " ' and controls, commas and quotes in team
+# names), some with a fault (a missing statistics file, a missing data file, a bad option) and one
+# over an old site, which the new one replaces.
 #
 # Prints one line per differing run with the first lines of the difference, then "N runs, M
 # differ". Exit status: 0 all agree, 1 some differ, 2 a usage, build or harness error.
-set -euo pipefail
-shopt -s inherit_errexit
-export LC_ALL=C
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-repo=$(git -C "$here" rev-parse --show-toplevel 2>/dev/null) || {
-  echo "compare_site_builds.sh: $here is not inside a git repository" >&2
-  exit 2
-}
-die() {
-  printf 'compare_site_builds.sh: %s\n' "$*" >&2
-  exit 2
-}
+# The season jobs are started through spawn, which shellcheck does not follow.
+# shellcheck disable=SC2317
+# shellcheck source=tools/compare_common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/compare_common.sh"
 
 base_ref=HEAD
 candidate_ref=
@@ -50,91 +42,17 @@ while [ $# -gt 0 ]; do
     --jobs) [ $# -ge 2 ] || die "--jobs needs a number"; jobs=$2; shift 2 ;;
     --quick) quick=1; shift ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,/^$/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) usage; exit 0 ;;
     *) die "unknown argument: $1 (see --help)" ;;
   esac
 done
 case $jobs in ''|*[!0-9]*|0) die "--jobs needs a positive number" ;; esac
-for tool in cmake git tar diff cmp find; do
-  command -v "$tool" >/dev/null || die "$tool is needed"
-done
+need_tools cmake git tar timeout diff cmp find
 
-scratch=${TMPDIR:-/tmp}/diamax-site-compare
-cache=$scratch/builds
-mkdir -p "$cache"
-work=$(mktemp -d "$scratch/run.XXXXXX")
-trap '[ "$keep" = 1 ] || rm -rf "$work"' EXIT
-trap 'kill $(jobs -p) 2>/dev/null; exit 2' INT TERM
-
-# build_tree SRC BUILD TARGET...: configures SRC in Release into BUILD and builds the targets.
-build_tree() {
-  local src=$1 build=$2
-  shift 2
-  mkdir -p "$build"
-  if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIAMAX_TESTS=OFF &&
-         cmake --build "$build" -j "$jobs" --target "$@"; } >"$build/compare-build.log" 2>&1; then
-    tail -n 25 "$build/compare-build.log" >&2
-    die "the build of $src failed, see $build/compare-build.log"
-  fi
-}
-
-# build_commit HASH: exports the commit and builds it once; later runs reuse the build.
-build_commit() {
-  local dir=$cache/$1
-  if [ ! -e "$dir/built" ]; then
-    echo "   building ${1:0:12} in $dir"
-    rm -rf "$dir"
-    mkdir -p "$dir/src"
-    git -C "$repo" archive "$1" | tar -x -C "$dir/src" || die "cannot export $1"
-    build_tree "$dir/src" "$dir/build" diamax-site season_generator
-    : >"$dir/built"
-  fi
-}
-
-# build_working_tree DIR: copies the working tree's files (tracked and untracked, not ignored)
-# into DIR/src, rewriting only those that changed so that the build stays incremental.
-build_working_tree() {
-  local src=$1/src f
-  mkdir -p "$src"
-  declare -A listed=()
-  while IFS= read -r -d '' f; do
-    [ -f "$repo/$f" ] || continue
-    listed[$f]=1
-    if ! cmp -s "$repo/$f" "$src/$f"; then
-      mkdir -p "$(dirname "$src/$f")"
-      cp "$repo/$f" "$src/$f"
-    fi
-  done < <(git -C "$repo" ls-files -z -c -o --exclude-standard)
-  while IFS= read -r -d '' f; do
-    [ -n "${listed[$f]:-}" ] || rm -f "$src/$f"
-  done < <(cd "$src" && find . -type f -printf '%P\0')
-  build_tree "$src" "$1/build" diamax-site
-}
-
-resolve() { git -C "$repo" rev-parse --verify --quiet "$1^{commit}" || die "not a commit: $1"; }
-
+start_work diamax-site-compare
 start=$SECONDS
-base_hash=$(resolve "$base_ref")
-echo "== base $base_ref (${base_hash:0:12})"
-build_commit "$base_hash"
-gen=$cache/$base_hash/build/tools/season_generator
-if [ -n "$candidate_ref" ]; then
-  cand_hash=$(resolve "$candidate_ref")
-  cand_label="$candidate_ref (${cand_hash:0:12})"
-  echo "== candidate $cand_label"
-  build_commit "$cand_hash"
-  cand_bin=$cache/$cand_hash/build/diamax-site
-else
-  tree_dir=$cache/tree-$(printf '%s' "$repo" | cksum | cut -d' ' -f1)
-  cand_label="working tree of $repo"
-  echo "== candidate $cand_label: building in $tree_dir"
-  build_working_tree "$tree_dir"
-  cand_bin=$tree_dir/build/diamax-site
-fi
-# Copies, so that a rebuild during the run changes nothing; both run under the same name.
-mkdir -p "$work/bin-base" "$work/bin-cand" "$work/results"
-cp "$cache/$base_hash/build/diamax-site" "$work/bin-base/diamax-site"
-cp "$cand_bin" "$work/bin-cand/diamax-site"
+build_sides diamax-site
+mkdir -p "$work/results"
 
 # The seasons: NAME TEAMS PLAYERS WEEKS SEED TRANSACTIONS SHAPE VARIANT ("sample" for the one of
 # examples/). The variants: plain, hostile (names with odd bytes), nostats (a statistics file
@@ -248,19 +166,12 @@ season_job() {
 }
 
 echo "== ${#plan[@]} seasons, $jobs at a time, in $work"
-running=0
 for entry in "${plan[@]}"; do
   read -r name t p w seed x shape variant <<<"$entry"
   mkdir -p "$work/results/$name"
-  season_job "$name" "$t" "$p" "$w" "$seed" "$x" "$shape" "$variant" \
-    >"$work/results/$name/log" 2>&1 &
-  running=$((running + 1))
-  if ((running >= jobs)); then
-    wait -n || true
-    running=$((running - 1))
-  fi
+  spawn "$work/results/$name/log" season_job "$name" "$t" "$p" "$w" "$seed" "$x" "$shape" "$variant"
 done
-wait || true
+spawn_wait
 
 runs=0 differ=0 broken=0
 for entry in "${plan[@]}"; do
@@ -283,6 +194,6 @@ for entry in "${plan[@]}"; do
 done
 echo "base: $base_ref (${base_hash:0:12}); candidate: $cand_label"
 echo "$runs runs, $differ differ; time: $((SECONDS - start)) s"
-if [ "$broken" = 1 ]; then keep=1; echo "kept for inspection: $work"; exit 2; fi
+if [ "$broken" = 1 ]; then harness_error=1; echo "kept for inspection: $work"; exit 2; fi
 [ "$keep" = 0 ] || echo "kept: $work"
 [ "$differ" = 0 ]

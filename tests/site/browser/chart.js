@@ -161,11 +161,12 @@ run('chart', async (browser) => {
       return {x: box.left + box.width / 2 + 4, y: box.top + box.height / 2 - 3,
               title: point.querySelector('title').textContent};
     });
-    check(target !== null, `${where}: the chart has a point apart from the others`);
-    if (target === null) continue;
-    await phone.touchscreen.tap(target.x, target.y);
-    const shown = await phone.evaluate(() => document.querySelector('.readout').textContent);
-    check(shown === target.title, `${where}: a tap on a point shows "${target.title}", not "${shown}"`);
+    if (check(target !== null, `${where}: the chart has a point apart from the others`)) {
+      await phone.touchscreen.tap(target.x, target.y);
+      const shown = await phone.evaluate(() => document.querySelector('.readout').textContent);
+      check(shown === target.title,
+            `${where}: a tap on a point shows "${target.title}", not "${shown}"`);
+    }
     check(phone.scriptErrors.length === 0, `${where}: script errors on a phone: ${phone.scriptErrors}`);
     await phone.close();
   }

@@ -8,10 +8,9 @@
 'use strict';
 
 const path = require('path');
-const {check, openPage, run, seriousViolations} = require('./lib');
-const {makeSite, freeAgentData} = require('./site_fixture');
+const {check, openPage, run, same, seriousViolations} = require('./lib');
+const {makeSite} = require('./sites');
 
-const [diamaxSite, generator] = process.argv.slice(2);
 const kWeeks = 10; // the generated season's weeks, all played
 const kPageRows = 50;
 
@@ -45,6 +44,20 @@ function expected(data, table, {column = '', reverse = false, pos = '', everyone
   return order.map((i) => rows.id[i]);
 }
 
+// The page's data as its script reads it, with each free agent's number.
+async function freeAgentData(page) {
+  return page.evaluate(() => {
+    const data = JSON.parse(document.getElementById('free-agent-data').textContent);
+    for (const rows of [data.batters, data.pitchers]) {
+      rows.id = [];
+      for (let r = 0; r < rows.runs.length; r += 2) {
+        for (let k = 0; k < rows.runs[r + 1]; ++k) rows.id.push(rows.runs[r] + k);
+      }
+    }
+    return data;
+  });
+}
+
 async function shown(page, table) {
   return page.evaluate((id) => ({
     ids: Array.from(document.querySelectorAll(`#${id} tbody tr`), (tr) => Number(tr.id.slice(7))),
@@ -64,8 +77,6 @@ async function clickAndWait(page, selector) {
     await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
   }, selector);
 }
-
-function same(a, b) { return JSON.stringify(a) === JSON.stringify(b); }
 
 function status(from, to, total) { return `Rows ${from}\u2013${to} of ${total.toLocaleString('en-US')}`; }
 
@@ -244,27 +255,22 @@ async function checkPhone(browser, url) {
 }
 
 run('free_agents_check', async (browser) => {
-  if (!diamaxSite || !generator) throw new Error('usage: free_agents_check.js DIAMAX_SITE SEASON_GENERATOR');
-  const made = makeSite(diamaxSite, generator);
-  try {
-    const url = `file://${path.join(made.site, 'free-agents.html')}`;
-    const page = await openPage(browser, url);
-    check(await page.evaluate(() => document.documentElement.getAttribute('data-script')) === 'ready',
-          'the script ran to its end');
-    const data = await freeAgentData(page);
-    check(data.weeks === kWeeks, `the data counts ${data.weeks} weeks played`);
-    check(data.batters.id.length > 2 * kPageRows && data.pitchers.id.length > kPageRows,
-          'the season has more than one page of each');
-    await axeClean(page, 'the page as it opens');
-    await checkSorts(page, data);
-    await axeClean(page, 'after the sorts');
-    await checkQualified(page, data, url);
-    await noErrors(page, 'the sorts');
-    await page.close();
-    await checkFilter(browser, data, url);
-    await checkPagesAndTargets(browser, data, url);
-    await checkPhone(browser, url);
-  } finally {
-    made.remove();
-  }
+  const site = makeSite(process.argv.slice(2));
+  const url = `file://${path.join(site.folder, 'free-agents.html')}`;
+  const page = await openPage(browser, url);
+  check(await page.evaluate(() => document.documentElement.getAttribute('data-script')) === 'ready',
+        'the script ran to its end');
+  const data = await freeAgentData(page);
+  check(data.weeks === kWeeks, `the data counts ${data.weeks} weeks played`);
+  check(data.batters.id.length > 2 * kPageRows && data.pitchers.id.length > kPageRows,
+        'the season has more than one page of each');
+  await axeClean(page, 'the page as it opens');
+  await checkSorts(page, data);
+  await axeClean(page, 'after the sorts');
+  await checkQualified(page, data, url);
+  await noErrors(page, 'the sorts');
+  await page.close();
+  await checkFilter(browser, data, url);
+  await checkPagesAndTargets(browser, data, url);
+  await checkPhone(browser, url);
 });

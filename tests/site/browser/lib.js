@@ -1,6 +1,6 @@
 // What every browser check of the site shares: finding and starting headless Chromium through
-// puppeteer-core, counting failed checks, running axe-core on a page, and the exit codes ctest
-// reads (0 passed, 1 failed, 77 skipped).
+// puppeteer-core, counting failed checks, comparing values, running axe-core on a page, and the
+// exit codes ctest reads (0 passed, 1 failed, 77 skipped).
 'use strict';
 
 const fs = require('fs');
@@ -45,6 +45,9 @@ function check(holds, what) {
   }
   return holds;
 }
+
+// Whether two values are alike: arrays and plain objects compared element by element.
+function same(a, b) { return JSON.stringify(a) === JSON.stringify(b); }
 
 // Starts the browser with a fresh profile. Chromium's sandbox refuses to run as root, so the flag
 // that turns it off is passed only then.
@@ -128,4 +131,4 @@ function run(name, body) {
   });
 }
 
-module.exports = {check, openPage, run, seriousViolations, skip};
+module.exports = {check, openPage, run, same, seriousViolations, skip};

@@ -1,6 +1,6 @@
-// The sites the browser checks look at, written by the real programs into a scratch folder: the
-// sample season of examples/ and a generated season of 15 teams and 20 weeks (enough for the
-// race chart to label only every other week). Removed when the check ends.
+// The sites the browser checks look at, written by the real programs into a scratch folder that
+// is removed when the check ends: seasons from season_generator, and the sample season of
+// examples/, each with the site diamax-site writes from it.
 'use strict';
 
 const {execFileSync} = require('child_process');
@@ -20,24 +20,69 @@ function describe(name, folder) {
   };
 }
 
-// Writes the sites: `args` are diamax-site, season_generator and the examples folder, as the test
-// passes them.
-function makeSites(args) {
-  const [site, generator, examples] = args;
-  if (!site || !generator || !examples) {
-    throw new Error('usage: node CHECK.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER');
-  }
+// A scratch folder, removed when the check's process ends.
+function scratchFolder() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'diamax-site-pages-'));
   process.on('exit', () => fs.rmSync(scratch, {recursive: true, force: true}));
-  const sample = path.join(scratch, 'sample');
-  fs.cpSync(examples, sample, {recursive: true});
-  const generated = path.join(scratch, 'generated');
-  execFileSync(generator, [generated, '15', '3000', '20', '7', '1'], {stdio: 'ignore'});
-  for (const season of [sample, generated]) {
-    execFileSync(site, ['-o', 'SITE', 'league.dat'], {cwd: season, stdio: 'ignore'});
+  return scratch;
+}
+
+// writeSite(DIAMAX_SITE, SEASON, NAME): writes the site of the season in the folder SEASON into
+// SEASON/SITE and describes it. Generated seasons hold a few faults on purpose; diamax-site
+// reports them on stderr.
+function writeSite(diamaxSite, season, name) {
+  // (Resolved first: a relative path would be taken from the season's folder.)
+  execFileSync(path.resolve(diamaxSite), ['-o', 'SITE', 'league.dat'],
+               {cwd: season, stdio: 'ignore'});
+  return describe(name, path.join(season, 'SITE'));
+}
+
+// generatedSite(DIAMAX_SITE, SEASON_GENERATOR, SEASON, NAME, GENERATOR_ARGS): season_generator
+// writes a season into the folder SEASON (GENERATOR_ARGS: teams, players, weeks, seed,
+// transactions), then its site.
+function generatedSite(diamaxSite, generator, season, name, generatorArgs) {
+  execFileSync(generator, [season, ...generatorArgs], {stdio: 'ignore'});
+  return writeSite(diamaxSite, season, name);
+}
+
+// sampleSite(DIAMAX_SITE, EXAMPLES, SEASON, NAME): the sample season's own files (league.dat,
+// *.sta, *.pos) copied into the folder SEASON, then its site. Nothing else of EXAMPLES is taken:
+// the sample's README has commands that write a site and reports there.
+function sampleSite(diamaxSite, examples, season, name) {
+  fs.mkdirSync(season);
+  for (const file of fs.readdirSync(examples)) {
+    if (file === 'league.dat' || file.endsWith('.sta') || file.endsWith('.pos')) {
+      fs.copyFileSync(path.join(examples, file), path.join(season, file));
+    }
   }
-  return [describe('sample season', path.join(sample, 'SITE')),
-          describe('15-team season', path.join(generated, 'SITE'))];
+  return writeSite(diamaxSite, season, name);
+}
+
+// The sites of the checks of every page: the sample season and a generated season of 15 teams and
+// 20 weeks (enough for the race chart to label only every other week). `args` are diamax-site,
+// season_generator and the examples folder, as the test passes them.
+function makeSites(args) {
+  const [diamaxSite, generator, examples] = args;
+  if (!diamaxSite || !generator || !examples) {
+    throw new Error('usage: node CHECK.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER');
+  }
+  const scratch = scratchFolder();
+  return [
+    sampleSite(diamaxSite, examples, path.join(scratch, 'sample'), 'sample season'),
+    generatedSite(diamaxSite, generator, path.join(scratch, 'generated'), '15-team season',
+                  ['15', '3000', '20', '7', '1']),
+  ];
+}
+
+// The site of the checks of the free-agent page and the search: a generated season of 6 teams,
+// 800 players and 10 weeks, all played. `args` are diamax-site and season_generator.
+function makeSite(args) {
+  const [diamaxSite, generator] = args;
+  if (!diamaxSite || !generator) {
+    throw new Error('usage: node CHECK.js DIAMAX_SITE SEASON_GENERATOR');
+  }
+  return generatedSite(diamaxSite, generator, path.join(scratchFolder(), 'season'),
+                       '6-team season', ['6', '800', '10', '7', '1']);
 }
 
 // The year-to-date rows of week `week` in standings.json, in standing order.
@@ -45,4 +90,4 @@ function yearRows(json, week) {
   return json.rows.filter((row) => row.scope === 'ytd' && row.week === week);
 }
 
-module.exports = {makeSites, yearRows};
+module.exports = {makeSite, makeSites, yearRows};
