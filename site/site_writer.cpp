@@ -157,16 +157,6 @@ std::vector<std::string_view> site_file_names() {
   return names;
 }
 
-bool is_week_page_name(std::string_view name) {
-  constexpr std::string_view kPrefix = "week-";
-  constexpr std::string_view kSuffix = ".html";
-  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
-  const std::string_view number =
-      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-  return !number.empty() && number.size() <= 5 && number[0] != '0' &&
-         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string validate_model(const SiteModel& model) {
   if (model.standings.size() != model.weeks.size()) {
     return "the model has " + std::to_string(model.weeks.size()) + " weeks but standings for " +
