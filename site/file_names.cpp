@@ -114,6 +114,13 @@ std::string team_page_url(std::string_view base) {
   return "teams/" + url_of(base) + ".html";
 }
 
+std::vector<std::string> team_page_urls(const std::vector<std::string>& bases) {
+  std::vector<std::string> urls;
+  urls.reserve(bases.size());
+  for (const std::string& base : bases) urls.push_back(team_page_url(base));
+  return urls;
+}
+
 std::string week_file(int week) {
   std::string name(kWeekPrefix);
   name += std::to_string(week);

@@ -29,6 +29,9 @@ std::string url_of(std::string_view file_name);
 /// The link to a team page (`base` as team_file_names gives it) from a page at the site's top.
 std::string team_page_url(std::string_view base);
 
+/// team_page_url of every base name of `bases`, in the same order.
+std::vector<std::string> team_page_urls(const std::vector<std::string>& bases);
+
 /// The file name of the page of week `week`'s standings (1 for the first): "week-3.html".
 std::string week_file(int week);
 
