@@ -288,7 +288,9 @@ SiteModel season_model(const Season& season) {
          rows_of(standings, standings.single_week, true, model.teams.size(), indices),
          {}});
   }
-  const Standings now = current == 0 ? compute_standings(season, 0, nullptr) : weeks.back();
+  Standings before_first;
+  if (current == 0) before_first = compute_standings(season, 0, nullptr);
+  const Standings& now = current == 0 ? before_first : weeks.back();
   // The figures within reach need the standings alone: they are worked out beside the rest.
   const std::size_t team_count = model.teams.size();
   site::TaskGroup reach(weeks.size(), site::helpers_for(weeks.size(), 3), [&](std::size_t w) {
