@@ -37,11 +37,11 @@ const char* kind_class(SiteMoveKind kind) {
   return kKindNames[static_cast<std::size_t>(kind)].css_class;
 }
 
+namespace {
+
 std::string section_id(int week) {
   return "after-week-" + std::to_string(week);
 }
-
-namespace {
 
 void append_week_name(std::string& out, const SiteModel& model, int week) {
   if (week == 0) {
