@@ -1,4 +1,4 @@
-// The standings for spreadsheets and scripts: standings.csv and standings.json.
+// The standings for spreadsheets and scripts: standings.csv, reach.csv and standings.json.
 #pragma once
 
 #include <string>
