@@ -1,5 +1,6 @@
 #include "site/file_names.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "base/text.h"
@@ -7,6 +8,10 @@
 namespace site {
 
 namespace {
+
+// The parts of a week page's name around its number.
+constexpr std::string_view kWeekPrefix = "week-";
+constexpr std::string_view kWeekSuffix = ".html";
 
 bool kept(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -107,6 +112,28 @@ std::string url_of(std::string_view file_name) {
 
 std::string team_page_url(std::string_view base) {
   return "teams/" + url_of(base) + ".html";
+}
+
+std::vector<std::string> team_page_urls(const std::vector<std::string>& bases) {
+  std::vector<std::string> urls;
+  urls.reserve(bases.size());
+  for (const std::string& base : bases) urls.push_back(team_page_url(base));
+  return urls;
+}
+
+std::string week_file(int week) {
+  std::string name(kWeekPrefix);
+  name += std::to_string(week);
+  name += kWeekSuffix;
+  return name;
+}
+
+bool is_week_page_name(std::string_view name) {
+  if (!name.starts_with(kWeekPrefix) || !name.ends_with(kWeekSuffix)) return false;
+  const std::string_view number =
+      name.substr(kWeekPrefix.size(), name.size() - kWeekPrefix.size() - kWeekSuffix.size());
+  return !number.empty() && number.size() <= 5 && number[0] != '0' &&
+         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace site

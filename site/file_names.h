@@ -1,4 +1,5 @@
-// File names made from team keywords, which may hold any bytes.
+// The site's file names: those of the week pages, and those made from team keywords, which may
+// hold any bytes.
 #pragma once
 
 #include <string>
@@ -27,5 +28,15 @@ std::string url_of(std::string_view file_name);
 
 /// The link to a team page (`base` as team_file_names gives it) from a page at the site's top.
 std::string team_page_url(std::string_view base);
+
+/// team_page_url of every base name of `bases`, in the same order.
+std::vector<std::string> team_page_urls(const std::vector<std::string>& bases);
+
+/// The file name of the page of week `week`'s standings (1 for the first): "week-3.html".
+std::string week_file(int week);
+
+/// True for the name of a week's standings page as week_file gives it, "week-N.html" with N a
+/// week number (1 or more, no leading zero): write_site writes one for each week.
+bool is_week_page_name(std::string_view name);
 
 }  // namespace site

@@ -15,6 +15,11 @@ const char* const kFreeAgentScript = "free-agents.js";
 
 namespace {
 
+// The least a player needs, per week played, to be ranked by a rate column by default: at-bats
+// for Avg, outs for ERA and Ratio.
+constexpr int kAtBatsPerWeek = 2;
+constexpr int kOutsPerWeek = 3;
+
 constexpr const char* kPositions[] = {"P", "C", "1B", "2B", "3B", "SS", "OF", "DH"};
 
 // Names wider than this push the rest of their line in the plain list instead of widening it.
@@ -51,42 +56,43 @@ struct Column {
   const char* name;
   Kind kind;
   bool low_first;         // fewer is better: the first click sorts lowest first
-  const char* qualifier;  // a rate column ranks only the players with enough of this column
+  const char* qualifier;  // a rate column ranks only the players with enough of this column:
+  int least_per_week;     // this much of it per week played (0 for the other columns)
   const char* label;      // what a screen reader hears for the heading
   int (*count)(const SiteFreeAgent&);    // a count, or outs for kOuts
   double (*rate)(const SiteFreeAgent&);  // for kThousandths
 };
 
 constexpr Column kBatting[] = {
-    {"AB", Kind::kCount, false, nullptr, "At-bats",
+    {"AB", Kind::kCount, false, nullptr, 0, "At-bats",
      [](const SiteFreeAgent& p) { return p.bat.at_bats; }, nullptr},
-    {"H", Kind::kCount, false, nullptr, "Hits", [](const SiteFreeAgent& p) { return p.bat.hits; },
-     nullptr},
-    {"HR", Kind::kCount, false, nullptr, "Home runs",
+    {"H", Kind::kCount, false, nullptr, 0, "Hits",
+     [](const SiteFreeAgent& p) { return p.bat.hits; }, nullptr},
+    {"HR", Kind::kCount, false, nullptr, 0, "Home runs",
      [](const SiteFreeAgent& p) { return p.bat.home_runs; }, nullptr},
-    {"RBI", Kind::kCount, false, nullptr, "Runs batted in",
+    {"RBI", Kind::kCount, false, nullptr, 0, "Runs batted in",
      [](const SiteFreeAgent& p) { return p.bat.rbi; }, nullptr},
-    {"SB", Kind::kCount, false, nullptr, "Stolen bases",
+    {"SB", Kind::kCount, false, nullptr, 0, "Stolen bases",
      [](const SiteFreeAgent& p) { return p.bat.stolen_bases; }, nullptr},
-    {"Avg", Kind::kThousandths, false, "AB", "Batting average", nullptr,
+    {"Avg", Kind::kThousandths, false, "AB", kAtBatsPerWeek, "Batting average", nullptr,
      [](const SiteFreeAgent& p) { return p.bat.average; }},
 };
 constexpr Column kPitching[] = {
-    {"IP", Kind::kOuts, false, nullptr, "Innings pitched",
+    {"IP", Kind::kOuts, false, nullptr, 0, "Innings pitched",
      [](const SiteFreeAgent& p) { return p.pitch.outs; }, nullptr},
-    {"W", Kind::kCount, false, nullptr, "Wins", [](const SiteFreeAgent& p) { return p.pitch.wins; },
-     nullptr},
-    {"Sv", Kind::kCount, false, nullptr, "Saves",
+    {"W", Kind::kCount, false, nullptr, 0, "Wins",
+     [](const SiteFreeAgent& p) { return p.pitch.wins; }, nullptr},
+    {"Sv", Kind::kCount, false, nullptr, 0, "Saves",
      [](const SiteFreeAgent& p) { return p.pitch.saves; }, nullptr},
-    {"ERA", Kind::kThousandths, true, "IP", "Earned run average", nullptr,
+    {"ERA", Kind::kThousandths, true, "IP", kOutsPerWeek, "Earned run average", nullptr,
      [](const SiteFreeAgent& p) { return p.pitch.era; }},
-    {"Ratio", Kind::kThousandths, true, "IP", "Walks and hits per inning", nullptr,
+    {"Ratio", Kind::kThousandths, true, "IP", kOutsPerWeek, "Walks and hits per inning", nullptr,
      [](const SiteFreeAgent& p) { return p.pitch.ratio; }},
-    {"ER", Kind::kCount, true, nullptr, "Earned runs",
+    {"ER", Kind::kCount, true, nullptr, 0, "Earned runs",
      [](const SiteFreeAgent& p) { return p.pitch.earned_runs; }, nullptr},
-    {"BB", Kind::kCount, true, nullptr, "Walks",
+    {"BB", Kind::kCount, true, nullptr, 0, "Walks",
      [](const SiteFreeAgent& p) { return p.pitch.walks; }, nullptr},
-    {"H", Kind::kCount, true, nullptr, "Hits allowed",
+    {"H", Kind::kCount, true, nullptr, 0, "Hits allowed",
      [](const SiteFreeAgent& p) { return p.pitch.hits; }, nullptr},
 };
 
@@ -166,9 +172,10 @@ struct Group {
 void append_rule(std::string& out, const Group& group, int weeks) {
   out += "<p class=\"note rule\">";
   if (group.pitchers) {
-    out +=
-        "Sorted by ERA or Ratio, the list ranks only the pitchers with at least one inning (3 "
-        "outs) per week played: ";
+    // The least is said in words as one inning, so that many innings as weeks played.
+    static_assert(kOutsPerWeek == 3);
+    out += "Sorted by ERA or Ratio, the list ranks only the pitchers with at least one inning (" +
+           std::to_string(kOutsPerWeek) + " outs) per week played: ";
     out += std::to_string(weeks) + (weeks == 1 ? " inning" : " innings");
   } else {
     out += "Sorted by Avg, the list ranks only the batters with at least " +
@@ -202,8 +209,7 @@ void append_head(std::string& out, const Group& group, int weeks) {
     if (column.low_first) out += " data-first=\"low\"";
     if (column.qualifier != nullptr) {
       // The least of the qualifying column: at-bats, or outs for IP.
-      const int least =
-          std::string(column.qualifier) == "IP" ? kOutsPerWeek * weeks : kAtBatsPerWeek * weeks;
+      const int least = column.least_per_week * weeks;
       out += " data-qualify=\"";
       out += column.qualifier;
       out += ':' + std::to_string(least) + '"';

@@ -14,11 +14,6 @@ namespace site {
 /// The script file the page loads, beside it in the site folder.
 extern const char* const kFreeAgentScript;
 
-/// The least a player needs, per week played, to be ranked by a rate column by default: at-bats
-/// for Avg, outs for ERA and Ratio.
-inline constexpr int kAtBatsPerWeek = 2;
-inline constexpr int kOutsPerWeek = 3;
-
 /// The page. Its data is the JSON of <script type="application/json" id="free-agent-data">: for
 /// batters and pitchers, one array per column (the figures as counts; IP in outs; Avg, ERA and
 /// Ratio in thousandths, as shown), and each player's number among all free agents.

@@ -9,6 +9,8 @@
 
 namespace site {
 
+const char* const kRaceScript = "race.js";
+
 namespace {
 
 // Each team's place week by week, in the current standing order; a team that has not yet joined
@@ -54,10 +56,9 @@ void append_places_by_week(std::string& out, const SiteModel& model,
 }  // namespace
 
 std::string index_page(const SiteModel& model, const std::vector<std::string>& team_files) {
-  std::vector<std::string> urls;
-  for (const std::string& name : team_files) urls.push_back(team_page_url(name));
+  const std::vector<std::string> urls = team_page_urls(team_files);
   std::string out;
-  const PageFrame frame{"Standings", "", "race.js"};
+  const PageFrame frame{"Standings", "", kRaceScript};
   begin_page(out, model, frame);
   append_element(out, "h1", model.league_name);
   const size_t weeks = model.standings.size();

@@ -9,6 +9,9 @@
 
 namespace site {
 
+/// The script file the page loads for the race chart, beside it in the site folder.
+extern const char* const kRaceScript;
+
 /// The page; `team_files` holds the team pages' base names in team order. REQUIRES: a model that
 /// validate_model accepted.
 std::string index_page(const SiteModel& model, const std::vector<std::string>& team_files);

@@ -8,6 +8,8 @@
 
 namespace site {
 
+const char* const kMovesScript = "moves.js";
+
 namespace {
 
 struct KindNames {
@@ -35,11 +37,11 @@ const char* kind_class(SiteMoveKind kind) {
   return kKindNames[static_cast<std::size_t>(kind)].css_class;
 }
 
+namespace {
+
 std::string section_id(int week) {
   return "after-week-" + std::to_string(week);
 }
-
-namespace {
 
 void append_week_name(std::string& out, const SiteModel& model, int week) {
   if (week == 0) {
@@ -128,7 +130,7 @@ std::string move_week_name(const SiteModel& model, int week) {
 std::string moves_page(const SiteModel& model, const std::vector<std::string>& team_files) {
   const std::vector<const SiteMove*> moves = newest_first(model, -1);
   std::string out;
-  const PageFrame frame{"Moves", "", "moves.js"};
+  const PageFrame frame{"Moves", "", kMovesScript};
   begin_page(out, model, frame);
   out += "<h1>Roster moves</h1>\n";
   if (moves.empty()) {

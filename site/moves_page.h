@@ -9,6 +9,9 @@
 
 namespace site {
 
+/// The script file the page loads for its filter, beside it in the site folder.
+extern const char* const kMovesScript;
+
 /// The moves of model.teams[team] (of every team when `team` is negative), the newest week first
 /// and in the order entered within a week.
 std::vector<const SiteMove*> newest_first(const SiteModel& model, int team);

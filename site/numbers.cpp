@@ -6,14 +6,11 @@
 #include <cstdio>
 #include <system_error>
 
+#include "site/site_model.h"
+
 namespace site {
 
 namespace {
-
-// Positions in kSiteCategoryNames.
-constexpr int kAvg = 0;
-constexpr int kEra = 6;
-constexpr int kRatio = 7;
 
 // `value` with 0 to 3 decimals when that is sure to be what printf writes: a positive value below
 // 2^31 in the last decimal's unit, not within a millionth of a unit of halfway between two
@@ -74,11 +71,11 @@ std::string innings(int outs) {
 }
 
 int category_decimals(int category) {
-  return category == kAvg || category == kEra || category == kRatio ? 3 : 0;
+  return category == kSiteAvg || category == kSiteEra || category == kSiteRatio ? 3 : 0;
 }
 
 bool lower_is_better(int category) {
-  return category == kEra || category == kRatio;
+  return category == kSiteEra || category == kSiteRatio;
 }
 
 std::string category_value(int category, double value) {

@@ -10,13 +10,6 @@ namespace site {
 
 namespace {
 
-// Positions in kSiteCategoryNames.
-constexpr int kAvg = 0;
-constexpr int kW = 4;
-constexpr int kSv = 5;
-constexpr int kEra = 6;
-constexpr int kRatio = 7;
-
 constexpr const char* kRule =
     "Cheapest gains first: the amount needed as a share of what the team would then have of it "
     "(hits for Avg, outs for ERA and Ratio, the count itself for the others), the smallest share "
@@ -25,17 +18,17 @@ constexpr const char* kRule =
 // What the team has of the unit its need adds to.
 int amount_held(const SiteTeam& team, int category) {
   switch (category) {
-    case kAvg:
+    case kSiteAvg:
       return team.bat_total_year.hits;
-    case 1:
+    case kSiteHR:
       return team.bat_total_year.home_runs;
-    case 2:
+    case kSiteRBI:
       return team.bat_total_year.rbi;
-    case 3:
+    case kSiteSB:
       return team.bat_total_year.stolen_bases;
-    case kW:
+    case kSiteW:
       return team.pitch_total_year.wins;
-    case kSv:
+    case kSiteSv:
       return team.pitch_total_year.saves;
     default:
       return team.pitch_total_year.outs;
@@ -55,15 +48,15 @@ std::string counted(int count, const char* one, const char* many) {
 // The amount a need adds, e.g. "+4 HR", "+7 hits at the same at-bats", "26 scoreless outs".
 std::string need_words(int category, int need) {
   switch (category) {
-    case kAvg:
+    case kSiteAvg:
       return "+" + counted(need, "hit", "hits") + " at the same at-bats";
-    case kW:
+    case kSiteW:
       return "+" + counted(need, "win", "wins");
-    case kSv:
+    case kSiteSv:
       return "+" + counted(need, "save", "saves");
-    case kEra:
+    case kSiteEra:
       return counted(need, "scoreless out", "scoreless outs");
-    case kRatio:
+    case kSiteRatio:
       return counted(need, "out", "outs") + " without a hit or walk";
     default:
       return "+" + std::to_string(need) + " " + kSiteCategoryNames[category];
@@ -72,25 +65,25 @@ std::string need_words(int category, int need) {
 
 // The verb after need_words: an abbreviation or a single unit passes, several pass.
 const char* pass_verb(int category, int need) {
-  const bool abbreviation = category >= 1 && category <= 3;
+  const bool abbreviation = category >= kSiteHR && category <= kSiteSB;
   return abbreviation || need == 1 ? "passes" : "pass";
 }
 
 // What a cushion gives up, e.g. "lose 3 SB", "take 12 hitless at-bats".
 std::string cushion_words(int category, int cushion) {
   switch (category) {
-    case kAvg:
+    case kSiteAvg:
       return cushion == 0 ? "take no hitless at-bat"
                           : "take " + counted(cushion, "hitless at-bat", "hitless at-bats");
-    case kW:
+    case kSiteW:
       return cushion == 0 ? "lose no win" : "lose " + counted(cushion, "win", "wins");
-    case kSv:
+    case kSiteSv:
       return cushion == 0 ? "lose no save" : "lose " + counted(cushion, "save", "saves");
-    case kEra:
+    case kSiteEra:
       return (cushion == 0 ? std::string("give up no earned run")
                            : "give up " + counted(cushion, "earned run", "earned runs")) +
              " at the same outs";
-    case kRatio:
+    case kSiteRatio:
       return (cushion == 0 ? std::string("give up no hit or walk")
                            : "give up " + counted(cushion, "hit or walk", "hits or walks")) +
              " at the same outs";
@@ -102,12 +95,14 @@ std::string cushion_words(int category, int cushion) {
 
 // The unit a need or a cushion counts in, for the sentences where no amount does it.
 const char* need_unit(int category) {
-  return category == kAvg   ? "hits at the same at-bats"
-         : category == kEra ? "scoreless outs"
-                            : "outs without a hit or walk";
+  return category == kSiteAvg   ? "hits at the same at-bats"
+         : category == kSiteEra ? "scoreless outs"
+                                : "outs without a hit or walk";
 }
 const char* cushion_unit(int category) {
-  return category == kAvg ? "hitless at-bats" : category == kEra ? "earned runs" : "hits or walks";
+  return category == kSiteAvg   ? "hitless at-bats"
+         : category == kSiteEra ? "earned runs"
+                                : "hits or walks";
 }
 
 // "Owls", "Owls and Moles", "Owls, Moles and Herons", escaped.
@@ -144,13 +139,13 @@ std::string cushion_text(const SiteModel& model, const SiteReach& reach, int cat
 std::string short_gain(int category, const SiteReach& reach) {
   std::string amount;
   switch (category) {
-    case kAvg:
+    case kSiteAvg:
       amount = "+" + counted(*reach.need, "hit", "hits") + " (Avg)";
       break;
-    case kEra:
+    case kSiteEra:
       amount = "+" + counted(*reach.need, "scoreless out", "scoreless outs") + " (ERA)";
       break;
-    case kRatio:
+    case kSiteRatio:
       amount = "+" + counted(*reach.need, "out", "outs") + ", no H or BB (Ratio)";
       break;
     default:

@@ -288,7 +288,9 @@ SiteModel season_model(const Season& season) {
          rows_of(standings, standings.single_week, true, model.teams.size(), indices),
          {}});
   }
-  const Standings now = current == 0 ? compute_standings(season, 0, nullptr) : weeks.back();
+  Standings before_first;
+  if (current == 0) before_first = compute_standings(season, 0, nullptr);
+  const Standings& now = current == 0 ? before_first : weeks.back();
   // The figures within reach need the standings alone: they are worked out beside the rest.
   const std::size_t team_count = model.teams.size();
   site::TaskGroup reach(weeks.size(), site::helpers_for(weeks.size(), 3), [&](std::size_t w) {
@@ -351,10 +353,13 @@ SiteModel season_model(const Season& season) {
       if (fresh) first_rows.push_back(&rows.back());
     }
   }
-  // Then the lines themselves, in slices side by side: each slice takes the rows of its lines.
+  // Then the lines themselves, in slices side by side: each slice takes the rows of its lines,
+  // in the order of the groups.
   model.free_agents.resize(first_rows.size());
   constexpr std::size_t kSlice = 4096;
   const std::size_t slices = (first_rows.size() + kSlice - 1) / kSlice;
+  std::vector<std::vector<const Row*>> rows_of_slice(slices);
+  for (const Row& listing : rows) rows_of_slice[listing.line / kSlice].push_back(&listing);
   site::TaskGroup fill(slices, site::helpers_for(slices, 3), [&](std::size_t slice) {
     const std::size_t from = slice * kSlice;
     const std::size_t to = std::min(first_rows.size(), from + kSlice);
@@ -367,15 +372,14 @@ SiteModel season_model(const Season& season) {
       // Room for the groups his own positions put him in, most often all he is listed in.
       agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
     }
-    for (const Row& listing : rows) {
-      if (listing.line < from || listing.line >= to) continue;
-      SiteFreeAgent& agent = model.free_agents[listing.line];
-      const uint16_t bit = listing.group->bit;
+    for (const Row* listing : rows_of_slice[slice]) {
+      SiteFreeAgent& agent = model.free_agents[listing->line];
+      const uint16_t bit = listing->group->bit;
       if (bit != 0) agent.positions.emplace_back(position_code(bit));
       if (bit == kPitcherBit) {
-        agent.pitch = pitching_of(listing.row->pitch);
+        agent.pitch = pitching_of(listing->row->pitch);
       } else if (bit != 0) {
-        agent.bat = batting_of(listing.row->bat);
+        agent.bat = batting_of(listing->row->bat);
       }
     }
   });

@@ -12,6 +12,15 @@
 inline constexpr int kSiteCategories = 8;
 inline constexpr std::array<const char*, kSiteCategories> kSiteCategoryNames = {
     "Avg", "HR", "RBI", "SB", "W", "Sv", "ERA", "Ratio"};
+/// Each category's position in kSiteCategoryNames, and in every array kept in that order.
+inline constexpr int kSiteAvg = 0;
+inline constexpr int kSiteHR = 1;
+inline constexpr int kSiteRBI = 2;
+inline constexpr int kSiteSB = 3;
+inline constexpr int kSiteW = 4;
+inline constexpr int kSiteSv = 5;
+inline constexpr int kSiteEra = 6;
+inline constexpr int kSiteRatio = 7;
 
 struct SiteWeek {
   std::string date;  // the date text of the week's "=" line, e.g. "04/12"

@@ -1,7 +1,6 @@
 #include "site/site_writer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -11,7 +10,6 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "site/assets.h"
 #include "site/file_names.h"
@@ -65,9 +63,9 @@ std::vector<SiteFile> site_files() {
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kStyleSheet); }},
       {site::kFreeAgentScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kFreeAgentScriptText); }},
-      {"race.js",
+      {site::kRaceScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kRaceScriptText); }},
-      {"moves.js",
+      {site::kMovesScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kMovesScriptText); }},
       {site::kSearchScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kSearchScriptText); }},
@@ -88,33 +86,17 @@ struct PendingFile {
 class ContentMaker {
  public:
   ContentMaker(const std::vector<PendingFile>& files, const std::vector<size_t>& first)
-      : files_(files), made_(files.size()), failures_(files.size()), ready_(files.size(), 0) {
-    for (size_t i : first) order_.push_back(i);
-    for (size_t i = 0; i < files.size(); ++i) {
-      if (std::find(first.begin(), first.end(), i) == first.end()) order_.push_back(i);
-    }
-    const size_t helpers = site::helpers_for(files.size(), kMostHelpers);
-    try {
-      for (size_t h = 0; h < helpers; ++h) {
-        helpers_.emplace_back([this] {
-          while (make_next()) {
-          }
-        });
-      }
-    } catch (const std::system_error&) {
-      // Fewer threads than asked for: the caller makes the rest itself.
-    }
-  }
-  ContentMaker(const ContentMaker&) = delete;
-  ContentMaker& operator=(const ContentMaker&) = delete;
-  ~ContentMaker() {
-    next_.store(order_.size());
-    for (std::thread& helper : helpers_) helper.join();
-  }
+      : files_(files),
+        order_(order_of(files.size(), first)),
+        made_(files.size()),
+        failures_(files.size()),
+        ready_(files.size(), 0),
+        makers_(order_.size(), site::helpers_for(files.size(), kMostHelpers),
+                [this](size_t at) { make(order_[at]); }) {}
 
   std::string take(size_t file) {
     while (!is_ready(file)) {
-      if (make_next()) continue;
+      if (makers_.run_one()) continue;
       std::unique_lock lock(mutex_);
       made_one_.wait(lock, [&] { return ready_[file] != 0; });
     }
@@ -125,16 +107,21 @@ class ContentMaker {
  private:
   static constexpr size_t kMostHelpers = 3;
 
+  // The files in the order their contents are made: those of `first`, then the rest.
+  static std::vector<size_t> order_of(size_t count, const std::vector<size_t>& first) {
+    std::vector<size_t> order = first;
+    for (size_t i = 0; i < count; ++i) {
+      if (std::find(first.begin(), first.end(), i) == first.end()) order.push_back(i);
+    }
+    return order;
+  }
+
   bool is_ready(size_t file) {
     const std::lock_guard lock(mutex_);
     return ready_[file] != 0;
   }
 
-  // Makes the next content nobody has taken on; false when there is none.
-  bool make_next() {
-    const size_t at = next_.fetch_add(1);
-    if (at >= order_.size()) return false;
-    const size_t file = order_[at];
+  void make(size_t file) {
     std::string content;
     std::exception_ptr failure;
     try {
@@ -149,18 +136,17 @@ class ContentMaker {
       ready_[file] = 1;
     }
     made_one_.notify_all();
-    return true;
   }
 
   const std::vector<PendingFile>& files_;
-  std::vector<size_t> order_;  // the order contents are made in
+  std::vector<size_t> order_;
   std::vector<std::string> made_;
   std::vector<std::exception_ptr> failures_;
   std::vector<char> ready_;
-  std::atomic<size_t> next_{0};  // the place in order_ of the next content to make
   std::mutex mutex_;
   std::condition_variable made_one_;
-  std::vector<std::thread> helpers_;
+  // Last, so that its threads start once the rest is in place and are gone before it goes.
+  site::TaskGroup makers_;
 };
 
 }  // namespace
@@ -169,16 +155,6 @@ std::vector<std::string_view> site_file_names() {
   std::vector<std::string_view> names;
   for (const SiteFile& file : site_files()) names.push_back(file.name);
   return names;
-}
-
-bool is_week_page_name(std::string_view name) {
-  constexpr std::string_view kPrefix = "week-";
-  constexpr std::string_view kSuffix = ".html";
-  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
-  const std::string_view number =
-      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-  return !number.empty() && number.size() <= 5 && number[0] != '0' &&
-         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string validate_model(const SiteModel& model) {

@@ -16,10 +16,6 @@ std::string validate_model(const SiteModel& model);
 /// The names of the files write_site puts at the top of the folder, whatever the model.
 std::vector<std::string_view> site_file_names();
 
-/// True for the name of a week's standings page, "week-N.html" with N a week number (1 or more,
-/// no leading zero): write_site writes one for each week.
-bool is_week_page_name(std::string_view name);
-
 /// The folder of the team pages, one CODE.html per team (names from site::team_file_names).
 inline constexpr std::string_view kTeamFolder = "teams";
 

@@ -16,15 +16,15 @@
 
 namespace site {
 
-const char* const kStandingsCsvHeader =
+namespace {
+
+// The header lines of standings.csv and reach.csv, without their line ends.
+constexpr const char* kStandingsCsvHeader =
     "scope,week,date,team,team_name,Avg,HR,RBI,SB,W,Sv,ERA,Ratio,Avg_pts,HR_pts,RBI_pts,SB_pts,"
     "W_pts,Sv_pts,ERA_pts,Ratio_pts,total,place";
-
-const char* const kReachCsvHeader =
+constexpr const char* kReachCsvHeader =
     "week,team,category,value,ahead,teams_ahead,need,gain_points,behind,teams_behind,cushion,"
     "points_at_risk";
-
-namespace {
 
 constexpr const char* kLineEnd = "\r\n";  // CSV records end in CR LF, as spreadsheets expect
 

@@ -1,4 +1,4 @@
-// The standings for spreadsheets and scripts: standings.csv and standings.json.
+// The standings for spreadsheets and scripts: standings.csv, reach.csv and standings.json.
 #pragma once
 
 #include <string>
@@ -7,16 +7,10 @@
 
 namespace site {
 
-/// The header line of standings.csv, without its line end.
-extern const char* const kStandingsCsvHeader;
-
 /// standings.csv: the header line, then one line per week, scope and team taking part in that
 /// week (RFC 4180: quoting, lines ending in "\r\n"). REQUIRES: a model that validate_model
 /// accepted.
 std::string standings_csv(const SiteModel& model);
-
-/// The header line of reach.csv, without its line end.
-extern const char* const kReachCsvHeader;
 
 /// reach.csv: the header line, then one line per week, team taking part in that week (in team
 /// order) and category, for the weeks that have figures within reach. Values and points print as

@@ -1,5 +1,6 @@
 #include "site/standings_table.h"
 
+#include "site/file_names.h"
 #include "site/html.h"
 #include "site/numbers.h"
 #include "site/places.h"
@@ -82,10 +83,6 @@ void append_standings(std::string& out, const SiteModel& model,
 
 std::string week_text(const SiteModel& model, int week) {
   return "week " + std::to_string(week) + " (" + escaped(model.weeks[week - 1].date) + ")";
-}
-
-std::string week_file(int week) {
-  return "week-" + std::to_string(week) + ".html";
 }
 
 void append_week_links(std::string& out, const SiteModel& model, int current, bool on_its_page) {

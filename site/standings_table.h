@@ -12,9 +12,6 @@ namespace site {
 /// "week 3 (04/26)", escaped.
 std::string week_text(const SiteModel& model, int week);
 
-/// The file name of the page of week `week`'s standings (1 for the first): "week-3.html".
-std::string week_file(int week);
-
 /// Links to the standings page of every week; the one of `current` is marked as the page shown
 /// when `on_its_page`.
 void append_week_links(std::string& out, const SiteModel& model, int current, bool on_its_page);

@@ -14,7 +14,12 @@ std::size_t helpers_for(std::size_t tasks, std::size_t most) {
 TaskGroup::TaskGroup(std::size_t count, std::size_t helpers, std::function<void(std::size_t)> task)
     : task_(std::move(task)), count_(count), failures_(count) {
   try {
-    for (std::size_t h = 0; h < helpers; ++h) threads_.emplace_back([this] { run_tasks(); });
+    for (std::size_t h = 0; h < helpers; ++h) {
+      threads_.emplace_back([this] {
+        while (run_one()) {
+        }
+      });
+    }
   } catch (const std::system_error&) {
     // Fewer threads than asked for: the caller runs the rest.
   }
@@ -26,21 +31,23 @@ TaskGroup::~TaskGroup() {
 }
 
 void TaskGroup::wait() {
-  run_tasks();
+  while (run_one()) {
+  }
   join();
   for (const std::exception_ptr& failure : failures_) {
     if (failure) std::rethrow_exception(failure);
   }
 }
 
-void TaskGroup::run_tasks() {
-  for (std::size_t at = next_.fetch_add(1); at < count_; at = next_.fetch_add(1)) {
-    try {
-      task_(at);
-    } catch (...) {
-      failures_[at] = std::current_exception();
-    }
+bool TaskGroup::run_one() {
+  const std::size_t at = next_.fetch_add(1);
+  if (at >= count_) return false;
+  try {
+    task_(at);
+  } catch (...) {
+    failures_[at] = std::current_exception();
   }
+  return true;
 }
 
 void TaskGroup::join() {

@@ -11,8 +11,9 @@
 namespace site {
 
 /// Runs task(0) .. task(count - 1), each once, on up to `helpers` threads (fewer when the machine
-/// has fewer processors or threads cannot be started) and on the caller in wait(). Tasks start in
-/// index order. The tasks must not touch anything another task or the caller changes meanwhile.
+/// has fewer processors or threads cannot be started) and on the caller in run_one() and wait().
+/// Tasks start in index order. The tasks must not touch anything another task or the caller
+/// changes meanwhile.
 class TaskGroup {
  public:
   TaskGroup(std::size_t count, std::size_t helpers, std::function<void(std::size_t)> task);
@@ -25,8 +26,10 @@ class TaskGroup {
   /// by index, that threw one.
   void wait();
 
+  /// Runs the next task not yet started, if there is one; false when there is none.
+  bool run_one();
+
  private:
-  void run_tasks();
   void join();
 
   std::function<void(std::size_t)> task_;

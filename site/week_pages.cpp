@@ -8,8 +8,7 @@ namespace site {
 
 std::string week_page(const SiteModel& model, int week,
                       const std::vector<std::string>& team_files) {
-  std::vector<std::string> urls;
-  for (const std::string& name : team_files) urls.push_back(team_page_url(name));
+  const std::vector<std::string> urls = team_page_urls(team_files);
   const std::string title = "Standings of week " + std::to_string(week);
   std::string out;
   const PageFrame frame{title, "", ""};
