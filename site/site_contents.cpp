@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "site/file_names.h"
@@ -93,6 +95,38 @@ bool marker_in(int at) {
   return got == start.size() && start.starts_with(kMarkerLine) && start.back() == '\n';
 }
 
+// The files the marker in the folder open on `at` lists after its first line; none (nullopt)
+// when it lists none, as in a folder of a run that ended before its site was finished.
+std::optional<std::set<std::string>> listed_in_marker(int at) {
+  // Far more than the names of the largest site take.
+  constexpr size_t kMostRead = size_t{1} << 22;
+  Descriptor file(::openat(at, std::string(kMarkerName).c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.valid()) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  while (text.size() < kMostRead && (n = ::read(file.get(), buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  std::set<std::string> names;
+  size_t start = text.find('\n');
+  while (start != std::string::npos && start + 1 < text.size()) {
+    const size_t end = text.find('\n', start + 1);
+    if (end == std::string::npos) break;  // a line cut short names nothing
+    if (end > start + 1) names.emplace(text, start + 1, end - start - 1);
+    start = end;
+  }
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+// True when `path` (a name in the site's folder, or teams/ and a name) may be taken for a file
+// of the site: the marker lists it, or lists nothing.
+bool listed(const std::optional<std::set<std::string>>& list, const std::string& path) {
+  return !list || list->contains(path);
+}
+
 // True when the file open on `fd` is marked immutable or append-only, which stops even root
 // from removing it or, for a folder, what it holds.
 bool locked(int fd) {
@@ -119,7 +153,7 @@ std::string stuck(const std::string& name, const std::string& reason) {
   return "holds " + name + ", which cannot be removed: " + reason;
 }
 
-std::string team_folder_obstacle(int at) {
+std::string team_folder_obstacle(int at, const std::optional<std::set<std::string>>& list) {
   const std::string folder(kTeamFolder);
   if (is_mount_root(at, folder)) return stuck(folder, std::strerror(EBUSY));
   Descriptor teams(open_folder(at, folder.c_str()));
@@ -129,7 +163,9 @@ std::string team_folder_obstacle(int at) {
   }
   for (const std::string& name : names) {
     const std::string shown = folder + "/" + name;
-    if (!is_team_page(name) || !is_regular(teams.get(), name)) return foreign(shown);
+    if (!is_team_page(name) || !is_regular(teams.get(), name) || !listed(list, shown)) {
+      return foreign(shown);
+    }
     if (std::string why = unremovable(teams.get(), name); !why.empty()) return stuck(shown, why);
   }
   if (std::string why = unremovable(at, folder); !why.empty()) return stuck(folder, why);
@@ -173,6 +209,37 @@ bool has_marker(const std::string& folder) {
   return dir.valid() && marker_in(dir.get());
 }
 
+bool list_in_marker(const std::string& folder, std::string* error) {
+  const auto failed = [&](const std::string& what) {
+    *error = what + " " + folder + ": " + std::strerror(errno);
+    return false;
+  };
+  Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
+  std::vector<std::string> names;
+  if (!dir.valid() || !entries_of(dir.get(), &names)) return failed("cannot read");
+  std::string text;
+  for (const std::string& name : names) {
+    if (name == kMarkerName) continue;
+    if (name != kTeamFolder) {
+      text += name + "\n";
+      continue;
+    }
+    Descriptor teams(open_folder(dir.get(), name.c_str()));
+    std::vector<std::string> pages;
+    if (!teams.valid() || !entries_of(teams.get(), &pages)) return failed("cannot read");
+    for (const std::string& page : pages) text += name + "/" + page + "\n";
+  }
+  Descriptor marker(::openat(dir.get(), std::string(kMarkerName).c_str(),
+                             O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  if (!marker.valid()) return failed("cannot open the marker of");
+  errno = 0;
+  if (::write(marker.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    if (errno == 0) errno = ENOSPC;
+    return failed("cannot write the marker of");
+  }
+  return true;
+}
+
 std::string replace_obstacle(const std::string& folder) {
   Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
   std::vector<std::string> names;
@@ -181,6 +248,8 @@ std::string replace_obstacle(const std::string& folder) {
   }
   if (names.empty()) return "";
   const bool marked = marker_in(dir.get());
+  const std::optional<std::set<std::string>> list =
+      marked ? listed_in_marker(dir.get()) : std::nullopt;
   for (const std::string& name : names) {
     if (name == kMarkerName) {
       if (!marked) return foreign(name);
@@ -191,9 +260,9 @@ std::string replace_obstacle(const std::string& folder) {
         return foreign(name);
       }
       if (!marked) break;
-      if (std::string why = team_folder_obstacle(dir.get()); !why.empty()) return why;
+      if (std::string why = team_folder_obstacle(dir.get(), list); !why.empty()) return why;
       continue;
-    } else if (!is_site_file(name) || !is_regular(dir.get(), name)) {
+    } else if (!is_site_file(name) || !is_regular(dir.get(), name) || !listed(list, name)) {
       return foreign(name);
     }
     if (!marked) break;
@@ -214,6 +283,7 @@ bool remove_site(const std::string& folder, std::string* error) {
   Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
   std::vector<std::string> names;
   if (!dir.valid() || !entries_of(dir.get(), &names)) return failed("it");
+  const std::optional<std::set<std::string>> list = listed_in_marker(dir.get());
   bool marked = false;
   // A file of another's in the team folder keeps that folder; the rest still goes.
   bool foreign = false;
@@ -224,7 +294,7 @@ bool remove_site(const std::string& folder, std::string* error) {
       if (!teams.valid() || !entries_of(teams.get(), &pages)) return failed(name);
       for (const std::string& page : pages) {
         if (is_team_page(page) && is_regular(teams.get(), page) &&
-            ::unlinkat(teams.get(), page.c_str(), 0) != 0) {
+            listed(list, name + "/" + page) && ::unlinkat(teams.get(), page.c_str(), 0) != 0) {
           return failed(name + "/" + page);
         }
       }
@@ -234,7 +304,7 @@ bool remove_site(const std::string& folder, std::string* error) {
       }
     } else if (name == kMarkerName) {
       marked = true;
-    } else if (is_site_file(name) && is_regular(dir.get(), name) &&
+    } else if (is_site_file(name) && is_regular(dir.get(), name) && listed(list, name) &&
                ::unlinkat(dir.get(), name.c_str(), 0) != 0) {
       return failed(name);
     }

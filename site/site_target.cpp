@@ -328,6 +328,7 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
     return unchanged(interrupts.arrived() ? "interrupted" : error);
   }
   if (interrupts.arrived()) return unchanged("interrupted");
+  if (!list_in_marker(built.path(), &error)) return unchanged(error);
   if (!exists) {
     if (!put_new(built.path(), target, &error)) return unchanged(error);
     built.release();

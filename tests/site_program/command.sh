@@ -48,7 +48,8 @@ done
 "$site" -oSITE2 league.dat >/dev/null 2>&1; [ -s SITE2/index.html ] || say "-oSITE2: no index"
 
 # A run diamax would stop exits 1 and leaves the old site whole.
-touch site/teams/GONE.html  # a page of a team the new site no longer has
+# A page of a team the new site no longer has, listed in the marker as the run that wrote it would.
+touch site/teams/GONE.html && echo teams/GONE.html >>site/.diamax-site
 cp site/standings.csv old.csv
 sed 's/^= \(.*\) week03.sta/= \1 missing.sta/' league.dat >broken.dat
 "$site" broken.dat >out 2>/dev/null; status_is $? 1 "stopped run"

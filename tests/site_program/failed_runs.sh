@@ -125,8 +125,8 @@ check "after SIGKILL"
 [ "$(contents site)" = "$old_site" ] || say "after SIGKILL: not the old site"
 
 # A file put into the old site (or its team folder) while the new one is written stays, with the
-# folders that hold it and nothing else, and the status says so.
-for added in added.txt teams/added.txt; do
+# folders that hold it and nothing else, and the status says so; so does one named like a page.
+for added in added.txt teams/added.txt teams/notes.html; do
   "$site" -o site early.dat >/dev/null 2>&1
   stop_while_writing
   printf 'added meanwhile\n' >"site/$added"
@@ -138,7 +138,7 @@ for added in added.txt teams/added.txt; do
   grep -qx "diamax-site: site is the new site, but the old one is left in $PWD/${left#./}: it holds files diamax-site does not write" \
     "$logs/err" || say "$added added meanwhile: $(tail -n 1 "$logs/err")"
   [ "$(cat "$left/$added" 2>/dev/null)" = "added meanwhile" ] || say "$added added meanwhile is lost"
-  want=$([ "$added" = added.txt ] && echo added.txt || printf 'teams\nteams/added.txt')
+  want=$([ "$added" = added.txt ] && echo added.txt || printf 'teams\n%s' "$added")
   [ "$(cd "$left" && find . -mindepth 1 -printf '%P\n' | sort)" = "$want" ] ||
     say "left of the old site: $(cd "$left" && find . -mindepth 1 -printf '%P ')"
   rm -r "$left"

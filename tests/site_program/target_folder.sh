@@ -106,6 +106,12 @@ rm -r copy
 printf 'draft\n' >site/draft.txt
 refused "$league" "holds draft.txt, which diamax-site does not write" -o site league.dat
 rm site/draft.txt
+# Named like the site's pages, but not among the files its marker lists.
+for name in teams/notes.html week-99.html; do
+  printf 'mine\n' >"site/$name"
+  refused "$league" "holds $name, which diamax-site does not write" -o site league.dat
+  rm "site/$name"
+done
 printf 'roster\n' >site/teams/roster.pdf
 refused "$league" "holds teams/roster.pdf, which diamax-site does not write" -o site league.dat
 rm site/teams/roster.pdf
@@ -193,8 +199,8 @@ ln -s "$work/elsewhere/real" to-real
 written elsewhere/real -o to-real league.dat
 [ -L to-real ] || say "the symbolic link to an empty folder was replaced"
 no_leftovers "$league/to-real" "-o to-real"
-# An old team page goes with the old site.
-touch site/teams/GONE.html
+# An old team page goes with the old site (listed in the marker, as by the run that wrote it).
+touch site/teams/GONE.html && echo teams/GONE.html >>site/.diamax-site
 written home/league/site -o site league.dat
 [ -e site/teams/GONE.html ] && say "a page of the old site stayed"
 exit $fail
