@@ -29,32 +29,38 @@ std::pair<const char*, T> figure(const char* name, T value) {
   return {name, value};
 }
 
-}  // namespace
-
-void PrintTo(const BatRecord& r, std::ostream* os) {
+// A record and the totals of a range share their field names.
+template <typename Batting>
+void print_batting(const Batting& r, std::ostream* os) {
   print_figures(os, figure("AB", r.at_bats), figure("H", r.hits), figure("1B", r.singles),
                 figure("2B", r.doubles), figure("3B", r.triples), figure("HR", r.home_runs),
                 figure("BB", r.walks), figure("HBP", r.hit_by_pitch), figure("RBI", r.rbi),
                 figure("SB", r.stolen_bases), figure("CS", r.caught_stealing));
 }
 
-void PrintTo(const PitchRecord& r, std::ostream* os) {
+template <typename Pitching>
+void print_pitching(const Pitching& r, std::ostream* os) {
   print_figures(os, figure("outs", r.outs), figure("ER", r.earned_runs), figure("BB", r.walks),
                 figure("H", r.hits), figure("W", r.wins), figure("L", r.losses),
                 figure("SV", r.saves));
 }
 
+}  // namespace
+
+void PrintTo(const BatRecord& r, std::ostream* os) {
+  print_batting(r, os);
+}
+
+void PrintTo(const PitchRecord& r, std::ostream* os) {
+  print_pitching(r, os);
+}
+
 void PrintTo(const BatStats& s, std::ostream* os) {
-  print_figures(os, figure("AB", s.at_bats), figure("H", s.hits), figure("1B", s.singles),
-                figure("2B", s.doubles), figure("3B", s.triples), figure("HR", s.home_runs),
-                figure("BB", s.walks), figure("HBP", s.hit_by_pitch), figure("RBI", s.rbi),
-                figure("SB", s.stolen_bases), figure("CS", s.caught_stealing));
+  print_batting(s, os);
 }
 
 void PrintTo(const PitchStats& s, std::ostream* os) {
-  print_figures(os, figure("outs", s.outs), figure("ER", s.earned_runs), figure("BB", s.walks),
-                figure("H", s.hits), figure("W", s.wins), figure("L", s.losses),
-                figure("SV", s.saves));
+  print_pitching(s, os);
 }
 
 namespace testing_support {
