@@ -38,6 +38,8 @@ bool entries_of(int fd, std::vector<std::string>* names) {
     ::close(copy);
     return false;
   }
+  // The copy shares its position with `fd`, which an earlier listing left at the end.
+  ::rewinddir(dir);
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;

@@ -268,10 +268,11 @@ class TemporaryFolder {
     const mode_t mode = folder_mode();
     Descriptor teams(::openat(fd_.get(), std::string(kTeamFolder).c_str(),
                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!teams.valid() || fs_.change_mode(teams.get(), mode) != 0 || fs_.sync(teams.get()) != 0 ||
-        fs_.change_mode(fd_.get(), mode) != 0 || fs_.sync(fd_.get()) != 0) {
+    if (!teams.valid() && errno != ENOENT) return failed(error);
+    if (teams.valid() && (fs_.change_mode(teams.get(), mode) != 0 || fs_.sync(teams.get()) != 0)) {
       return failed(error);
     }
+    if (fs_.change_mode(fd_.get(), mode) != 0 || fs_.sync(fd_.get()) != 0) return failed(error);
     return true;
   }
 
@@ -327,6 +328,25 @@ struct Leftover {
   WorkRecord record;
 };
 
+// Removes the folder `name` when it holds nothing, or nothing but a work file not yet whole: a
+// run killed as it began. Nothing of value is lost, whoever made it.
+void remove_if_barely_begun(int parent, const std::string& name, FileSystem& fs) {
+  Descriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info;
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid() ||
+      ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    return;
+  }
+  const std::string work(kWorkName);
+  struct stat file;
+  if (::fstatat(fd.get(), work.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
+      file.st_size < static_cast<off_t>(kWorkLine.size() + 2)) {
+    // The removal of the folder below fails where it holds anything else.
+    fs.remove_at(fd.get(), work.c_str(), 0);
+  }
+  fs.remove_at(parent, name.c_str(), AT_REMOVEDIR);
+}
+
 std::optional<Leftover> killed_run_work(int parent, const std::string& name) {
   Descriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info;
@@ -362,7 +382,10 @@ void finish_killed_runs(int parent, const Place& place, FileSystem& fs, std::FIL
   }
   for (const std::string& name : temporary_folders(parent, place)) {
     std::optional<Leftover> left = killed_run_work(parent, name);
-    if (!left) continue;
+    if (!left) {
+      remove_if_barely_begun(parent, name, fs);
+      continue;
+    }
     if (left->record.old_suffix) {
       // The old site was moved aside and the new one did not follow: it goes back.
       const std::string old = prefix + *left->record.old_suffix;

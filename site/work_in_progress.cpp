@@ -83,8 +83,9 @@ std::optional<WorkRecord> read_work(int folder) {
   record.device = static_cast<dev_t>(device);
   record.inode = static_cast<ino_t>(inode);
   if (record.device != here.st_dev || record.inode != here.st_ino) return std::nullopt;
-  // A line cut short by a kill records nothing: the old site had not moved yet.
-  if (std::getline(lines, line) && !lines.eof()) {
+  // The last whole line counts: a run that cannot exchange the folders notes a second place for
+  // the old site, and a line cut short by a kill records nothing, since nothing moved yet.
+  while (std::getline(lines, line) && !lines.eof()) {
     std::istringstream old(line);
     std::string suffix;
     if (old >> word >> device >> inode >> suffix && word == "old") {
