@@ -137,8 +137,9 @@ async function checkHostileHashes(page) {
     const errors = page.scriptErrors.length;
     await showHash(page, hash);
     const got = await pageState(page);
-    check(same(got, want), `#${hash} shows what ${like ? '#' + like : 'no hash'} shows: ${JSON.stringify(got.tables.map(
-        (t) => t.status + ', ' + t.caption))} ${got.marked} ${got.position}`);
+    const told = got.tables.map((t) => `${t.status}, ${t.caption}`).join('; ');
+    check(same(got, want), `#${hash} shows what ${like ? '#' + like : 'no hash'} shows: ${told}; ` +
+          `marked ${got.marked}; position ${got.position}`);
     check(page.scriptErrors.length === errors,
           `#${hash}: no script error (${page.scriptErrors.slice(errors).join('; ')})`);
   }

@@ -1,7 +1,7 @@
 // History in the pages: every week's standings on its own page, reached from the week links and
 // holding the figures of standings.json; each team page's summary and its own moves; the moves
 // page newest first, with its index of weeks and its filter by team kept in the address, where a
-// value naming none of its teams is ignored.
+// value naming none of its teams or weeks is ignored.
 //   node history.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
 
@@ -198,6 +198,7 @@ async function checkUnknownValues(page, site, team, week) {
     const want = await at(like);
     const errors = page.scriptErrors.length;
     const got = await at(hash);
+    if (like.startsWith('week=')) check(want.scrolled > 0, `${site.name}: #${like} turns to its week`);
     check(same(got, want), `${site.name}: moves.html#${hash} shows what ${
       like ? '#' + like : 'no hash'} shows: ${got.chosen || 'every team'}, ${
       got.sections.flatMap((s) => s.teams).length} moves, scrolled ${got.scrolled}`);
