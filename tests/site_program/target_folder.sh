@@ -127,6 +127,12 @@ rmdir site/teams/SUB.html
 cp league.dat site/teams/DATA.html
 refused "$league" "holds site/teams/DATA.html$reads" -o site site/teams/DATA.html
 rm site/teams/DATA.html
+# A marker that lists no files covers none: a folder of one's own with the marker's first line
+# alone is not taken for a site, whatever its files are named.
+mkdir -p mine/teams && sed -n 1p site/.diamax-site >mine/.diamax-site
+printf 'mine\n' >mine/index.html && printf 'me\n' >mine/teams/ME.html
+refused "$league" "holds index.html, which diamax-site does not write" -o mine league.dat
+rm -r mine
 refused "$league" "exists and is not a folder" -o league.dat league.dat
 refused "$league" "exists and is not a folder" -o league.dat/ league.dat
 ln -s nowhere dangling
@@ -199,6 +205,16 @@ ln -s "$work/elsewhere/real" to-real
 written elsewhere/real -o to-real league.dat
 [ -L to-real ] || say "the symbolic link to an empty folder was replaced"
 no_leftovers "$league/to-real" "-o to-real"
+# Copies and other sites named like the temporary folders stay, whatever they hold: a copy of the
+# site, the site moved aside, and a site written there.
+cp -a site .site.backup
+"$site" -o .site.keep01 league.dat >/dev/null 2>&1 || say "no site in .site.keep01"
+mv site .site.before
+"$site" -o site league.dat >/dev/null 2>&1 || say "no new site beside the copies"
+for kept in .site.backup .site.before .site.keep01; do
+  [ -s "$kept/index.html" ] && [ -s "$kept/.diamax-site" ] || say "$kept was removed"
+done
+rm -rf .site.backup .site.before .site.keep01
 # An old team page goes with the old site (listed in the marker, as by the run that wrote it).
 touch site/teams/GONE.html && echo teams/GONE.html >>site/.diamax-site
 written home/league/site -o site league.dat
