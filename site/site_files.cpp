@@ -50,10 +50,6 @@ std::vector<TopFile> top_files() {
   };
 }
 
-// The files made first: the largest, so that no thread is left with one at the end.
-const std::string_view kLargest[] = {"free-agents.html", "standings.json", site::kPlayersScript,
-                                     "standings.csv"};
-
 }  // namespace
 
 std::vector<std::string_view> site_file_names() {
@@ -117,11 +113,13 @@ std::vector<SiteFile> site_files(const SiteModel& model) {
 }
 
 std::vector<size_t> largest_site_files(const SiteModel& model) {
+  const std::string_view largest[] = {"free-agents.html", "standings.json", site::kPlayersScript,
+                                      "standings.csv"};
   std::vector<size_t> first;
   const size_t top = model.teams.size() + model.weeks.size();
   const std::vector<std::string_view> names = site_file_names();
   for (size_t i = 0; i < names.size(); ++i) {
-    if (std::find(std::begin(kLargest), std::end(kLargest), names[i]) != std::end(kLargest)) {
+    if (std::find(std::begin(largest), std::end(largest), names[i]) != std::end(largest)) {
       first.push_back(top + i);
     }
   }
