@@ -214,7 +214,6 @@ class PlayerDb {
 
   AvlTree tree_;
   PlayerIndex index_;
-  mutable PlayerStatNode* recent_ = nullptr;  // the player found last: reports ask in a row
   FileOrder stats_order_{&PlayerStatNode::place_in_stats};
   FileOrder positions_order_{&PlayerStatNode::place_in_positions};
   PlayerStatNode* made_ = nullptr;  // the record make() made last
