@@ -118,14 +118,8 @@ AvlNode* PlayerDb::make(AvlTree* tree, const void* key_ptr, int16_t, int16_t, Av
   return &node->link;
 }
 
-// Records are never taken out one by one: every block stays with the arena until the database
-// ends.
-int PlayerDb::release(AvlTree*, AvlNode*) {
-  return 0;
-}
-
 PlayerDb::PlayerDb(int16_t first, int16_t last) : first_interval(first), last_interval(last) {
-  avl_create(&tree_, compare, make, release, this);
+  avl_create(&tree_, compare, make, this);
 }
 
 PlayerDb::~PlayerDb() = default;
