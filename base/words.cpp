@@ -144,18 +144,6 @@ bool LineReader::rest(const char** text, std::size_t* length) {
   return true;
 }
 
-long read_text_line(std::FILE* file, char* buffer, int size) {
-  // Reading one byte at a time leaves the stream right after the line.
-  LineReader reader(file, 1);
-  return reader.next(buffer, size);
-}
-
-const char* next_word(const char* text, char* out, const char* separators) {
-  char* end;
-  return with_separator_set(
-      separators, [&](const SeparatorSet& set) { return take_word(text, out, set, &end); });
-}
-
 namespace {
 
 int16_t split_with(const char* text, char* out, char** words, int16_t max_words,
@@ -208,10 +196,4 @@ long read_words(LineReader& reader, char* buffer, int size, int16_t* count, char
   if (length < 0) return length;
   *count = split_words(buffer + 1, buffer, words, max_words, separators);
   return length;
-}
-
-long read_words(std::FILE* file, char* buffer, int size, int16_t* count, char** words,
-                int16_t max_words, const char* separators) {
-  LineReader reader(file, 1);
-  return read_words(reader, buffer, size, count, words, max_words, separators);
 }

@@ -15,7 +15,9 @@ constexpr std::size_t kReadSlack = 64;
 class LineReader {
  public:
   explicit LineReader(std::FILE* file, std::size_t block_size = 1 << 16);
-  /// As read_text_line.
+  /// Reads one line into `buffer` (at most size - 1 characters and a NUL; the rest of the line is
+  /// dropped). A CR right before the LF is not part of the line. Returns the number of characters
+  /// the line had, or -1 at end of input.
   long next(char* buffer, int size);
   /// The unread rest of the block (a block is read first when none is left), followed by
   /// kReadSlack readable bytes that are not part of it. False at the end of input.
@@ -38,24 +40,13 @@ struct WordSpan {
   std::size_t length;
 };
 
-/// Reads one line into `buffer` (at most size - 1 characters and a NUL; the rest of the line is
-/// dropped). A CR right before the LF is not part of the line. Returns the number of characters
-/// the line had, or -1 at end of input.
-long read_text_line(std::FILE* file, char* buffer, int size);
-
-/// Takes one word of `text` into `out`; returns the position after it, or nullptr when there is no
-/// further word. Quotes open and close words, a backslash protects the next character.
-const char* next_word(const char* text, char* out, const char* separators);
-
 /// Splits `text` into at most `max_words` words written one after another into `out` (which may
 /// be `text` itself or start one byte before it in the same storage) and points `words` at them;
-/// returns the count.
+/// returns the count. Quotes open and close words, a backslash protects the next character.
 int16_t split_words(const char* text, char* out, char** words, int16_t max_words,
                     const char* separators);
 
-/// Reads one line with read_text_line into buffer + 1 and splits it into buffer; the word count
-/// goes to `count`. Returns what read_text_line returned.
-long read_words(std::FILE* file, char* buffer, int size, int16_t* count, char** words,
-                int16_t max_words, const char* separators);
+/// Reads one line with reader.next into buffer + 1 and splits it into buffer; the word count goes
+/// to `count`. Returns what reader.next returned.
 long read_words(LineReader& reader, char* buffer, int size, int16_t* count, char** words,
                 int16_t max_words, const char* separators);

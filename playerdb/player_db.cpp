@@ -69,12 +69,6 @@ inline int compare_folded(const char* text, const char* folded, std::size_t size
   return 0;
 }
 
-// True when `node` is the player a full key (one with a first name) finds.
-bool matches(const PlayerStatNode* node, const PlayerKey& key) {
-  return node->is_batter == key.is_batter && same_name(key.last, node->last_name) &&
-         same_name(key.first, node->first_name);
-}
-
 // Lines ahead of the current one whose likely players are fetched from memory.
 constexpr std::size_t kFetchAhead = 4;
 
@@ -124,14 +118,8 @@ AvlNode* PlayerDb::make(AvlTree* tree, const void* key_ptr, int16_t, int16_t, Av
   return &node->link;
 }
 
-// Records are never taken out one by one: every block stays with the arena until the database
-// ends.
-int PlayerDb::release(AvlTree*, AvlNode*) {
-  return 0;
-}
-
 PlayerDb::PlayerDb(int16_t first, int16_t last) : first_interval(first), last_interval(last) {
-  avl_create(&tree_, compare, make, release, this);
+  avl_create(&tree_, compare, make, this);
 }
 
 PlayerDb::~PlayerDb() = default;
@@ -144,10 +132,7 @@ const PlayerStatNode* PlayerDb::find(const PlayerKey& key) const {
   if (key.first[0] == '\0' || !index_.ready()) {
     return reinterpret_cast<const PlayerStatNode*>(avl_find(&tree_, &key));
   }
-  if (recent_ != nullptr && matches(recent_, key)) return recent_;
-  PlayerStatNode* node = index_.find(&key);
-  if (node != nullptr) recent_ = node;
-  return node;
+  return index_.find(&key);
 }
 
 PlayerStatNode* PlayerDb::find(const PlayerKey& key) {
@@ -167,7 +152,6 @@ PlayerStatNode* PlayerDb::find_or_make(const PlayerKey& key, bool absent) {
     made_ = nullptr;
     if (avl_insert(&tree_, &key, 0, 0) == 0 && made_ != nullptr) {
       node = made_;
-      recent_ = node;
     } else {
       node = find(key);
     }
@@ -247,9 +231,7 @@ PlayerStatNode* PlayerDb::find_in_order(FileOrder& order, const FoldedKey& key) 
   if (!index_.ready()) return nullptr;
   FoldedKey hashed = key;
   hashed.hash = folded_hash(key.name, key.is_batter);
-  PlayerStatNode* node = index_.find(hashed);
-  if (node != nullptr) recent_ = node;
-  return node;
+  return index_.find(hashed);
 }
 
 PlayerStatNode* PlayerDb::find_or_insert_past_guess(WeeklyFile file, const char* team,

@@ -194,7 +194,6 @@ class PlayerDb {
   PlayerStatNode* find_unnamed(const PlayerStatNode& record) const;
   static int compare(const void* key, const AvlNode* node);
   static AvlNode* make(AvlTree* tree, const void* key, int16_t, int16_t, AvlNode* existing);
-  static int release(AvlTree* tree, AvlNode* node);
 
   FileOrder& order_of(WeeklyFile file) {
     return file == WeeklyFile::kStats ? stats_order_ : positions_order_;
@@ -214,7 +213,6 @@ class PlayerDb {
 
   AvlTree tree_;
   PlayerIndex index_;
-  mutable PlayerStatNode* recent_ = nullptr;  // the player found last: reports ask in a row
   FileOrder stats_order_{&PlayerStatNode::place_in_stats};
   FileOrder positions_order_{&PlayerStatNode::place_in_positions};
   PlayerStatNode* made_ = nullptr;  // the record make() made last

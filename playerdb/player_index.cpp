@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "base/text.h"
 #include "playerdb/player_db.h"
 
 uint32_t folded_hash(const FoldedName& name, uint8_t is_batter) {
@@ -57,17 +56,6 @@ bool PlayerIndex::grow(std::size_t size) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-}
-
-bool same_name(const char* a, const char* b) {
-  // Names are mostly written in the same case every time they appear.
-  for (; *a == *b; ++a, ++b) {
-    if (*a == '\0') return true;
-  }
-  for (; *a != '\0'; ++a, ++b) {
-    if (fold_ascii(*a) != fold_ascii(*b)) return false;
-  }
-  return *b == '\0';
 }
 
 PlayerIndex::PlayerIndex() {

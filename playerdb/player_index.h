@@ -13,9 +13,6 @@
 struct PlayerStatNode;
 struct PlayerKey;
 
-/// Names equal without regard to case.
-bool same_name(const char* a, const char* b);
-
 /// What a full-key lookup compares: the folded names, the kind, and their hash.
 struct FoldedKey {
   FoldedName name;

@@ -1,7 +1,6 @@
 #include "tree/avl.h"
 
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -17,13 +16,6 @@ void undo_path(AvlNode* node, int dir, const AvlNode* stop) {
   }
 }
 
-void release_all(AvlTree* tree, AvlNode* node) {
-  if (node == nullptr) return;
-  release_all(tree, node->left);
-  release_all(tree, node->right);
-  tree->release(tree, node);
-}
-
 int walk_from(AvlTree* tree, AvlNode* node, int depth, AvlVisit visit, void* context) {
   if (node == nullptr) return 0;
   if (int r = walk_from(tree, node->left, depth + 1, visit, context); r != 0) return r;
@@ -31,67 +23,9 @@ int walk_from(AvlTree* tree, AvlNode* node, int depth, AvlVisit visit, void* con
   return walk_from(tree, node->right, depth + 1, visit, context);
 }
 
-// Exchanges `node` (at *link, two children) with its in-order neighbour in direction `dir`: the
-// predecessor for -1, the successor for +1. Records stay where they are; only links move.
-void exchange_with_neighbour(AvlNode** link, AvlNode* node, int dir) {
-  AvlNode** neighbour_link = dir < 0 ? &node->left : &node->right;
-  AvlNode* neighbour = *neighbour_link;
-  bool direct_child = true;
-  for (;;) {
-    AvlNode** next = dir < 0 ? &neighbour->right : &neighbour->left;
-    if (*next == nullptr) break;
-    neighbour_link = next;
-    neighbour = *next;
-    direct_child = false;
-  }
-  std::swap(node->left, neighbour->left);
-  std::swap(node->right, neighbour->right);
-  std::swap(node->balance, neighbour->balance);
-  *link = neighbour;
-  if (direct_child) {
-    (dir < 0 ? neighbour->left : neighbour->right) = node;
-  } else {
-    *neighbour_link = node;
-  }
-}
-
-// One step of removal on `link`: -1 not found, 1 removed and this subtree is one level lower,
-// 0 removed with the height unchanged.
-int remove_at(AvlTree* tree, AvlNode** link, const void* key) {
-  AvlNode* node = *link;
-  if (node == nullptr) return -1;
-  int cmp = tree->compare(key, node);
-  if (cmp == 0) {
-    if (node->left == nullptr) {
-      *link = node->right;
-      tree->release(tree, node);
-      return 1;
-    }
-    if (node->right == nullptr) {
-      *link = node->left;
-      tree->release(tree, node);
-      return 1;
-    }
-    cmp = node->balance < 0 ? -1 : 1;
-    exchange_with_neighbour(link, node, cmp);
-    node = *link;
-  }
-  int result;
-  if (cmp < 0) {
-    result = remove_at(tree, &node->left, key);
-    if (result == 1) ++node->balance;
-  } else {
-    result = remove_at(tree, &node->right, key);
-    if (result == 1) --node->balance;
-  }
-  if (result == 1 && node->balance != 0) result = avl_rebalance(link);
-  return result;
-}
-
 }  // namespace
 
-AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease release,
-                    void* owner) {
+AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, void* owner) {
   if (tree == nullptr) {
     tree = static_cast<AvlTree*>(std::malloc(sizeof(AvlTree)));
     if (tree == nullptr) return nullptr;
@@ -101,14 +35,7 @@ AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease 
   tree->owner = owner;
   tree->compare = compare;
   tree->make = make;
-  tree->release = release;
   return tree;
-}
-
-void avl_destroy(AvlTree* tree) {
-  release_all(tree, tree->root);
-  tree->root = nullptr;
-  tree->count = 0;
 }
 
 int16_t avl_size(const AvlTree* tree) {
@@ -165,12 +92,6 @@ int avl_insert(AvlTree* tree, const void* key, int16_t user1, int16_t user2) {
   *link = fresh;
   avl_rebalance(top);
   ++tree->count;
-  return 0;
-}
-
-int avl_remove(AvlTree* tree, const void* key) {
-  if (remove_at(tree, &tree->root, key) < 0) return -1;
-  --tree->count;
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // A height-balanced search tree over caller-supplied records. Every record begins with an AvlNode;
-// the tree reads and writes only that header and never allocates or frees a node itself.
+// the tree reads and writes only that header and never allocates or frees a node itself: records
+// stay in the tree, and their memory stays the caller's.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,6 @@ using AvlCompare = int (*)(const void* key, const AvlNode* node);
 /// an existing equal node only its null / non-null result counts.
 using AvlMake = AvlNode* (*)(AvlTree* tree, const void* key, int16_t user1, int16_t user2,
                              AvlNode* existing);
-/// release(tree, node): gives a record back; its result is ignored.
-using AvlRelease = int (*)(AvlTree* tree, AvlNode* node);
 /// visit(tree, node, depth, context): non-zero stops a walk; context is the walk's own.
 using AvlVisit = int (*)(AvlTree* tree, AvlNode* node, int depth, void* context);
 
@@ -28,15 +27,11 @@ struct AvlTree {
   int16_t count;
   AvlCompare compare;
   AvlMake make;
-  AvlRelease release;
   void* owner;  // the user's record of the tree, for its callbacks
 };
 
 /// Initialises `tree`, or a newly allocated header when it is null (null when that fails).
-AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, AvlRelease release,
-                    void* owner = nullptr);
-/// Releases every node (children before their parent, left first) and empties the tree.
-void avl_destroy(AvlTree* tree);
+AvlTree* avl_create(AvlTree* tree, AvlCompare compare, AvlMake make, void* owner = nullptr);
 int16_t avl_size(const AvlTree* tree);
 AvlNode* avl_find(const AvlTree* tree, const void* key);
 /// In-order walk; afterwards visit(tree, null, 0, context) is called once and its result is
@@ -45,7 +40,5 @@ int avl_walk(AvlTree* tree, AvlVisit visit, void* context);
 /// 0: added (or make accepted an existing node); 1: present and make returned null;
 /// -1: make failed for a new key (the tree is as before).
 int avl_insert(AvlTree* tree, const void* key, int16_t user1, int16_t user2);
-/// 0 when the equal node was removed and released, -1 when there is none.
-int avl_remove(AvlTree* tree, const void* key);
 /// Repairs a balance of +-2 at *link; 1 when the subtree became one level lower.
 int avl_rebalance(AvlNode** link);

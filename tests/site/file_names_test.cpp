@@ -32,14 +32,32 @@ TEST(FileNames, KeepLettersDigitsDashAndUnderscoreAndEncodeTheRestReversibly) {
   } cases[] = {
       {"TIGE", "TIGE"},       {"x_y-9", "x_y-9"}, {"..", "%2E%2E"}, {".", "%2E"},
       {"a/b", "a%2Fb"},       {"a\\b", "a%5Cb"},  {"a b", "a%20b"}, {"%41", "%2541"},
-      {"\x01\xFF", "%01%FF"}, {"CON", "%43ON"},   {"con", "%63on"}, {"Lpt9", "%4Cpt9"},
-      {"COM", "COM"},         {"CONS", "CONS"},   {"a~2", "a%7E2"},
+      {"\x01\xFF", "%01%FF"}, {"a~2", "a%7E2"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(site::encode_code(c.code), c.name) << c.code;
     EXPECT_EQ(percent_decoded(site::encode_code(c.code)), c.code) << c.code;
   }
   EXPECT_EQ(site::encode_code(""), "~");
+}
+
+// Windows opens a device for these names whatever the letter case, so their first letter is
+// encoded; a name that only looks like one stays as it is.
+TEST(FileNames, DeviceNamesOfWindowsAreNeverFileNames) {
+  const struct {
+    std::string code, name;
+  } cases[] = {
+      {"CON", "%43ON"},   {"con", "%63on"},   {"PRN", "%50RN"},   {"prn", "%70rn"},
+      {"AUX", "%41UX"},   {"Aux", "%41ux"},   {"NUL", "%4EUL"},   {"nul", "%6Eul"},
+      {"COM1", "%43OM1"}, {"com9", "%63om9"}, {"COM0", "%43OM0"}, {"LPT1", "%4CPT1"},
+      {"LPT9", "%4CPT9"}, {"Lpt9", "%4Cpt9"}, {"NULL", "NULL"},   {"NU", "NU"},
+      {"CONS", "CONS"},   {"XCON", "XCON"},   {"AUXX", "AUXX"},   {"PRN1", "PRN1"},
+      {"COM", "COM"},     {"LPT", "LPT"},     {"COM10", "COM10"}, {"LPT10", "LPT10"},
+      {"COMA", "COMA"},   {"LPTX", "LPTX"},   {"COM_", "COM_"},   {"CO1", "CO1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(site::encode_code(c.code), c.name) << c.code;
+  }
 }
 
 TEST(FileNames, DistinctEvenWhereLetterCaseIsIgnored) {

@@ -48,28 +48,30 @@ void PrintTo(const Line& line, std::ostream* os) {
   *os << '"';
 }
 
+// Read blocks of one byte, of a few bytes and of the default size: a line may span blocks.
+const std::size_t kBlockSizes[] = {1, 3, 1 << 16};
+
 // Reads every line of `content` with a buffer of `size` bytes, the final -1 included.
-std::vector<Line> read_all_lines(const std::string& content, int size) {
+std::vector<Line> read_all_lines(const std::string& content, int size, std::size_t block) {
   MemoryFile file(content);
+  LineReader reader(file.get(), block);
   std::vector<Line> lines;
   std::vector<char> buffer(static_cast<std::size_t>(size) + 8, '#');
   for (int guard = 0; guard < 100; ++guard) {
-    long got = read_text_line(file.get(), buffer.data(), size);
+    long got = reader.next(buffer.data(), size);
     lines.push_back({got, got < 0 ? std::string() : std::string(buffer.data())});
     if (got < 0) break;
   }
   return lines;
 }
 
-// All words of `text`, taken with next_word until it reports none.
+// All words of `text`, split into storage of their own.
 std::vector<std::string> words_of(const std::string& text, const char* separators) {
-  std::vector<std::string> found;
   std::vector<char> out(text.size() + 2);
-  const char* at = text.c_str();
-  for (int guard = 0; guard < 100 && at != nullptr; ++guard) {
-    at = next_word(at, out.data(), separators);
-    if (at != nullptr) found.emplace_back(out.data());
-  }
+  std::vector<char*> words(100, nullptr);
+  int16_t count = split_words(text.c_str(), out.data(), words.data(), 100, separators);
+  std::vector<std::string> found;
+  for (int16_t i = 0; i < count; ++i) found.emplace_back(words[static_cast<std::size_t>(i)]);
   return found;
 }
 
@@ -91,10 +93,10 @@ using Words = std::vector<std::string>;
 
 }  // namespace
 
-// ---------------------------------------------------------------- read_text_line
+// ---------------------------------------------------------------- LineReader::next
 
 // Each line's length and its stored text, then -1 at the end of the input.
-TEST(ReadTextLine, GivesEachLineCutToTheBufferThenMinusOne) {
+TEST(LineReaderNext, GivesEachLineCutToTheBufferThenMinusOne) {
   struct Case {
     const char* name;
     std::string input;
@@ -117,32 +119,40 @@ TEST(ReadTextLine, GivesEachLineCutToTheBufferThenMinusOne) {
       {"bytes above 127", "\xe9t\xe9\xff\xa0\x80\n", 100, {{6, "\xe9t\xe9\xff\xa0\x80"}, {-1, ""}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(read_all_lines(c.input, c.size), c.expected) << c.name;
+    for (std::size_t block : kBlockSizes) {
+      EXPECT_EQ(read_all_lines(c.input, c.size, block), c.expected) << c.name << " " << block;
+    }
   }
 }
 
-TEST(ReadTextLine, NeverWritesPastTheBuffer) {
-  MemoryFile file(std::string(300, 'x') + "\n");
-  char buffer[16];
-  std::memset(buffer, '#', sizeof buffer);
-  EXPECT_EQ(read_text_line(file.get(), buffer, 10), 300);
-  EXPECT_EQ(std::string(buffer), std::string(9, 'x'));
-  for (int i = 10; i < 16; ++i) EXPECT_EQ(buffer[i], '#') << "byte " << i;
+TEST(LineReaderNext, NeverWritesPastTheBuffer) {
+  for (std::size_t block : kBlockSizes) {
+    MemoryFile file(std::string(300, 'x') + "\n");
+    LineReader reader(file.get(), block);
+    char buffer[16];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(reader.next(buffer, 10), 300);
+    EXPECT_EQ(std::string(buffer), std::string(9, 'x'));
+    for (int i = 10; i < 16; ++i) EXPECT_EQ(buffer[i], '#') << "byte " << i << " " << block;
+  }
 }
 
-TEST(ReadTextLine, NulBytesAreCharactersOfTheLine) {
-  MemoryFile file(std::string("a\0b\n\0\nz\n", 8));
-  char buffer[16];
-  EXPECT_EQ(read_text_line(file.get(), buffer, 16), 3);
-  EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
-  EXPECT_EQ(buffer[3], '\0');
-  EXPECT_EQ(read_text_line(file.get(), buffer, 16), 1);
-  EXPECT_EQ(read_text_line(file.get(), buffer, 16), 1);
-  EXPECT_STREQ(buffer, "z");
-  EXPECT_EQ(read_text_line(file.get(), buffer, 16), -1);
+TEST(LineReaderNext, NulBytesAreCharactersOfTheLine) {
+  for (std::size_t block : kBlockSizes) {
+    MemoryFile file(std::string("a\0b\n\0\nz\n", 8));
+    LineReader reader(file.get(), block);
+    char buffer[16];
+    EXPECT_EQ(reader.next(buffer, 16), 3);
+    EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
+    EXPECT_EQ(buffer[3], '\0');
+    EXPECT_EQ(reader.next(buffer, 16), 1);
+    EXPECT_EQ(reader.next(buffer, 16), 1);
+    EXPECT_STREQ(buffer, "z");
+    EXPECT_EQ(reader.next(buffer, 16), -1);
+  }
 }
 
-TEST(ReadTextLine, NulBytesNextToLineEndsAndCuts) {
+TEST(LineReaderNext, NulBytesNextToLineEndsAndCuts) {
   struct Case {
     std::string input;
     int size;
@@ -158,16 +168,19 @@ TEST(ReadTextLine, NulBytesNextToLineEndsAndCuts) {
       {std::string("ab\0\n", 4), 4, 3, std::string("ab\0", 3)},
   };
   for (const Case& c : cases) {
-    MemoryFile file(c.input);
-    char buffer[16];
-    EXPECT_EQ(read_text_line(file.get(), buffer, c.size), c.result) << c.size;
-    EXPECT_EQ(std::string(buffer, c.kept.size()), c.kept);
-    EXPECT_EQ(buffer[c.kept.size()], '\0');
-    EXPECT_EQ(read_text_line(file.get(), buffer, c.size), -1);
+    for (std::size_t block : kBlockSizes) {
+      MemoryFile file(c.input);
+      LineReader reader(file.get(), block);
+      char buffer[16];
+      EXPECT_EQ(reader.next(buffer, c.size), c.result) << c.size << " " << block;
+      EXPECT_EQ(std::string(buffer, c.kept.size()), c.kept);
+      EXPECT_EQ(buffer[c.kept.size()], '\0');
+      EXPECT_EQ(reader.next(buffer, c.size), -1);
+    }
   }
 }
 
-// ---------------------------------------------------------------- next_word
+// ---------------------------------------------------------------- split_words
 
 namespace {
 
@@ -181,17 +194,19 @@ void PrintTo(const WordCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class NextWordCases : public ::testing::TestWithParam<WordCase> {};
+class SplitWordsCases : public ::testing::TestWithParam<WordCase> {};
 
 }  // namespace
 
-TEST_P(NextWordCases, TakesTheWordsInOrder) {
+// The same words whether they are written into storage of their own or over the text.
+TEST_P(SplitWordsCases, TakesTheWordsInOrder) {
   const WordCase& c = GetParam();
   EXPECT_EQ(words_of(c.text, kCommandSeparators), c.expected);
+  EXPECT_EQ(split_in_place(c.text, 20), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Words, NextWordCases,
+    Words, SplitWordsCases,
     ::testing::Values(
         WordCase{"Empty", "", {}}, WordCase{"OnlySeparators", " \t,: ,:", {}},
         WordCase{"SeparatorRuns", "  add,TIG:SMITH\t\t, x ", {"add", "TIG", "SMITH", "x"}},
@@ -220,27 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(case_info.param.name);
     });
 
-TEST(NextWord, NoWordGivesNullptr) {
-  char out[8];
-  EXPECT_EQ(next_word("", out, kCommandSeparators), nullptr);
-  EXPECT_EQ(next_word(" ,\t:", out, kCommandSeparators), nullptr);
-}
-
-TEST(NextWord, ReturnsPositionInsideTheText) {
-  const char* text = "ab cd";
-  char out[8];
-  const char* after = next_word(text, out, kCommandSeparators);
-  ASSERT_NE(after, nullptr);
-  EXPECT_STREQ(out, "ab");
-  EXPECT_GT(after, text + 1);
-  EXPECT_LE(after, text + 3);
-  after = next_word(after, out, kCommandSeparators);
-  ASSERT_NE(after, nullptr);
-  EXPECT_STREQ(out, "cd");
-  EXPECT_EQ(next_word(after, out, kCommandSeparators), nullptr);
-}
-
-TEST(NextWord, SeparatorsAreTheCallersSet) {
+TEST(SplitWords, SeparatorsAreTheCallersSet) {
   EXPECT_EQ(words_of("a b,c:d", ","), (Words{"a b", "c:d"}));
   EXPECT_EQ(words_of("a\xff"
                      "b",
@@ -248,8 +243,6 @@ TEST(NextWord, SeparatorsAreTheCallersSet) {
             (Words{"a", "b"}));
   EXPECT_EQ(words_of("a:b", " \t,"), (Words{"a:b"}));
 }
-
-// ---------------------------------------------------------------- split_words
 
 TEST(SplitWords, WordsLieOneAfterAnotherInOut) {
   char text[] = "add,TIG:SMITH  x";
@@ -320,12 +313,13 @@ struct ReadWordsResult {
 std::vector<ReadWordsResult> read_all_words(const std::string& content, int size = 100,
                                             int16_t max_words = 20) {
   MemoryFile file(content);
+  LineReader reader(file.get());
   std::vector<ReadWordsResult> lines;
   std::vector<char> buffer(static_cast<std::size_t>(size), '#');
   std::vector<char*> words(static_cast<std::size_t>(max_words), nullptr);
   for (int guard = 0; guard < 100; ++guard) {
     int16_t count = -7;
-    long got = read_words(file.get(), buffer.data(), size, &count, words.data(), max_words,
+    long got = read_words(reader, buffer.data(), size, &count, words.data(), max_words,
                           kCommandSeparators);
     ReadWordsResult line{got, {}};
     if (got >= 0) {

@@ -169,6 +169,27 @@ TEST_F(PlayerDbTest, FindOwnGivesWhatALookupByTheRecordsNamesGives) {
   EXPECT_NE(db().find_own(*unnamed), nullptr);
 }
 
+// A batter without a first name sorts after the pitcher of his last name as a key without a first
+// name compares, but before him by the full names. Once he stands above the pitcher in the tree,
+// a search down the tree for the pitcher's full key turns the wrong way at him; the lookup by the
+// full key still finds the pitcher, and he is never made twice.
+TEST_F(PlayerDbTest, FullKeyFindsAPitcherBelowANamelessBatterOfHisLastName) {
+  PlayerStatNode* pitcher = add("VOSKAX", "V", false);
+  PlayerStatNode* batter = add("VOSKAX", "", true);
+  // One more player after them turns the tree: the batter becomes its root.
+  add("ZYLSTRA", "A", true);
+  ASSERT_NE(pitcher, nullptr);
+  ASSERT_NE(batter, nullptr);
+  ASSERT_NE(pitcher, batter);
+
+  EXPECT_EQ(db().find(test_key("voskax", "v", false)), pitcher);
+  EXPECT_EQ(db().find_or_insert(test_key("VOSKAX", "V", false, "KC")), pitcher);
+  EXPECT_EQ(pdb_status(db(), "Voskax", "V", 0), &pitcher->player_status);
+  EXPECT_EQ(db().size(), 3);
+  // The batter is found as a key without a first name finds him.
+  EXPECT_EQ(db().find(test_key("VOSKAX", "", true)), batter);
+}
+
 TEST_F(PlayerDbTest, EmptyFirstNameMatchesAnyFirstNameOfTheSameKind) {
   PlayerStatNode* jones = add("Jones", "R", true);
   add("Adams", "A", true);

@@ -1,5 +1,5 @@
-// Tests of the height-balanced tree: exact shapes after insertions, rotations and removals, the
-// callback contracts of make, release and visit, and a long randomized run against std::set.
+// Tests of the height-balanced tree: exact shapes after insertions and rotations, the callback
+// contracts of make and visit, and a long randomized run of insertions against std::set.
 //
 // Shapes are written in a compact notation: a node is its key, then "+" or "-" for a balance of
 // +1 or -1 ("++" / "--" for +-2, nothing for 0), then "(left,right)" unless both children are
@@ -45,11 +45,10 @@ struct MakeCall {
 };
 
 // What the callbacks record and how they answer; one per test. The tree's owner is the harness,
-// which is how make and release reach it.
+// which is how make reaches it.
 struct Harness {
   AvlTree* tree = nullptr;
-  // Every record handed out; they are freed with the harness, never by release, so that a
-  // record the tree still touches after releasing it shows up as cleared links, not as a crash.
+  // Every record handed out; they are freed with the harness.
   std::vector<std::unique_ptr<Rec>> records;
   // With dirty_links a fresh record's header points here until the tree clears it. Only one test
   // does that: a tree that keeps such links may loop.
@@ -58,7 +57,6 @@ struct Harness {
   bool fail_new = false;         // make returns null for a new key
   bool accept_existing = false;  // make returns non-null for an existing node
   std::vector<MakeCall> make_calls;
-  std::vector<const Rec*> released;
 };
 
 // What a walk records and how its visits answer: the walk's own context, apart from the owner.
@@ -102,19 +100,6 @@ AvlNode* make_rec(AvlTree* tree, const void* key, int16_t user1, int16_t user2, 
   r->user1 = user1;
   r->user2 = user2;
   return &r->node;
-}
-
-int release_rec(AvlTree* tree, AvlNode* node) {
-  Harness& h = harness_of(tree);
-  EXPECT_EQ(tree, h.tree);
-  const Rec* r = rec(node);
-  EXPECT_EQ(std::count(h.released.begin(), h.released.end(), r), 0)
-      << "record " << r->key << " released twice";
-  h.released.push_back(r);
-  node->left = nullptr;
-  node->right = nullptr;
-  node->balance = 99;
-  return 17;  // the tree ignores this
 }
 
 int record_visit(AvlTree* tree, AvlNode* node, int depth, void* context) {
@@ -245,10 +230,9 @@ class AvlFixture : public ::testing::Test {
     harness_.fail_new = false;
     harness_.accept_existing = false;
     harness_.make_calls.clear();
-    harness_.released.clear();
     walk_ = WalkLog{};
     walk_.tree = &tree_;
-    ASSERT_EQ(avl_create(&tree_, compare_int, make_rec, release_rec, &harness_), &tree_);
+    ASSERT_EQ(avl_create(&tree_, compare_int, make_rec, &harness_), &tree_);
     ASSERT_EQ(tree_.owner, &harness_);
   }
 
@@ -258,17 +242,11 @@ class AvlFixture : public ::testing::Test {
   void insert_all(const std::vector<int>& keys) {
     for (int k : keys) ASSERT_EQ(insert(k), 0) << "inserting " << k;
   }
-  int remove(int key) { return avl_remove(&tree_, &key); }
   Rec* find(int key) {
     AvlNode* n = avl_find(&tree_, &key);
     return n == nullptr ? nullptr : rec(n);
   }
   std::string shape() const { return shape_of(tree_.root); }
-  std::vector<int> released_keys() const {
-    std::vector<int> keys;
-    for (const Rec* r : harness_.released) keys.push_back(r->key);
-    return keys;
-  }
 
   Harness harness_;
   WalkLog walk_;
@@ -279,8 +257,6 @@ class AvlCreate : public AvlFixture {};
 class AvlInsert : public AvlFixture {};
 class AvlRebalance : public AvlFixture {};
 class AvlWalk : public AvlFixture {};
-class AvlRemove : public AvlFixture {};
-class AvlDestroy : public AvlFixture {};
 class AvlRandomized : public AvlFixture {};
 
 // Kept reachable for the whole run: the tree has no call that frees an allocated header.
@@ -292,32 +268,29 @@ TEST_F(AvlCreate, InitialisesASuppliedHeaderOverGarbage) {
   t.count = 77;
   t.compare = nullptr;
   t.make = nullptr;
-  t.release = nullptr;
   t.owner = &harness_.poison;
-  EXPECT_EQ(avl_create(&t, compare_int, make_rec, release_rec, &harness_), &t);
+  EXPECT_EQ(avl_create(&t, compare_int, make_rec, &harness_), &t);
   EXPECT_EQ(t.root, nullptr);
   EXPECT_EQ(t.count, 0);
   EXPECT_EQ(t.compare, compare_int);
   EXPECT_EQ(t.make, make_rec);
-  EXPECT_EQ(t.release, release_rec);
   EXPECT_EQ(t.owner, &harness_);
   EXPECT_EQ(avl_size(&t), 0);
 
   // Without an owner the field is cleared too.
   t.owner = &harness_.poison;
-  EXPECT_EQ(avl_create(&t, compare_int, make_rec, release_rec), &t);
+  EXPECT_EQ(avl_create(&t, compare_int, make_rec), &t);
   EXPECT_EQ(t.owner, nullptr);
 }
 
 TEST_F(AvlCreate, AllocatesAHeaderWhenGivenNull) {
-  allocated_header = avl_create(nullptr, compare_int, make_rec, release_rec, &harness_);
+  allocated_header = avl_create(nullptr, compare_int, make_rec, &harness_);
   ASSERT_NE(allocated_header, nullptr);
   EXPECT_NE(allocated_header, &tree_);
   EXPECT_EQ(allocated_header->root, nullptr);
   EXPECT_EQ(allocated_header->count, 0);
   EXPECT_EQ(allocated_header->compare, compare_int);
   EXPECT_EQ(allocated_header->make, make_rec);
-  EXPECT_EQ(allocated_header->release, release_rec);
   EXPECT_EQ(allocated_header->owner, &harness_);
 
   // The allocated header is a working tree.
@@ -433,7 +406,6 @@ TEST_F(AvlInsert, ExistingKeyCallsMakeWithThatNodeAndChangesNothing) {
       EXPECT_EQ(find(k), present);
     }
     EXPECT_EQ(harness_.records.size(), records);
-    EXPECT_TRUE(harness_.released.empty());
   }
 }
 
@@ -590,228 +562,39 @@ TEST_F(AvlWalk, NonZeroVisitStopsTheWalkAndTheNullVisitDecides) {
   }
 }
 
-TEST_F(AvlRemove, ShapesAfterRemovals) {
-  struct Case {
-    std::vector<int> keys;
-    std::vector<int> removed;
-    const char* shape;
-  };
-  const Case cases[] = {
-      // Two children, balance -1: the predecessor takes the place, from deeper down or as the
-      // node's own left child.
-      {{50, 25, 75, 10, 30}, {50}, "30-(25-(10,.),75)"},
-      {{50, 25, 75, 10}, {50}, "25(10,75)"},
-      // Two children, balance 0: the successor, here the node's own right child.
-      {{50, 25, 75}, {50}, "75-(25,.)"},
-      {range(1, 7), {2}, "4(3-(1,.),6(5,7))"},
-      {range(1, 7), {4}, "5(2(1,3),6+(.,7))"},
-      // Two children, balance +1: the successor, from deeper down or as the own right child.
-      {{50, 25, 75, 60, 90}, {50}, "60+(25,75+(.,90))"},
-      {{50, 25, 75, 90}, {50}, "75(25,90)"},
-      // One child or none.
-      {{1, 2}, {1}, "2"},
-      {{2, 1}, {2}, "1"},
-      {{1, 2}, {2}, "1"},
-      {{1}, {1}, "."},
-      // A leaf whose removal needs a single rotation against a child of balance 0.
-      {{50, 25, 75, 60, 90}, {25}, "75-(50+(.,60),90)"},
-      // A leaf whose removal needs a double rotation.
-      {{50, 25, 75, 60}, {25}, "60(50,75)"},
-      // The lost height climbs one level and rotates the root.
-      {range(1, 8), {1}, "4+(2+(.,3),6+(5,7+(.,8)))"},
-      {range(1, 8), {1, 3}, "6(4(2,5),7+(.,8))"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.keys) + " - " + ::testing::PrintToString(c.removed));
-    fresh();
-    insert_all(c.keys);
-    for (int k : c.removed) {
-      Rec* r = find(k);
-      ASSERT_NE(r, nullptr);
-      EXPECT_EQ(remove(k), 0);
-      ASSERT_FALSE(harness_.released.empty());
-      EXPECT_EQ(harness_.released.back(), r);
-      EXPECT_EQ(find(k), nullptr);
-    }
-    EXPECT_EQ(shape(), c.shape);
-    EXPECT_EQ(harness_.released.size(), c.removed.size());
-    EXPECT_EQ(avl_size(&tree_), static_cast<int16_t>(c.keys.size() - c.removed.size()));
-    EXPECT_EQ(check_tree(tree_), "");
-  }
-}
-
-// The replacement record moves into the removed node's place; no user data is copied.
-TEST_F(AvlRemove, ReplacementRecordMovesIntoThePlace) {
-  struct Case {
-    std::vector<int> keys;
-    int removed;
-    int replacement;
-  };
-  const Case cases[] = {
-      {{50, 25, 75, 10, 30}, 50, 30},  // balance -1: predecessor
-      {{50, 25, 75}, 50, 75},          // balance 0: successor
-      {{50, 25, 75, 60, 90}, 50, 60},  // balance +1: successor
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.removed);
-    fresh();
-    insert_all(c.keys);
-    Rec* gone = find(c.removed);
-    Rec* moved = find(c.replacement);
-    moved->user1 = 321;
-    EXPECT_EQ(remove(c.removed), 0);
-    EXPECT_EQ(tree_.root, &moved->node);
-    EXPECT_EQ(moved->key, c.replacement);
-    EXPECT_EQ(moved->user1, 321);
-    EXPECT_EQ(find(c.replacement), moved);
-    ASSERT_EQ(harness_.released.size(), 1u);
-    EXPECT_EQ(harness_.released[0], gone);
-    EXPECT_EQ(gone->key, c.removed);
-  }
-}
-
-TEST_F(AvlRemove, AbsentKeyLeavesTheTreeAlone) {
-  EXPECT_EQ(remove(1), -1);
-  EXPECT_EQ(tree_.root, nullptr);
-  EXPECT_EQ(avl_size(&tree_), 0);
-
-  insert_all({40, 20, 60, 10, 30, 50, 70, 80});
-  const std::string before = shape();
-  for (int k : {5, 15, 35, 45, 65, 75, 85}) {
-    EXPECT_EQ(remove(k), -1) << k;
-    EXPECT_EQ(shape(), before) << k;
-    EXPECT_EQ(avl_size(&tree_), 8);
-  }
-  EXPECT_TRUE(harness_.released.empty());
-}
-
-TEST_F(AvlRemove, RemovingEveryKeyEmptiesTheTree) {
-  const std::vector<int> keys = range(1, 60);
-  std::vector<int> scrambled = keys;
-  std::mt19937 rng(11u);
-  for (size_t i = scrambled.size() - 1; i > 0; --i) {
-    std::swap(scrambled[i], scrambled[rng() % (i + 1)]);
-  }
-  std::vector<int> descending(keys.rbegin(), keys.rend());
-  const std::vector<std::pair<const char*, std::vector<int>>> orders = {{"ascending", keys},
-                                                                        {"descending", descending},
-                                                                        {"scrambled", scrambled},
-                                                                        {"root first", {}}};
-  for (const auto& [name, order] : orders) {
-    SCOPED_TRACE(name);
-    fresh();
-    const size_t first_record = harness_.records.size();
-    insert_all(scrambled);
-    std::set<const Rec*> made;
-    for (size_t i = first_record; i < harness_.records.size(); ++i) {
-      made.insert(harness_.records[i].get());
-    }
-    for (size_t i = 0; i < keys.size(); ++i) {
-      // An empty order removes whatever record is at the root, which always has two children
-      // while the tree is large enough.
-      const int k = order.empty() ? rec(tree_.root)->key : order[i];
-      ASSERT_EQ(remove(k), 0) << k;
-      ASSERT_EQ(check_tree(tree_), "") << "after removing " << k;
-      ASSERT_EQ(avl_size(&tree_), static_cast<int16_t>(keys.size() - i - 1));
-    }
-    EXPECT_EQ(tree_.root, nullptr);
-    EXPECT_EQ(avl_size(&tree_), 0);
-    // Each record released once: as many releases as records, all of them distinct.
-    EXPECT_EQ(harness_.released.size(), keys.size());
-    EXPECT_EQ(std::set<const Rec*>(harness_.released.begin(), harness_.released.end()), made);
-    EXPECT_EQ(remove(keys[0]), -1);
-  }
-}
-
-TEST_F(AvlDestroy, ReleasesChildrenBeforeParentsLeftFirst) {
-  struct Case {
-    std::vector<int> keys;
-    std::vector<int> release_order;
-  };
-  const Case cases[] = {
-      {range(1, 7), {1, 3, 2, 5, 7, 6, 4}},
-      {{50, 25, 75, 10, 30, 27}, {10, 27, 25, 75, 50, 30}},  // 30(25(10,27),50+(.,75))
-      {{2, 1}, {1, 2}},
-      {{1}, {1}},
-      {{}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.keys));
-    fresh();
-    insert_all(c.keys);
-    avl_destroy(&tree_);
-    EXPECT_EQ(released_keys(), c.release_order);
-    EXPECT_EQ(tree_.root, nullptr);
-    EXPECT_EQ(tree_.count, 0);
-    EXPECT_EQ(avl_size(&tree_), 0);
-    std::set<const Rec*> distinct(harness_.released.begin(), harness_.released.end());
-    EXPECT_EQ(distinct.size(), c.keys.size());
-  }
-}
-
-TEST_F(AvlDestroy, HeaderStaysUsable) {
-  insert_all({3, 1, 2});
-  avl_destroy(&tree_);
-  EXPECT_EQ(tree_.compare, compare_int);
-  EXPECT_EQ(tree_.make, make_rec);
-  EXPECT_EQ(tree_.release, release_rec);
-  EXPECT_EQ(insert(9), 0);
-  EXPECT_EQ(shape(), "9");
-  EXPECT_EQ(avl_size(&tree_), 1);
-}
-
-// Thousands of inserts (some with make failing) and removes over a small key range, checked after
-// every operation against a std::set.
-TEST_F(AvlRandomized, InvariantsHoldAfterEveryOperation) {
+// Thousands of inserts (some with make failing, some with make accepting an existing node) over a
+// small key range, and a find of a random key after each, checked against a std::set.
+TEST_F(AvlRandomized, InvariantsHoldAfterEveryInsertion) {
   std::mt19937 rng(20260611u);
   std::set<int> model;
-  size_t releases = 0;
-  for (int step = 0; step < 8000; ++step) {
-    const int key = static_cast<int>(rng() % 400);
-    const bool is_insert = rng() % 20 < 11;
+  for (int step = 0; step < 3000; ++step) {
+    const int key = static_cast<int>(rng() % 1000);
     const bool present = model.count(key) == 1;
     const std::string before = shape();
-    if (is_insert) {
-      harness_.fail_new = rng() % 8 == 0;
-      harness_.accept_existing = rng() % 2 == 0;
-      const int expected =
-          present ? (harness_.accept_existing ? 0 : 1) : (harness_.fail_new ? -1 : 0);
-      ASSERT_EQ(insert(key), expected) << "step " << step << " inserting " << key;
-      if (!present && !harness_.fail_new) {
-        model.insert(key);
-      } else {
-        ASSERT_EQ(shape(), before) << "step " << step << " inserting " << key;
-      }
+    harness_.fail_new = rng() % 8 == 0;
+    harness_.accept_existing = rng() % 2 == 0;
+    const int expected =
+        present ? (harness_.accept_existing ? 0 : 1) : (harness_.fail_new ? -1 : 0);
+    ASSERT_EQ(insert(key), expected) << "step " << step << " inserting " << key;
+    if (!present && !harness_.fail_new) {
+      model.insert(key);
     } else {
-      ASSERT_EQ(remove(key), present ? 0 : -1) << "step " << step << " removing " << key;
-      if (present) {
-        model.erase(key);
-        ++releases;
-        ASSERT_EQ(harness_.released.size(), releases);
-        ASSERT_EQ(harness_.released.back()->key, key);
-      } else {
-        ASSERT_EQ(shape(), before) << "step " << step << " removing " << key;
-      }
+      ASSERT_EQ(shape(), before) << "step " << step << " inserting " << key;
     }
-    ASSERT_EQ(check_tree(tree_), "")
-        << "step " << step << (is_insert ? " inserting " : " removing ") << key;
+    ASSERT_EQ(check_tree(tree_), "") << "step " << step << " inserting " << key;
     ASSERT_EQ(in_order(tree_), std::vector<int>(model.begin(), model.end())) << "step " << step;
     ASSERT_EQ(avl_size(&tree_), static_cast<int16_t>(model.size())) << "step " << step;
-  }
-  EXPECT_GT(model.size(), 50u);
 
-  std::vector<int> rest(model.begin(), model.end());
-  for (size_t i = rest.size(); i > 1; --i) std::swap(rest[i - 1], rest[rng() % i]);
-  for (int k : rest) {
-    ASSERT_EQ(remove(k), 0) << k;
-    ASSERT_EQ(check_tree(tree_), "") << "removing " << k;
+    const int probe = static_cast<int>(rng() % 1000);
+    const Rec* found = find(probe);
+    if (model.count(probe) == 1) {
+      ASSERT_NE(found, nullptr) << "step " << step << " finding " << probe;
+      ASSERT_EQ(found->key, probe);
+    } else {
+      ASSERT_EQ(found, nullptr) << "step " << step << " finding " << probe;
+    }
   }
-  EXPECT_EQ(tree_.root, nullptr);
-  EXPECT_EQ(avl_size(&tree_), 0);
-  // Every record ever made was released exactly once.
-  EXPECT_EQ(harness_.released.size(), harness_.records.size());
-  std::set<const Rec*> distinct(harness_.released.begin(), harness_.released.end());
-  EXPECT_EQ(distinct.size(), harness_.records.size());
+  EXPECT_GT(model.size(), 500u);
 }
 
 }  // namespace
