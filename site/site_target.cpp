@@ -177,12 +177,6 @@ bool same_folder(int parent, const std::string& name, const struct stat& checked
          same_identity(now, checked);
 }
 
-mode_t folder_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0777 & ~mask);
-}
-
 // The folder that holds the site, open for the calls relative to it. Runs beside one folder take
 // turns: each holds an exclusive lock on that folder, so no lock file is left behind.
 class Parent {
@@ -262,17 +256,11 @@ class TemporaryFolder {
     return start_work(fd_.get(), fs_, error);
   }
 
-  // Gives the finished site its final modes and syncs it.
+  // Writes the marker of the finished site and syncs the folder; it stays open to its owner
+  // alone until it is in place.
   bool finish(std::string* error) {
     if (!write_marker(fd_.get(), fs_, error)) return false;
-    const mode_t mode = folder_mode();
-    Descriptor teams(::openat(fd_.get(), std::string(kTeamFolder).c_str(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!teams.valid() && errno != ENOENT) return failed(error);
-    if (teams.valid() && (fs_.change_mode(teams.get(), mode) != 0 || fs_.sync(teams.get()) != 0)) {
-      return failed(error);
-    }
-    if (fs_.change_mode(fd_.get(), mode) != 0 || fs_.sync(fd_.get()) != 0) return failed(error);
+    if (fs_.sync(fd_.get()) != 0) return failed(error);
     return true;
   }
 

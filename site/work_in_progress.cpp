@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/descriptor.h"
+#include "site/site_files.h"
 
 namespace site {
 
@@ -98,6 +99,16 @@ std::optional<WorkRecord> read_work(int folder) {
 }
 
 bool finish_work(int folder, FileSystem& fs, std::string* error) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto mode = static_cast<mode_t>(0777 & ~mask);
+  Descriptor teams(::openat(folder, std::string(kTeamFolder).c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!teams.valid() && errno != ENOENT) return failed("cannot open the team folder beside", error);
+  if (teams.valid() && (fs.change_mode(teams.get(), mode) != 0 || fs.sync(teams.get()) != 0)) {
+    return failed("cannot open up the team folder beside", error);
+  }
+  if (fs.change_mode(folder, mode) != 0) return failed("cannot open up the folder of", error);
   if (fs.remove_at(folder, work_name().c_str(), 0) != 0 && errno != ENOENT) {
     return failed("cannot remove", error);
   }

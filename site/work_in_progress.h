@@ -41,8 +41,9 @@ bool note_old_site(int folder, std::string_view suffix, dev_t device, ino_t inod
 /// kWorkLine first and names this very folder: a copy made elsewhere names another.
 std::optional<WorkRecord> read_work(int folder);
 
-/// Removes the work file from the folder open on `folder` and syncs the folder: the site there
-/// is finished.
+/// Gives the site in the folder open on `folder`, now in place, its final mode (0777 less the
+/// umask, for it and its team folder), removes its work file and syncs the folder: the site
+/// there is finished.
 bool finish_work(int folder, FileSystem& fs, std::string* error);
 
 }  // namespace site

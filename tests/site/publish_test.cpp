@@ -179,8 +179,6 @@ TEST_F(PublishTest, AFailureBeforeTheSiteIsInPlaceKeepsTheOldSite) {
        "No space left on device"},
       {"a failed sync", [](const Call& call) { return call.what == "sync" ? EIO : 0; },
        "Input/output error"},
-      {"a failed change of mode", [](const Call& call) { return call.what == "mode" ? EPERM : 0; },
-       "Operation not permitted"},
       {"a failed exchange", [](const Call& call) { return is_exchange(call) ? EIO : 0; },
        "Input/output error"},
   };
