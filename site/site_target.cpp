@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "base/file_identity.h"
-#include "site/interrupts.h"
+#include "base/held_signals.h"
 #include "site/site_contents.h"
 
 namespace site {
@@ -149,7 +149,7 @@ class FolderLock {
 
   // False when a signal came while waiting. Where the folder cannot be opened or its file system
   // has no such locks, the run goes on without one: held() tells.
-  bool take(const std::string& folder, const std::string& given, Interrupts& interrupts,
+  bool take(const std::string& folder, const std::string& given, HeldSignals& interrupts,
             std::FILE* notices) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return true;
@@ -301,7 +301,7 @@ bool same_folder(const std::string& path, const struct stat& checked) {
 PlacementResult place_site(const std::string& given, const std::vector<KeptPath>& kept,
                            const SiteWrite& write, std::FILE* notices) {
   // Declared first, so it ends last: a signal ends the program only once all below is undone.
-  Interrupts interrupts;
+  HeldSignals interrupts;
   std::string error;
   Place place;
   if (!locate(given, &place, &error)) return unchanged(error);

@@ -19,8 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "base/ending_signals.h"
 #include "base/file_identity.h"
-#include "base/platform.h"
 #include "base/temporary_files.h"
 
 namespace {
