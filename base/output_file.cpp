@@ -99,7 +99,7 @@ OutputFile::Opening OutputFile::open(const char* name) {
 
 bool OutputFile::commit() {
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  if (ok && temporary_.held()) ok = fsync(fileno(file_)) == 0;
+  if (ok && temporary_.held()) ok = fs_.sync(fileno(file_)) == 0;
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
   if (!temporary_.held()) return ok;

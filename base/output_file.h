@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/file_identity.h"
+#include "base/file_system.h"
 #include "base/temporary_files.h"
 
 /// An output file. A regular file, or a name not taken yet, is written into a new temporary file
@@ -20,8 +21,10 @@ class OutputFile {
     kNoTemporary,  // a file is there, but no temporary file can be made beside it
   };
 
-  /// The temporary file is kept in `temporaries` while it exists.
-  explicit OutputFile(TemporaryFiles& temporaries) : temporaries_(temporaries) {}
+  /// The temporary file is kept in `temporaries` while it exists; a finished file is synced
+  /// through `fs` (the system's own when none is given) before it is put in place.
+  explicit OutputFile(TemporaryFiles& temporaries) : temporaries_(temporaries), fs_(system_) {}
+  OutputFile(TemporaryFiles& temporaries, FileSystem& fs) : temporaries_(temporaries), fs_(fs) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   /// Removes the temporary file of an output that was not committed.
@@ -36,6 +39,8 @@ class OutputFile {
 
  private:
   TemporaryFiles& temporaries_;
+  FileSystem system_;
+  FileSystem& fs_;
   std::FILE* file_ = nullptr;
   TemporaryFiles::File temporary_;  // not held when writing in place
   std::string target_name_;         // the name of the file it replaces, in the same folder

@@ -10,32 +10,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "base/descriptor.h"
 #include "site/file_names.h"
-#include "site/site_writer.h"
+#include "site/site_files.h"
+#include "site/work_in_progress.h"
 
 namespace site {
 
 namespace {
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 int open_folder(int at, const char* name) {
   return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -51,6 +38,8 @@ bool entries_of(int fd, std::vector<std::string>* names) {
     ::close(copy);
     return false;
   }
+  // The copy shares its position with `fd`, which an earlier listing left at the end.
+  ::rewinddir(dir);
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
@@ -96,7 +85,7 @@ bool marker_in(int at) {
 }
 
 // The files the marker in the folder open on `at` lists after its first line; none (nullopt)
-// when it lists none, as in a folder of a run that ended before its site was finished.
+// when it lists none.
 std::optional<std::set<std::string>> listed_in_marker(int at) {
   // Far more than the names of the largest site take.
   constexpr size_t kMostRead = size_t{1} << 22;
@@ -121,10 +110,10 @@ std::optional<std::set<std::string>> listed_in_marker(int at) {
   return names;
 }
 
-// True when `path` (a name in the site's folder, or teams/ and a name) may be taken for a file
-// of the site: the marker lists it, or lists nothing.
+// True when `path` (a name in the site's folder, or teams/ and a name) is a file of the site: the
+// marker lists it. A marker that lists nothing covers nothing.
 bool listed(const std::optional<std::set<std::string>>& list, const std::string& path) {
-  return !list || list->contains(path);
+  return list && list->contains(path);
 }
 
 // True when the file open on `fd` is marked immutable or append-only, which stops even root
@@ -172,6 +161,70 @@ std::string team_folder_obstacle(int at, const std::optional<std::set<std::strin
   return "";
 }
 
+// Removes from the folder open on `dir` the files of the shapes write_site writes that `covered`
+// accepts (a name, or teams/ and a name), the team folder once empty, then the work file and
+// the marker. *foreign tells whether anything else is left in the team folder. False with the
+// reason in *error when a removal fails.
+bool remove_files(int dir, const std::function<bool(const std::string&)>& covered, FileSystem& fs,
+                  bool* foreign, std::string* error) {
+  const auto failed = [&](const std::string& name) {
+    *error = "cannot remove " + name + ": " + std::strerror(errno);
+    return false;
+  };
+  std::vector<std::string> names;
+  if (!entries_of(dir, &names)) return failed("it");
+  bool marked = false;
+  for (const std::string& name : names) {
+    if (name == kTeamFolder) {
+      Descriptor teams(open_folder(dir, name.c_str()));
+      std::vector<std::string> pages;
+      if (!teams.valid() || !entries_of(teams.get(), &pages)) return failed(name);
+      for (const std::string& page : pages) {
+        if (is_team_page(page) && is_regular(teams.get(), page) && covered(name + "/" + page) &&
+            fs.remove_at(teams.get(), page.c_str(), 0) != 0) {
+          return failed(name + "/" + page);
+        }
+      }
+      // A file of another's in the team folder keeps that folder; the rest still goes.
+      if (fs.remove_at(dir, name.c_str(), AT_REMOVEDIR) != 0) {
+        if (errno != ENOTEMPTY && errno != EEXIST) return failed(name);
+        *foreign = true;
+      }
+    } else if (name == kMarkerName) {
+      marked = true;
+    } else if (name != kWorkName && is_site_file(name) && is_regular(dir, name) && covered(name) &&
+               fs.remove_at(dir, name.c_str(), 0) != 0) {
+      return failed(name);
+    }
+  }
+  // The work file and the marker go last: a folder this leaves half removed is still known.
+  if (is_regular(dir, std::string(kWorkName)) &&
+      fs.remove_at(dir, std::string(kWorkName).c_str(), 0) != 0) {
+    return failed(std::string(kWorkName));
+  }
+  if (marked && is_regular(dir, std::string(kMarkerName)) &&
+      fs.remove_at(dir, std::string(kMarkerName).c_str(), 0) != 0) {
+    return failed(std::string(kMarkerName));
+  }
+  return true;
+}
+
+// Removes the folder `name` of the folder open on `parent` when it is still the folder open on
+// `folder` and empty; false with errno set otherwise.
+bool remove_folder(int parent, const std::string& name, int folder, FileSystem& fs) {
+  struct stat named;
+  struct stat held;
+  if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstat(folder, &held) != 0) {
+    return false;
+  }
+  if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+    errno = ENOENT;
+    return false;
+  }
+  return fs.remove_at(parent, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
 }  // namespace
 
 bool is_mount_root(int at, const std::string& name) {
@@ -188,60 +241,39 @@ bool is_mount_root(int at, const std::string& name) {
          ::fstatat(at, above.c_str(), &outside, 0) == 0 && inside.st_dev != outside.st_dev;
 }
 
-bool write_marker(const std::string& folder, std::string* error) {
-  const std::string path = folder + "/" + std::string(kMarkerName);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  Descriptor file(fd);
-  const std::string text = std::string(kMarkerLine) + "\n";
-  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    *error = "cannot write " + path + ": " + std::strerror(errno == 0 ? ENOSPC : errno);
-    return false;
-  }
-  return true;
-}
-
-bool has_marker(const std::string& folder) {
-  Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
-  return dir.valid() && marker_in(dir.get());
-}
-
-bool list_in_marker(const std::string& folder, std::string* error) {
+bool write_marker(int folder, FileSystem& fs, std::string* error) {
   const auto failed = [&](const std::string& what) {
-    *error = what + " " + folder + ": " + std::strerror(errno);
+    *error = what + ": " + std::strerror(errno);
     return false;
   };
-  Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
   std::vector<std::string> names;
-  if (!dir.valid() || !entries_of(dir.get(), &names)) return failed("cannot read");
-  std::string text;
+  if (!entries_of(folder, &names)) return failed("cannot read the new site");
+  std::string text = std::string(kMarkerLine) + "\n";
   for (const std::string& name : names) {
-    if (name == kMarkerName) continue;
+    if (name == kMarkerName || name == kWorkName) continue;
     if (name != kTeamFolder) {
       text += name + "\n";
       continue;
     }
-    Descriptor teams(open_folder(dir.get(), name.c_str()));
+    Descriptor teams(open_folder(folder, name.c_str()));
     std::vector<std::string> pages;
-    if (!teams.valid() || !entries_of(teams.get(), &pages)) return failed("cannot read");
+    if (!teams.valid() || !entries_of(teams.get(), &pages)) {
+      return failed("cannot read the new site's " + name);
+    }
     for (const std::string& page : pages) text += name + "/" + page + "\n";
   }
-  Descriptor marker(::openat(dir.get(), std::string(kMarkerName).c_str(),
-                             O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
-  if (!marker.valid()) return failed("cannot open the marker of");
-  errno = 0;
-  if (::write(marker.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    if (errno == 0) errno = ENOSPC;
-    return failed("cannot write the marker of");
+  Descriptor marker(fs.open_at(folder, std::string(kMarkerName).c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                               0666));
+  if (!marker.valid()) return failed("cannot create the marker of the new site");
+  if (!fs.write_all(marker.get(), text.data(), text.size()) || fs.sync(marker.get()) != 0) {
+    return failed("cannot write the marker of the new site");
   }
   return true;
 }
 
-std::string replace_obstacle(const std::string& folder) {
-  Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
+std::string replace_obstacle(int parent, const std::string& folder) {
+  Descriptor dir(open_folder(parent, folder.c_str()));
   std::vector<std::string> names;
   if (!dir.valid() || !entries_of(dir.get(), &names)) {
     return std::string("cannot be read: ") + std::strerror(errno);
@@ -262,7 +294,8 @@ std::string replace_obstacle(const std::string& folder) {
       if (!marked) break;
       if (std::string why = team_folder_obstacle(dir.get(), list); !why.empty()) return why;
       continue;
-    } else if (!is_site_file(name) || !is_regular(dir.get(), name) || !listed(list, name)) {
+    } else if (!is_site_file(name) || !is_regular(dir.get(), name) ||
+               (marked && !listed(list, name))) {
       return foreign(name);
     }
     if (!marked) break;
@@ -275,53 +308,38 @@ std::string replace_obstacle(const std::string& folder) {
   return "";
 }
 
-bool remove_site(const std::string& folder, std::string* error) {
-  const auto failed = [&](const std::string& name) {
-    *error = "cannot remove " + name + ": " + std::strerror(errno);
+bool remove_site(int parent, const std::string& name, FileSystem& fs, std::string* error) {
+  Descriptor dir(open_folder(parent, name.c_str()));
+  if (!dir.valid()) {
+    *error = std::string("cannot remove it: ") + std::strerror(errno);
     return false;
-  };
-  Descriptor dir(open_folder(AT_FDCWD, folder.c_str()));
-  std::vector<std::string> names;
-  if (!dir.valid() || !entries_of(dir.get(), &names)) return failed("it");
+  }
   const std::optional<std::set<std::string>> list = listed_in_marker(dir.get());
-  bool marked = false;
-  // A file of another's in the team folder keeps that folder; the rest still goes.
   bool foreign = false;
-  for (const std::string& name : names) {
-    if (name == kTeamFolder) {
-      Descriptor teams(open_folder(dir.get(), name.c_str()));
-      std::vector<std::string> pages;
-      if (!teams.valid() || !entries_of(teams.get(), &pages)) return failed(name);
-      for (const std::string& page : pages) {
-        if (is_team_page(page) && is_regular(teams.get(), page) &&
-            listed(list, name + "/" + page) && ::unlinkat(teams.get(), page.c_str(), 0) != 0) {
-          return failed(name + "/" + page);
-        }
-      }
-      if (::unlinkat(dir.get(), name.c_str(), AT_REMOVEDIR) != 0) {
-        if (errno != ENOTEMPTY && errno != EEXIST) return failed(name);
-        foreign = true;
-      }
-    } else if (name == kMarkerName) {
-      marked = true;
-    } else if (is_site_file(name) && is_regular(dir.get(), name) && listed(list, name) &&
-               ::unlinkat(dir.get(), name.c_str(), 0) != 0) {
-      return failed(name);
-    }
+  if (!remove_files(
+          dir.get(), [&](const std::string& path) { return listed(list, path); }, fs, &foreign,
+          error)) {
+    return false;
   }
-  // The marker goes last: a folder this leaves half removed is still known as a site.
-  if (marked && is_regular(dir.get(), std::string(kMarkerName)) &&
-      ::unlinkat(dir.get(), std::string(kMarkerName).c_str(), 0) != 0) {
-    return failed(std::string(kMarkerName));
-  }
-  if (foreign || ::rmdir(folder.c_str()) != 0) {
+  if (foreign || !remove_folder(parent, name, dir.get(), fs)) {
     if (foreign || errno == ENOTEMPTY || errno == EEXIST) {
       *error = "it holds files diamax-site does not write";
       return false;
     }
-    return failed("it");
+    *error = std::string("cannot remove it: ") + std::strerror(errno);
+    return false;
   }
   return true;
+}
+
+void remove_own_folder(int parent, const std::string& name, int folder, FileSystem& fs) {
+  bool foreign = false;
+  std::string ignored;
+  if (remove_files(
+          folder, [](const std::string&) { return true; }, fs, &foreign, &ignored) &&
+      !foreign) {
+    remove_folder(parent, name, folder, fs);
+  }
 }
 
 }  // namespace site

@@ -132,12 +132,14 @@ int run(int argc, char** argv) {
   }
 
   const SiteModel model = season_model(season);
-  const site::SiteWrite write = [&model](const std::string& folder, std::string* error,
-                                         const std::function<bool()>& interrupted) {
-    return write_site(model, folder, error, interrupted);
+  FileSystem fs;
+  const site::SiteWrite write = [&model, &fs](int folder, const std::string& shown,
+                                              std::string* error,
+                                              const std::function<bool()>& interrupted) {
+    return write_site(model, folder, shown, fs, error, interrupted);
   };
   const site::PlacementResult result =
-      site::place_site(settings.folder, kept_paths(files), write, stderr);
+      site::place_site(settings.folder, kept_paths(files), write, stderr, fs);
   const char* folder = settings.folder.c_str();
   if (result.placement == site::Placement::kUnchanged) {
     std::fprintf(stderr, "diamax-site: cannot write %s: %s\n", folder, result.message.c_str());

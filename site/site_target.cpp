@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "base/descriptor.h"
 #include "base/file_identity.h"
 #include "base/held_signals.h"
 #include "site/site_contents.h"
+#include "site/site_files.h"
+#include "site/work_in_progress.h"
 
 namespace site {
 
@@ -136,30 +141,67 @@ std::string kept_inside(const std::string& target, const std::vector<KeptPath>& 
   return "";
 }
 
-// Runs beside one folder take turns: each holds an exclusive lock on the folder itself, so no
-// lock file is left behind. Released when it goes out of scope.
-class FolderLock {
+// The length of the random part of a temporary folder's name.
+constexpr size_t kSuffixSize = 6;
+
+// Six random letters or digits.
+std::string random_suffix() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[kSuffixSize] = {};
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // Without the system's random numbers, the clock and the process still make names that
+    // differ; a name already taken is drawn again.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long x = static_cast<unsigned long long>(now.tv_nsec) ^
+                           (static_cast<unsigned long long>(::getpid()) << 32);
+    for (unsigned char& byte : bytes) {
+      x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+      byte = static_cast<unsigned char>(x >> 56);
+    }
+  }
+  std::string suffix;
+  for (unsigned char byte : bytes) suffix += kLetters[byte % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+bool same_identity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when `name` in the folder open on `parent` is still the folder `checked` described.
+bool same_folder(int parent, const std::string& name, const struct stat& checked) {
+  struct stat now;
+  return ::fstatat(parent, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
+         same_identity(now, checked);
+}
+
+mode_t folder_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0777 & ~mask);
+}
+
+// The folder that holds the site, open for the calls relative to it. Runs beside one folder take
+// turns: each holds an exclusive lock on that folder, so no lock file is left behind.
+class Parent {
  public:
-  FolderLock() = default;
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+  // False with the reason in *error when the folder cannot be opened.
+  bool open(const std::string& folder, std::string* error) {
+    fd_ = Descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder that may be written but not read still takes the site, without the lock.
+    if (!fd_.valid()) fd_ = Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd_.valid()) *error = std::strerror(errno);
+    return fd_.valid();
   }
 
-  // False when a signal came while waiting. Where the folder cannot be opened or its file system
-  // has no such locks, the run goes on without one: held() tells.
-  bool take(const std::string& folder, const std::string& given, HeldSignals& interrupts,
-            std::FILE* notices) {
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return true;
+  // False when a signal came while waiting. Where the file system has no such locks, the run
+  // goes on without one: locked() tells.
+  bool lock(const std::string& given, HeldSignals& interrupts, std::FILE* notices) {
     bool told = false;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        ::close(fd_);
-        fd_ = -1;
-        return true;
-      }
+    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return true;
       if (!told) {
         std::fprintf(notices, "diamax-site: waiting for another run writing a site beside %s\n",
                      given.c_str());
@@ -167,207 +209,343 @@ class FolderLock {
       }
       if (interrupts.wait(50)) return false;
     }
+    locked_ = true;
     return true;
   }
 
-  bool held() const { return fd_ >= 0; }
+  int get() const { return fd_.get(); }
+  bool locked() const { return locked_; }
+  // Syncs the folder, where it could be opened for reading.
+  bool sync(FileSystem& fs) const {
+    return fs.sync(fd_.get()) == 0 || errno == EBADF || errno == EINVAL;
+  }
 
  private:
-  int fd_ = -1;
+  Descriptor fd_;
+  bool locked_ = false;
 };
 
-// A temporary folder beside the site, marked as diamax-site's from the start so that a later run
-// knows it for a leftover. Removed when it goes out of scope, unless released.
+// A temporary folder beside the site, mode 0700 until it is complete, holding a work file that
+// proves it is this run's work in progress, and locked while the run lives. Removed when it goes
+// out of scope, unless released: only what write_site writes is taken out of it.
 class TemporaryFolder {
  public:
-  TemporaryFolder() = default;
+  TemporaryFolder(int parent, const Place& place, FileSystem& fs)
+      : parent_(parent), place_(place), fs_(fs) {}
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
   ~TemporaryFolder() {
-    std::string ignored;
-    if (!path_.empty()) remove_site(path_, &ignored);
+    if (fd_.valid() && !released_) remove_own_folder(parent_, name_, fd_.get(), fs_);
   }
 
-  bool make(const Place& place, bool marked, std::string* error) {
-    std::string pattern = place.folder + "/" + temporary_prefix(place.name) + "XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      *error = std::strerror(errno);
-      return false;
+  bool make(std::string* error) {
+    const std::string prefix = temporary_prefix(place_.name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      suffix_ = random_suffix();
+      name_ = prefix + suffix_;
+      if (fs_.make_folder_at(parent_, name_.c_str(), 0700) == 0) break;
+      if (errno != EEXIST) return failed(error);
+      name_.clear();
     }
-    path_ = pattern;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(path_.c_str(), static_cast<mode_t>(0777 & ~mask));
-    return !marked || write_marker(path_, error);
+    if (name_.empty()) return failed(error);
+    fd_ = Descriptor(
+        fs_.open_at(parent_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+    struct stat info;
+    // The folder must be the one just made: ours, and open to no one else.
+    if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return failed(error);
+    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+      fd_.reset();
+      errno = EEXIST;
+      return failed(error);
+    }
+    ::flock(fd_.get(), LOCK_EX | LOCK_NB);
+    return start_work(fd_.get(), fs_, error);
   }
-  const std::string& path() const { return path_; }
-  void release() { path_.clear(); }
+
+  // Gives the finished site its final modes and syncs it.
+  bool finish(std::string* error) {
+    if (!write_marker(fd_.get(), fs_, error)) return false;
+    const mode_t mode = folder_mode();
+    Descriptor teams(::openat(fd_.get(), std::string(kTeamFolder).c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!teams.valid() && errno != ENOENT) return failed(error);
+    if (teams.valid() && (fs_.change_mode(teams.get(), mode) != 0 || fs_.sync(teams.get()) != 0)) {
+      return failed(error);
+    }
+    if (fs_.change_mode(fd_.get(), mode) != 0 || fs_.sync(fd_.get()) != 0) return failed(error);
+    return true;
+  }
+
+  int fd() const { return fd_.get(); }
+  const std::string& name() const { return name_; }
+  const std::string& suffix() const { return suffix_; }
+  std::string shown() const {
+    return place_.folder == "/" ? "/" + name_ : place_.folder + "/" + name_;
+  }
+  // The folder is no longer this run's to remove: it is in place, or kept on purpose.
+  void release() { released_ = true; }
 
  private:
-  std::string path_;
+  bool failed(std::string* error) const {
+    *error = std::strerror(errno);
+    return false;
+  }
+
+  int parent_;
+  const Place& place_;
+  FileSystem& fs_;
+  Descriptor fd_;
+  std::string name_;
+  std::string suffix_;
+  bool released_ = false;
 };
 
-// Removes leftovers of runs that were killed: temporary folders of this site that are empty or
-// marked. Any run that made them has ended, since this one holds the lock.
-void remove_leftovers(const Place& place) {
-  DIR* dir = ::opendir(place.folder.c_str());
-  if (dir == nullptr) return;
+// The temporary folders beside the site: its name's prefix and six characters.
+std::vector<std::string> temporary_folders(int parent, const Place& place) {
+  std::vector<std::string> found;
+  const int copy = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (dir == nullptr) {
+    if (copy >= 0) ::close(copy);
+    return found;
+  }
   const std::string prefix = temporary_prefix(place.name);
-  std::vector<std::string> leftovers;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
-    const std::string path = place.folder + "/" + std::string(name);
-    struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) leftovers.push_back(path);
-  }
-  ::closedir(dir);
-  for (const std::string& path : leftovers) {
-    std::string ignored;
-    if (has_marker(path)) {
-      remove_site(path, &ignored);
-    } else {
-      ::rmdir(path.c_str());  // only when empty
+    if (name.size() == prefix.size() + kSuffixSize && name.starts_with(prefix)) {
+      found.emplace_back(name);
     }
   }
+  ::closedir(dir);
+  return found;
+}
+
+// A folder beside the site proven to be a killed run's work: named like a temporary folder,
+// ours, with a work file that names it, and no run holding its lock.
+struct Leftover {
+  std::string name;
+  Descriptor fd;
+  WorkRecord record;
+};
+
+// Removes the folder `name` when it holds nothing, or nothing but a work file not yet whole: a
+// run killed as it began. Nothing of value is lost, whoever made it.
+void remove_if_barely_begun(int parent, const std::string& name, FileSystem& fs) {
+  Descriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info;
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid() ||
+      ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    return;
+  }
+  const std::string work(kWorkName);
+  struct stat file;
+  if (::fstatat(fd.get(), work.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
+      file.st_size < static_cast<off_t>(kWorkLine.size() + 2)) {
+    // The removal of the folder below fails where it holds anything else.
+    fs.remove_at(fd.get(), work.c_str(), 0);
+  }
+  fs.remove_at(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+std::optional<Leftover> killed_run_work(int parent, const std::string& name) {
+  Descriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info;
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid()) {
+    return std::nullopt;
+  }
+  std::optional<WorkRecord> record = read_work(fd.get());
+  if (!record || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+  return Leftover{name, std::move(fd), *record};
+}
+
+// Finishes what killed runs left beside the site, before anything else. A new site already in
+// place loses its work file and the old site it replaced; an old site moved aside for a new one
+// that never came goes back; then the killed runs' temporary folders are removed. A folder is
+// touched only when a work file proves it a killed run's, so copies and other sites of that shape
+// stay, whatever they hold.
+void finish_killed_runs(int parent, const Place& place, FileSystem& fs, std::FILE* notices) {
+  const std::string prefix = temporary_prefix(place.name);
+  if (std::optional<Leftover> placed = killed_run_work(parent, place.name)) {
+    std::string error;
+    if (placed->record.old_suffix) {
+      const std::string old = prefix + *placed->record.old_suffix;
+      struct stat info;
+      if (::fstatat(parent, old.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+          info.st_dev == placed->record.old_device && info.st_ino == placed->record.old_inode &&
+          !remove_site(parent, old, fs, &error)) {
+        std::fprintf(notices,
+                     "diamax-site: the site replaced by an earlier run is left in %s: %s\n",
+                     (place.folder + "/" + old).c_str(), error.c_str());
+      }
+    }
+    finish_work(placed->fd.get(), fs, &error);
+  }
+  for (const std::string& name : temporary_folders(parent, place)) {
+    std::optional<Leftover> left = killed_run_work(parent, name);
+    if (!left) {
+      remove_if_barely_begun(parent, name, fs);
+      continue;
+    }
+    if (left->record.old_suffix) {
+      // The old site was moved aside and the new one did not follow: it goes back.
+      const std::string old = prefix + *left->record.old_suffix;
+      struct stat info;
+      if (::fstatat(parent, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+          errno == ENOENT && ::fstatat(parent, old.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+          info.st_dev == left->record.old_device && info.st_ino == left->record.old_inode) {
+        fs.rename_at(parent, old.c_str(), parent, place.name.c_str(), RENAME_NOREPLACE);
+      }
+    }
+    remove_own_folder(parent, name, left->fd.get(), fs);
+  }
+  fs.sync(parent);
 }
 
 PlacementResult unchanged(std::string message) {
   return PlacementResult{Placement::kUnchanged, std::move(message)};
 }
 
-// Moves the finished folder `built` to the new place `target`, which must not exist.
-bool put_new(const std::string& built, const std::string& target, std::string* error) {
-  if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  if (errno == EINVAL && ::rename(built.c_str(), target.c_str()) == 0) return true;
-  *error = std::strerror(errno);
-  return false;
+// Renames `from` to the free name `to`, both in the folder open on `parent`. A file system that
+// cannot refuse to replace renames plainly.
+int rename_to_free(FileSystem& fs, int parent, const std::string& from, const std::string& to) {
+  if (fs.rename_at(parent, from.c_str(), parent, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  return fs.rename_at(parent, from.c_str(), parent, to.c_str(), 0);
 }
 
-// How an exchange of the finished folder with the old site ended.
-enum class Exchange { kDone, kNotDone, kNewInPlaceOldAside, kNeitherInPlace };
+// How a replacement of the old site ended.
+enum class Exchange { kDone, kNotDone, kNeitherInPlace };
 
-// Exchanges the finished folder `built` with the old site at `target`, so that `built` names the
-// old site afterwards. Where a file system cannot exchange, the old site steps aside into a
-// folder like `built` first and comes back when the new one cannot move in; when the old site
-// can come neither back nor to `built`, *left names where it is. When neither site can be put
-// in place, both stay where they are and *error names them.
-Exchange exchange(const std::string& built, const std::string& target, const Place& place,
-                  std::string* error, std::string* left) {
-  if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+// Puts the finished site `built` at the target in place of the old site, which `old` describes,
+// and sets *old_name to where the old site is then. The work file of `built` records the old
+// site's new name before it moves, so that a run killed at any moment leaves a state the next
+// run finishes or undoes. Where a file system cannot exchange two folders, the old site steps
+// aside first, and comes back when the new one cannot move in; when it can come back neither,
+// both stay where they are and *error names them.
+Exchange replace_old(int parent, const Place& place, TemporaryFolder& built, const struct stat& old,
+                     FileSystem& fs, std::string* old_name, std::string* error) {
+  const std::string prefix = temporary_prefix(place.name);
+  if (!note_old_site(built.fd(), built.suffix(), old.st_dev, old.st_ino, fs, error)) {
+    return Exchange::kNotDone;
+  }
+  if (fs.rename_at(parent, built.name().c_str(), parent, place.name.c_str(), RENAME_EXCHANGE) ==
+      0) {
+    built.release();
+    *old_name = built.name();
     return Exchange::kDone;
   }
   if (errno != EINVAL) {
     *error = std::strerror(errno);
     return Exchange::kNotDone;
   }
-  TemporaryFolder aside;
-  if (!aside.make(place, false, error)) return Exchange::kNotDone;
-  if (::rename(target.c_str(), aside.path().c_str()) != 0) {
+  std::string suffix;
+  struct stat taken;
+  do {
+    suffix = random_suffix();
+  } while (::fstatat(parent, (prefix + suffix).c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0);
+  const std::string aside = prefix + suffix;
+  if (!note_old_site(built.fd(), suffix, old.st_dev, old.st_ino, fs, error)) {
+    return Exchange::kNotDone;
+  }
+  if (rename_to_free(fs, parent, place.name, aside) != 0) {
     *error = std::strerror(errno);
     return Exchange::kNotDone;
   }
-  if (::rename(built.c_str(), target.c_str()) != 0) {
+  if (rename_to_free(fs, parent, built.name(), place.name) != 0) {
     *error = std::strerror(errno);
-    if (::rename(aside.path().c_str(), target.c_str()) != 0) {
-      // The old site cannot come back: both stay where they are, and the message says so.
-      *error += "; the old site is left in " + aside.path() + " and the new one in " + built;
-      aside.release();
+    if (rename_to_free(fs, parent, aside, place.name) != 0) {
+      // The old site cannot come back: both stay, and the next run puts the old one back.
+      *error += "; the old site is left in " + place.folder + "/" + aside + " and the new one in " +
+                built.shown();
+      built.release();
       return Exchange::kNeitherInPlace;
     }
     return Exchange::kNotDone;
   }
-  if (::rename(aside.path().c_str(), built.c_str()) != 0) {
-    *error = std::strerror(errno);
-    *left = aside.path();
-    aside.release();
-    return Exchange::kNewInPlaceOldAside;
-  }
-  aside.release();
+  built.release();
+  *old_name = aside;
   return Exchange::kDone;
-}
-
-// True when `path` is still the folder `checked` described.
-bool same_folder(const std::string& path, const struct stat& checked) {
-  struct stat now;
-  return ::lstat(path.c_str(), &now) == 0 && S_ISDIR(now.st_mode) && now.st_dev == checked.st_dev &&
-         now.st_ino == checked.st_ino;
 }
 
 }  // namespace
 
 PlacementResult place_site(const std::string& given, const std::vector<KeptPath>& kept,
-                           const SiteWrite& write, std::FILE* notices) {
+                           const SiteWrite& write, std::FILE* notices, FileSystem& fs) {
   // Declared first, so it ends last: a signal ends the program only once all below is undone.
   HeldSignals interrupts;
   std::string error;
   Place place;
   if (!locate(given, &place, &error)) return unchanged(error);
-  FolderLock lock;
-  if (!lock.take(place.folder, given, interrupts, notices)) return unchanged("interrupted");
+  Parent parent;
+  if (!parent.open(place.folder, &error)) return unchanged(error);
+  if (!parent.lock(given, interrupts, notices)) return unchanged("interrupted");
+  // Without the lock, a temporary folder beside the site may be another run's.
+  if (parent.locked()) finish_killed_runs(parent.get(), place, fs, notices);
 
   const std::string target = place.path();
   struct stat info;
-  const bool exists = ::lstat(target.c_str(), &info) == 0;
+  const bool exists = ::fstatat(parent.get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists) {
     if (!S_ISDIR(info.st_mode)) return unchanged("it exists and is not a folder");
-    if (is_mount_root(AT_FDCWD, target)) return unchanged("it is a mount point");
+    if (is_mount_root(parent.get(), place.name)) return unchanged("it is a mount point");
     if (std::string why = kept_inside(target, kept); !why.empty()) return unchanged("it " + why);
-    if (std::string why = replace_obstacle(target); !why.empty()) return unchanged("it " + why);
+    if (std::string why = replace_obstacle(parent.get(), place.name); !why.empty()) {
+      return unchanged("it " + why);
+    }
   } else if (errno != ENOENT) {
     return unchanged(std::strerror(errno));
   }
-  // Without the lock, a temporary folder beside the site may be another run's.
-  if (lock.held()) remove_leftovers(place);
 
-  TemporaryFolder built;
-  if (interrupts.arrived() || !built.make(place, true, &error) ||
-      !write(built.path(), &error, [&] { return interrupts.arrived(); })) {
+  TemporaryFolder built(parent.get(), place, fs);
+  if (interrupts.arrived() || !built.make(&error) ||
+      !write(built.fd(), built.shown(), &error, [&] { return interrupts.arrived(); }) ||
+      interrupts.arrived() || !built.finish(&error)) {
     return unchanged(interrupts.arrived() ? "interrupted" : error);
   }
-  if (interrupts.arrived()) return unchanged("interrupted");
-  if (!list_in_marker(built.path(), &error)) return unchanged(error);
   if (!exists) {
-    if (!put_new(built.path(), target, &error)) return unchanged(error);
+    if (rename_to_free(fs, parent.get(), built.name(), place.name) != 0) {
+      return unchanged(std::strerror(errno));
+    }
     built.release();
+    finish_work(built.fd(), fs, &error);
+    parent.sync(fs);
     return PlacementResult{Placement::kPlaced, ""};
   }
   // The folder checked at the start must be the one replaced: another program may have put a
   // folder of its own there while the site was written.
-  if (!same_folder(target, info))
+  if (!same_folder(parent.get(), place.name, info)) {
     return unchanged("it was replaced while the new site was written");
-  std::string left;
-  switch (exchange(built.path(), target, place, &error, &left)) {
+  }
+  std::string old_name;
+  switch (replace_old(parent.get(), place, built, info, fs, &old_name, &error)) {
     case Exchange::kNotDone:
-      return unchanged(error);
     case Exchange::kNeitherInPlace:
-      built.release();
       return unchanged(error);
-    case Exchange::kNewInPlaceOldAside:
-      built.release();
-      return PlacementResult{Placement::kOldLeft, "the old one is left in " + left + ": " + error};
     case Exchange::kDone:
       break;
   }
-  // `built` now holds what was at the target; it must be the folder checked, else it goes back.
-  if (!same_folder(built.path(), info)) {
-    if (::renameat2(AT_FDCWD, built.path().c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
-        0) {
+  const std::string old_path = place.folder + "/" + old_name;
+  // What was at the target must be the folder checked, else it goes back.
+  if (!same_folder(parent.get(), old_name, info)) {
+    if (fs.rename_at(parent.get(), old_name.c_str(), parent.get(), place.name.c_str(),
+                     RENAME_EXCHANGE) == 0) {
+      remove_own_folder(parent.get(), old_name, built.fd(), fs);
       return unchanged("it was replaced while the new site was written");
     }
-    const std::string other = built.path();
-    built.release();
+    finish_work(built.fd(), fs, &error);
+    parent.sync(fs);
     return PlacementResult{Placement::kOldLeft,
-                           "the folder found there at the end is left in " + other};
+                           "the folder found there at the end is left in " + old_path};
   }
-  if (!remove_site(built.path(), &error)) {
-    left = built.path();
-    built.release();
-    return PlacementResult{Placement::kOldLeft, "the old one is left in " + left + ": " + error};
+  if (!finish_work(built.fd(), fs, &error) || !parent.sync(fs)) {
+    return PlacementResult{Placement::kOldLeft,
+                           "the old one is left in " + old_path + ": " + error};
   }
-  built.release();
+  if (!remove_site(parent.get(), old_name, fs, &error)) {
+    return PlacementResult{Placement::kOldLeft,
+                           "the old one is left in " + old_path + ": " + error};
+  }
+  parent.sync(fs);
   return PlacementResult{Placement::kPlaced, ""};
 }
 

@@ -1,83 +1,39 @@
 #include "site/site_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <mutex>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
-#include "site/assets.h"
-#include "site/file_names.h"
-#include "site/free_agents_page.h"
-#include "site/index_page.h"
-#include "site/moves_page.h"
-#include "site/search_field.h"
-#include "site/standings_files.h"
-#include "site/standings_table.h"
+#include "base/descriptor.h"
 #include "site/task_group.h"
-#include "site/team_page.h"
-#include "site/week_pages.h"
 
 namespace {
 
-bool write_file(const std::filesystem::path& path, std::string_view content, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *error = "cannot create " + path.string() + ": " + std::strerror(errno);
+// Creates `name` in the folder open on `folder` and writes `content` into it, synced. O_EXCL and
+// O_NOFOLLOW: a name someone else took first, or a link planted there, makes it fail.
+bool write_file(int folder, const std::string& name, const std::string& shown,
+                std::string_view content, FileSystem& fs, std::string* error) {
+  const int fd = fs.open_at(folder, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = "cannot create " + shown + ": " + std::strerror(errno);
     return false;
   }
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  const int saved = errno;
-  if (std::fclose(file) != 0 || !written) {
-    *error = "cannot write " + path.string() + ": " + std::strerror(written ? errno : saved);
+  Descriptor file(fd);
+  if (!fs.write_all(fd, content.data(), content.size()) || fs.sync(fd) != 0) {
+    *error = "cannot write " + shown + ": " + std::strerror(errno);
     return false;
   }
   return true;
 }
-
-using TeamFiles = std::vector<std::string>;
-
-struct SiteFile {
-  std::string_view name;
-  std::string (*content)(const SiteModel& model, const TeamFiles& team_files);
-};
-
-// Every file at the top of the site, in the order they are written. A new page is a new row.
-std::vector<SiteFile> site_files() {
-  return {
-      {"index.html", [](const SiteModel& m, const TeamFiles& t) { return site::index_page(m, t); }},
-      {"free-agents.html",
-       [](const SiteModel& m, const TeamFiles&) { return site::free_agents_page(m); }},
-      {"moves.html", [](const SiteModel& m, const TeamFiles& t) { return site::moves_page(m, t); }},
-      {"standings.csv",
-       [](const SiteModel& m, const TeamFiles&) { return site::standings_csv(m); }},
-      {"standings.json",
-       [](const SiteModel& m, const TeamFiles&) { return site::standings_json(m); }},
-      {"reach.csv", [](const SiteModel& m, const TeamFiles&) { return site::reach_csv(m); }},
-      {"style.css",
-       [](const SiteModel&, const TeamFiles&) { return std::string(site::kStyleSheet); }},
-      {site::kFreeAgentScript,
-       [](const SiteModel&, const TeamFiles&) { return std::string(site::kFreeAgentScriptText); }},
-      {site::kRaceScript,
-       [](const SiteModel&, const TeamFiles&) { return std::string(site::kRaceScriptText); }},
-      {site::kMovesScript,
-       [](const SiteModel&, const TeamFiles&) { return std::string(site::kMovesScriptText); }},
-      {site::kSearchScript,
-       [](const SiteModel&, const TeamFiles&) { return std::string(site::kSearchScriptText); }},
-      {site::kPlayersScript,
-       [](const SiteModel& m, const TeamFiles& t) { return site::players_script(m, t); }},
-  };
-}
-
-struct PendingFile {
-  std::filesystem::path path;
-  std::function<std::string()> make;
-};
 
 // Makes the contents of a list of files on a few threads while the caller writes them in order:
 // take(i) hands over file i's content once it is made, making contents itself while it waits.
@@ -85,7 +41,7 @@ struct PendingFile {
 // Whatever is still unmade when the maker goes is left unmade.
 class ContentMaker {
  public:
-  ContentMaker(const std::vector<PendingFile>& files, const std::vector<size_t>& first)
+  ContentMaker(const std::vector<SiteFile>& files, const std::vector<size_t>& first)
       : files_(files),
         order_(order_of(files.size(), first)),
         made_(files.size()),
@@ -138,7 +94,7 @@ class ContentMaker {
     made_one_.notify_all();
   }
 
-  const std::vector<PendingFile>& files_;
+  const std::vector<SiteFile>& files_;
   std::vector<size_t> order_;
   std::vector<std::string> made_;
   std::vector<std::exception_ptr> failures_;
@@ -151,45 +107,8 @@ class ContentMaker {
 
 }  // namespace
 
-std::vector<std::string_view> site_file_names() {
-  std::vector<std::string_view> names;
-  for (const SiteFile& file : site_files()) names.push_back(file.name);
-  return names;
-}
-
-std::string validate_model(const SiteModel& model) {
-  if (model.standings.size() != model.weeks.size()) {
-    return "the model has " + std::to_string(model.weeks.size()) + " weeks but standings for " +
-           std::to_string(model.standings.size());
-  }
-  for (size_t w = 0; w < model.standings.size(); ++w) {
-    const SiteWeekStandings& standings = model.standings[w];
-    if (standings.year.size() != model.teams.size() ||
-        standings.week.size() != model.teams.size()) {
-      return "the standings of week " + std::to_string(w + 1) + " do not hold one row per team";
-    }
-    if (!standings.reach.empty() && standings.reach.size() != model.teams.size()) {
-      return "the figures within reach of week " + std::to_string(w + 1) +
-             " do not hold one row per team";
-    }
-  }
-  for (const SiteTeam& team : model.teams) {
-    if (team.first_week < 1) {
-      return "team " + team.code + " takes part from week " + std::to_string(team.first_week) +
-             ", before the first";
-    }
-  }
-  for (const SiteMove& move : model.moves) {
-    if (move.team < 0 || static_cast<size_t>(move.team) >= model.teams.size()) {
-      return "a move of " + move.player + " names team " + std::to_string(move.team) +
-             ", which does not exist";
-    }
-  }
-  return "";
-}
-
-bool write_site(const SiteModel& model, const std::string& folder, std::string* error,
-                const std::function<bool()>& interrupted) {
+bool write_site(const SiteModel& model, int folder, const std::string& shown, FileSystem& fs,
+                std::string* error, const std::function<bool()>& interrupted) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   *error = validate_model(model);
@@ -200,44 +119,35 @@ bool write_site(const SiteModel& model, const std::string& folder, std::string* 
     return true;
   };
 
-  std::vector<std::string> codes;
-  for (const SiteTeam& team : model.teams) codes.push_back(team.code);
-  const TeamFiles team_files = site::team_file_names(codes);
-
-  const std::filesystem::path root(folder);
-  const std::filesystem::path teams = root / kTeamFolder;
-  std::error_code failure;
-  if (!std::filesystem::create_directory(teams, failure) && failure) {
-    *error = "cannot create " + teams.string() + ": " + failure.message();
+  const std::string teams_name(kTeamFolder);
+  const std::string teams_shown = shown + "/" + teams_name;
+  if (fs.make_folder_at(folder, teams_name.c_str(), 0700) != 0) {
+    *error = "cannot create " + teams_shown + ": " + std::strerror(errno);
+    return false;
+  }
+  Descriptor teams(
+      fs.open_at(folder, teams_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  if (teams.get() < 0) {
+    *error = "cannot open " + teams_shown + ": " + std::strerror(errno);
     return false;
   }
 
-  // Every file in the order it is written: the team pages, the standings of every week on a page
-  // of its own, then the files at the top.
-  std::vector<PendingFile> files;
-  for (size_t t = 0; t < model.teams.size(); ++t) {
-    files.push_back({teams / (team_files[t] + ".html"),
-                     [&, t] { return site::team_page(model, t, team_files); }});
-  }
-  for (int w = 1; w <= static_cast<int>(model.weeks.size()); ++w) {
-    files.push_back(
-        {root / site::week_file(w), [&, w] { return site::week_page(model, w, team_files); }});
-  }
-  // The largest files are made first, so that no thread is left with one at the end.
-  const std::string_view largest[] = {"free-agents.html", "standings.json", site::kPlayersScript,
-                                      "standings.csv"};
-  std::vector<size_t> first;
-  for (const SiteFile& file : site_files()) {
-    if (std::find(std::begin(largest), std::end(largest), file.name) != std::end(largest)) {
-      first.push_back(files.size());
-    }
-    files.push_back(
-        {root / file.name, [&, content = file.content] { return content(model, team_files); }});
-  }
-
-  ContentMaker maker(files, first);
+  const std::vector<SiteFile> files = site_files(model);
+  const std::string prefix = teams_name + "/";
+  ContentMaker maker(files, largest_site_files(model));
   for (size_t i = 0; i < files.size(); ++i) {
-    if (stopped() || !write_file(files[i].path, maker.take(i), error)) return false;
+    if (stopped()) return false;
+    const std::string& path = files[i].path;
+    const bool team_page = path.starts_with(prefix);
+    const std::string name = team_page ? path.substr(prefix.size()) : path;
+    if (!write_file(team_page ? teams.get() : folder, name, shown + "/" + path, maker.take(i), fs,
+                    error)) {
+      return false;
+    }
+  }
+  if (fs.sync(teams.get()) != 0) {
+    *error = "cannot write " + teams_shown + ": " + std::strerror(errno);
+    return false;
   }
   return true;
 }

@@ -6,8 +6,9 @@
 //   psort=ERA     the pitchers' order (sort= naming a column only pitchers have also sorts them)
 //   all=1, pall=1 a rate column (Avg; ERA, Ratio) ranks everyone, not only the qualified
 //   player=N      turns to free agent N's row and marks it
-// Keys it does not know (the search's q=) are kept. Without this script the page lists every
-// player as plain text.
+// Keys it does not know (the search's q=) are kept. A value that names no column, position or
+// free agent of the page is ignored as if absent; of a key given twice the first value the page
+// knows counts. Without this script the page lists every player as plain text.
 (function () {
   'use strict';
 
@@ -68,8 +69,13 @@
     this.tools = section.querySelector('.fa-tools');
     this.everyone = section.querySelector('.fa-everyone');
     this.columns = [];
-    this.byName = {};
-    this.orders = {}; // sorted row numbers, by sort text, made when first asked for
+    // Maps, not objects: a name from the address (toString, __proto__) finds nothing inherited.
+    this.byName = new Map();
+    this.orders = new Map(); // sorted row numbers, by sort text, made when first asked for
+    // Whether `sort` names one of this table's columns, turned round or not.
+    this.sorts = function (sort) {
+      return self.byName.has(sort.charAt(0) === '-' ? sort.slice(1) : sort);
+    };
     this.page = 0;
     this.shownKey = null;
     this.target = -1;
@@ -86,7 +92,7 @@
       };
       column.values = rows[column.name];
       self.columns.push(column);
-      self.byName[column.name] = column;
+      self.byName.set(column.name, column);
       cell.querySelector('button').addEventListener('click', function () {
         var params = ownParams();
         var next = self.state(params).sort === column.name ? '-' + column.name : column.name;
@@ -140,12 +146,12 @@
 
   // Every row number in the order `sort` asks for; equal values keep the written order.
   Table.prototype.orderOf = function (sort) {
-    if (this.orders[sort]) return this.orders[sort];
+    if (this.orders.has(sort)) return this.orders.get(sort);
     var n = this.count;
     var order = new Uint32Array(n);
     var i;
     var reverse = sort.charAt(0) === '-';
-    var column = this.byName[reverse ? sort.slice(1) : sort];
+    var column = this.byName.get(reverse ? sort.slice(1) : sort);
     if (!column) {
       for (i = 0; i < n; ++i) order[i] = i;
     } else {
@@ -160,28 +166,27 @@
         order[i] = r < 0 ? r + kIndexRange : r;
       }
     }
-    this.orders[sort] = order;
+    this.orders.set(sort, order);
     return order;
   };
 
   // This table's part of the hash: its sort (a column of its own or none) and the rate rule.
   Table.prototype.state = function (params) {
-    var sort = params.get(this.sortKey) || '';
-    if (this.sortKey !== 'sort' && !sort && pitchersOnly(params.get('sort'))) {
-      sort = params.get('sort'); // an older link's sort= naming a column only pitchers have
+    var sort = first(params, this.sortKey, this.sorts);
+    if (this.sortKey !== 'sort' && !sort) {
+      sort = first(params, 'sort', pitchersOnly); // an older link's sort= naming a pitchers' column
     }
-    if (!this.byName[sort.replace(/^-/, '')]) sort = '';
     return {sort: sort, everyone: params.get(this.everyoneKey) === '1'};
   };
 
   // Shows the rows the hash asks for; `target` is a free agent's number to turn to, or -1.
   Table.prototype.apply = function (params, target) {
     var state = this.state(params);
-    var pos = params.get('pos') || '';
+    var pos = positionOf(params);
     var key = pos + '|' + state.sort + '|' + state.everyone;
     if (key === this.shownKey && target < 0 && this.target < 0) return; // nothing changed here
     var name = state.sort.replace(/^-/, '');
-    var column = this.byName[name];
+    var column = this.byName.get(name);
     var rate = column && column.qualifier ? column : null;
     var order = this.orderOf(state.sort);
     var n = order.length;
@@ -195,7 +200,7 @@
     }
     var places = this.rows.Pos;
     var least = rate && !state.everyone ? rate.least : 0;
-    var qualifying = rate ? this.byName[rate.qualifier].values : null;
+    var qualifying = rate ? this.byName.get(rate.qualifier).values : null;
     var qualified = 0;
     for (i = 0; i < n; ++i) {
       var row = order[i];
@@ -327,19 +332,39 @@
     return new URLSearchParams(window.location.hash.replace(/^#/, ''));
   }
 
+  // The first value of `key` in the hash that `known` accepts, or ''.
+  function first(params, key, known) {
+    var values = params.getAll(key);
+    for (var i = 0; i < values.length; ++i) {
+      if (known(values[i])) return values[i];
+    }
+    return '';
+  }
+
+  // The positions of the filter's links: the only ones pos= may name.
+  var positions = new Set();
+  Array.prototype.forEach.call(document.querySelectorAll('#filter a[data-pos]'), function (link) {
+    var own = link.getAttribute('data-pos');
+    if (own) positions.add(own);
+  });
+  function positionOf(params) {
+    return first(params, 'pos', function (pos) { return positions.has(pos); });
+  }
+
   // Whether `sort` names a column only the pitchers' table has.
   function pitchersOnly(sort) {
-    var name = (sort || '').replace(/^-/, '');
-    return Boolean(pitchers.byName[name]) && !batters.byName[name];
+    return pitchers.sorts(sort) && !batters.sorts(sort);
   }
 
   // The hash's keys to change for a new choice: an older link's pitchers' sort= moved to psort=,
   // so that a batters' sort does not replace it.
   function ownParams() {
     var params = readParams();
-    if (pitchersOnly(params.get('sort'))) {
-      if (!params.get('psort')) params.set('psort', params.get('sort'));
-      params.delete('sort');
+    var legacy = first(params, 'sort', pitchersOnly);
+    if (legacy) {
+      if (!first(params, 'psort', pitchers.sorts)) params.set('psort', legacy);
+      var own = first(params, 'sort', batters.sorts);
+      if (own) params.set('sort', own); else params.delete('sort');
     }
     return params;
   }
@@ -362,10 +387,10 @@
 
   function apply() {
     var params = readParams();
-    var target = params.has('player') ? Number(params.get('player')) : -1;
-    if (!(target >= 0)) target = -1;
+    var player = first(params, 'player', function (n) { return /^[0-9]+$/.test(n); });
+    var target = player ? Number(player) : -1;
     tables.forEach(function (table) { table.apply(params, target); });
-    var pos = params.get('pos') || '';
+    var pos = positionOf(params);
     Array.prototype.forEach.call(document.querySelectorAll('#filter a'), function (link) {
       var own = link.getAttribute('data-pos');
       var next = ownParams();

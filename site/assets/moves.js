@@ -1,6 +1,8 @@
 // moves.html: the filter by team. The address holds it (#team=CODE) and, when a week of the
 // index was chosen, that week (#team=CODE&week=3); rows of other teams hide, and so do the weeks
-// and index entries left without a row.
+// and index entries left without a row. Only the codes of the filter's teams and the weeks of the
+// page count; any other value is ignored as if absent, and of a key given twice the first value
+// the page knows counts.
 'use strict';
 
 (function () {
@@ -9,6 +11,9 @@
   const sections = Array.from(document.querySelectorAll('section.moves'));
   const links = Array.from(document.querySelectorAll('nav.weeks a[data-week]'));
   const count = document.querySelector('.team-filter .count');
+  // The codes come from the league and may be any text (toString, __proto__): Sets, not objects.
+  const teams = new Set(Array.from(select.options, (option) => option.value).filter((v) => v !== ''));
+  const weeks = new Set(sections.map((section) => section.getAttribute('data-week')));
 
   function state() {
     const found = {team: '', week: null};
@@ -22,8 +27,8 @@
         continue;  // not an address this page wrote
       }
       const key = part.slice(0, equals);
-      if (key === 'team') found.team = value;
-      if (key === 'week') found.week = value;
+      if (key === 'team' && found.team === '' && teams.has(value)) found.team = value;
+      if (key === 'week' && found.week === null && weeks.has(value)) found.week = value;
     }
     return found;
   }
@@ -31,9 +36,7 @@
   function apply() {
     const hash = location.hash.replace(/^#/, '');
     if (hash !== '' && hash.indexOf('=') < 0) return;  // a plain anchor: the browser scrolls
-    const {team, week} = state();
-    const known = Array.from(select.options).some((option) => option.value === team);
-    const chosen = known ? team : '';
+    const {team: chosen, week} = state();
     select.value = chosen;
     let shown = 0;
     for (const section of sections) {

@@ -6,6 +6,7 @@
 //
 // Exits 0 when the check holds, 1 when it fails, 77 when no Chromium is installed (1 under CI,
 // CI=true, where no check may be skipped).
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/descriptor.h"
 #include "generated_model.h"
 #include "site/site_writer.h"
 
@@ -147,7 +149,9 @@ int main(int argc, char** argv) {
   fs::remove_all(site, ignored);
   fs::create_directories(site);
   std::string error;
-  if (!write_site(model, site.string(), &error)) {
+  FileSystem fs;
+  const Descriptor folder(::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.valid() || !write_site(model, folder.get(), site.string(), fs, &error)) {
     std::cerr << "cannot write the site: " << error << "\n";
     return 1;
   }

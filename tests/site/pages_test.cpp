@@ -2,6 +2,9 @@
 // a team that joins during the season, that the site needs nothing from outside its folder, and
 // the models write_site refuses.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -364,12 +367,37 @@ TEST(WriteSite, RefusesAModelThatDoesNotHoldTogetherAndWritesNothing) {
   }
 }
 
+// A file system that refuses to create one name, as a full or read-only disk would.
+class RefusingDisk : public FileSystem {
+ public:
+  explicit RefusingDisk(std::string name) : name_(std::move(name)) {}
+  int open_at(int folder, const char* name, int flags, mode_t mode) override {
+    if (name_ == name) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return FileSystem::open_at(folder, name, flags, mode);
+  }
+  int make_folder_at(int folder, const char* name, mode_t mode) override {
+    if (name_ == name) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileSystem::make_folder_at(folder, name, mode);
+  }
+
+ private:
+  std::string name_;
+};
+
 TEST(WriteSite, ReportsAFolderItCannotWriteInto) {
   const TempFolder parent;
-  const std::string missing = (parent.path() / "no-such-folder").string();
+  RefusingDisk disk("teams");
   std::string error;
-  EXPECT_FALSE(write_site(league_with({{"A", "Ay"}}, {{8}}), missing, &error));
-  EXPECT_NE(error.find(missing), std::string::npos) << error;
+  EXPECT_FALSE(write_site_to(league_with({{"A", "Ay"}}, {{8}}), parent.path(), &error, {}, disk));
+  EXPECT_EQ(error,
+            "cannot create " + (parent.path() / "teams").string() + ": " + std::strerror(EACCES));
+  EXPECT_TRUE(files_under(parent.path()).empty());
 }
 
 // The pages are made side by side but written one by one in a fixed order: the first file that
@@ -377,15 +405,37 @@ TEST(WriteSite, ReportsAFolderItCannotWriteInto) {
 TEST(WriteSite, StopsAtTheFirstFileItCannotWriteInItsOrder) {
   const SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}, {"C", "Cee"}}, {{8, 7, 6}});
   const TempFolder parent;
-  const std::filesystem::path folder = parent.path() / "site";
-  // Folders in the way of a team page and of a file written later.
-  std::filesystem::create_directories(folder / "teams" / "B.html");
-  std::filesystem::create_directories(folder / "free-agents.html");
+  RefusingDisk disk("B.html");
   std::string error;
-  EXPECT_FALSE(write_site(model, folder.string(), &error));
-  EXPECT_NE(error.find((folder / "teams" / "B.html").string()), std::string::npos) << error;
-  EXPECT_EQ(error.find("free-agents"), std::string::npos) << error;
-  EXPECT_EQ(files_under(folder), std::vector<std::string>{"teams/A.html"});
+  EXPECT_FALSE(write_site_to(model, parent.path(), &error, {}, disk));
+  EXPECT_EQ(error, "cannot create " + (parent.path() / "teams" / "B.html").string() + ": " +
+                       std::strerror(ENOSPC));
+  EXPECT_EQ(files_under(parent.path()), std::vector<std::string>{"teams/A.html"});
+}
+
+// Every file is made new: a name already taken in the folder, by a folder, a file or a link
+// planted there, stops the run with nothing written through it.
+TEST(WriteSite, WritesNothingThroughANameAlreadyTaken) {
+  const SiteModel model = league_with({{"A", "Ay"}}, {{8}});
+  const TempFolder parent;
+  const std::filesystem::path victim = parent.path() / "victim.txt";
+  for (const std::string taken : {"folder", "file", "link"}) {
+    SCOPED_TRACE(taken);
+    std::ofstream(victim, std::ios::binary) << "keep me\n";
+    const std::filesystem::path folder = parent.path() / taken;
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path page = folder / "index.html";
+    if (taken == "folder") std::filesystem::create_directory(page);
+    if (taken == "file") std::ofstream(page, std::ios::binary) << "mine\n";
+    if (taken == "link") std::filesystem::create_symlink(victim, page);
+    std::string error;
+    EXPECT_FALSE(write_site_to(model, folder, &error));
+    EXPECT_EQ(error, "cannot create " + page.string() + ": " + std::strerror(EEXIST));
+    EXPECT_EQ(read_file(victim), "keep me\n");
+    if (taken == "file") {
+      EXPECT_EQ(read_file(page), "mine\n");
+    }
+  }
 }
 
 TEST(WriteSite, AsksBeforeEachFileAndStopsWhenInterrupted) {
@@ -396,7 +446,7 @@ TEST(WriteSite, AsksBeforeEachFileAndStopsWhenInterrupted) {
     std::filesystem::create_directory(folder);
     int asked = 0;
     std::string error;
-    EXPECT_FALSE(write_site(model, folder.string(), &error, [&] { return asked++ == allowed; }));
+    EXPECT_FALSE(write_site_to(model, folder, &error, [&] { return asked++ == allowed; }));
     EXPECT_EQ(error, "interrupted");
     EXPECT_EQ(asked, allowed + 1);
     // The team pages, then the week pages, then the rest.

@@ -2,15 +2,19 @@
 // and cutting pieces out of them, small models made by hand and a CSV line splitter.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/descriptor.h"
+#include "base/file_system.h"
 #include "site/site_model.h"
 #include "site/site_writer.h"
 
@@ -40,13 +44,32 @@ inline std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
+/// write_site into the existing folder `folder`, opened here; false with the reason when either
+/// fails.
+inline bool write_site_to(const SiteModel& model, const std::filesystem::path& folder,
+                          std::string* error, const std::function<bool()>& interrupted,
+                          FileSystem& fs) {
+  const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) {
+    *error = "cannot open " + folder.string();
+    return false;
+  }
+  return write_site(model, dir.get(), folder.string(), fs, error, interrupted);
+}
+
+inline bool write_site_to(const SiteModel& model, const std::filesystem::path& folder,
+                          std::string* error, const std::function<bool()>& interrupted = {}) {
+  FileSystem fs;
+  return write_site_to(model, folder, error, interrupted, fs);
+}
+
 /// A site written into its own folder (a "site" folder inside a temporary one, so a test can
 /// see whether anything landed beside it).
 class WrittenSite {
  public:
   explicit WrittenSite(const SiteModel& model) : folder_(parent_.path() / "site") {
     std::filesystem::create_directory(folder_);
-    written_ = write_site(model, folder_.string(), &error_);
+    written_ = write_site_to(model, folder_, &error_);
   }
   bool written() const { return written_; }
   const std::string& error() const { return error_; }

@@ -2,13 +2,14 @@
 // the position filter, every sort heading in both directions (each table by its own headings,
 // pitchers' H, ER, BB, ERA and Ratio lowest first), the rate columns' qualified rule and the
 // control that includes everyone, the pages of rows, the links to one player's row, older links
-// (#pos=SS&sort=HR), tap targets, no script error and no serious axe-core violation.
+// (#pos=SS&sort=HR), hashes naming no column, position or player of the page (ignored), tap
+// targets, no script error and no serious axe-core violation.
 //
 //   node free_agents_check.js DIAMAX_SITE SEASON_GENERATOR
 'use strict';
 
 const path = require('path');
-const {check, openPage, run, same, seriousViolations} = require('./lib');
+const {check, openPage, run, same, seriousViolations, showHash} = require('./lib');
 const {makeSite} = require('./sites');
 
 const kWeeks = 10; // the generated season's weeks, all played
@@ -89,6 +90,60 @@ async function noErrors(page, what) {
 async function axeClean(page, what) {
   const found = await seriousViolations(page);
   check(found.length === 0, `${what}: axe-core finds no serious violation: ${found.join('; ')}`);
+}
+
+// Hashes whose values name no column, position or free agent of the page, each with the hash
+// that must show the same: none, or the known values beside them. Names an object inherits
+// (__proto__, toString ...) once broke the sort, a name not quite a position emptied the tables.
+const kHostileHashes = [
+  ['sort=-__proto__', ''],
+  ['sort=__proto__', ''],
+  ['sort=toString', ''],
+  ['sort=constructor', ''],
+  ['sort=-constructor', ''],
+  ['sort=hasOwnProperty', ''],
+  ['psort=-toString', ''],
+  ['psort=valueOf', ''],
+  ['pos=__proto__', ''],
+  ['pos=S', ''],
+  ['player=', ''],
+  // Before a known value, the unknown one does not hide it.
+  ['sort=__proto__&sort=HR', 'sort=HR'],
+  ['pos=toString&pos=SS&psort=constructor&psort=ERA', 'pos=SS&psort=ERA'],
+];
+
+// What the page shows: both tables' rows, counts, sort marks and rate controls, the marked row,
+// the chosen position.
+function pageState(page) {
+  return page.evaluate(() => ({
+    tables: ['batters', 'pitchers'].map((id) => ({
+      ids: Array.from(document.querySelectorAll(`#${id} tbody tr`), (tr) => tr.id),
+      status: document.querySelector(`#${id} .pager-status`).textContent,
+      caption: document.querySelector(`#${id} caption`).textContent,
+      sorted: Array.from(document.querySelectorAll(`#${id} thead th[aria-sort]`),
+                         (th) => `${th.getAttribute('data-col')} ${th.getAttribute('aria-sort')}`),
+      tools: document.querySelector(`#${id} .fa-tools`).hidden,
+      everyone: document.querySelector(`#${id} .fa-everyone`).checked,
+    })),
+    marked: Array.from(document.querySelectorAll('tr.target'), (tr) => tr.id),
+    position: Array.from(document.querySelectorAll('#filter a[aria-current]'), (a) => a.textContent),
+  }));
+}
+
+async function checkHostileHashes(page) {
+  for (const [hash, like] of kHostileHashes) {
+    await showHash(page, like);
+    const want = await pageState(page);
+    const errors = page.scriptErrors.length;
+    await showHash(page, hash);
+    const got = await pageState(page);
+    const told = got.tables.map((t) => `${t.status}, ${t.caption}`).join('; ');
+    check(same(got, want), `#${hash} shows what ${like ? '#' + like : 'no hash'} shows: ${told}; ` +
+          `marked ${got.marked}; position ${got.position}`);
+    check(page.scriptErrors.length === errors,
+          `#${hash}: no script error (${page.scriptErrors.slice(errors).join('; ')})`);
+  }
+  await showHash(page, '');
 }
 
 async function checkSorts(page, data) {
@@ -265,6 +320,7 @@ run('free_agents_check', async (browser) => {
   check(data.batters.id.length > 2 * kPageRows && data.pitchers.id.length > kPageRows,
         'the season has more than one page of each');
   await axeClean(page, 'the page as it opens');
+  await checkHostileHashes(page);
   await checkSorts(page, data);
   await axeClean(page, 'after the sorts');
   await checkQualified(page, data, url);

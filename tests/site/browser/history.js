@@ -1,10 +1,11 @@
 // History in the pages: every week's standings on its own page, reached from the week links and
 // holding the figures of standings.json; each team page's summary and its own moves; the moves
-// page newest first, with its index of weeks and its filter by team kept in the address.
+// page newest first, with its index of weeks and its filter by team kept in the address, where a
+// value naming none of its teams or weeks is ignored.
 //   node history.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
 
-const {check, openPage, run} = require('./lib.js');
+const {check, openPage, run, same, showHash} = require('./lib.js');
 const {makeSites, yearRows} = require('./sites.js');
 
 const kCategories = ['Avg', 'HR', 'RBI', 'SB', 'W', 'Sv', 'ERA', 'Ratio'];
@@ -170,7 +171,40 @@ async function checkMoves(browser, site) {
   const week = shown.sections[shown.sections.length - 1].week;
   check(shown.index[shown.index.length - 1] === `#team=${encodeURIComponent(team)}&week=${week}`,
         `${site.name}: the index of weeks keeps the filter: ${shown.index}`);
+  await checkUnknownValues(again, site, team, weeks[weeks.length - 1]);
   await again.close();
+}
+
+// Values that name no team or week of the page: names an object inherits, a real code cut short
+// or in other letters. Alone each shows every team, after a real value what that value shows (the
+// last team= and week= once won, so that any of these undid the filter or the turn to a week).
+async function checkUnknownValues(page, site, team, week) {
+  const codes = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#team-filter option'), (option) => option.value));
+  const encoded = encodeURIComponent(team);
+  const cases = [[`week=${week}&week=__proto__`, `week=${week}`]];
+  for (const value of ['__proto__', 'constructor', 'toString', team.slice(0, -1), team.toLowerCase()]) {
+    if (codes.includes(value)) continue;
+    cases.push([`team=${value}`, ''], [`team=${encoded}&team=${value}`, `team=${encoded}`]);
+  }
+  // The moves shown and where the page stands, turned to `hash` from its top.
+  const at = async (hash) => {
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await showHash(page, hash);
+    const {hash: _, ...shown} = await visibleMoves(page);
+    return {...shown, scrolled: await page.evaluate(() => Math.round(window.scrollY))};
+  };
+  for (const [hash, like] of cases) {
+    const want = await at(like);
+    const errors = page.scriptErrors.length;
+    const got = await at(hash);
+    if (like.startsWith('week=')) check(want.scrolled > 0, `${site.name}: #${like} turns to its week`);
+    check(same(got, want), `${site.name}: moves.html#${hash} shows what ${
+      like ? '#' + like : 'no hash'} shows: ${got.chosen || 'every team'}, ${
+      got.sections.flatMap((s) => s.teams).length} moves, scrolled ${got.scrolled}`);
+    check(page.scriptErrors.length === errors,
+          `${site.name}: moves.html#${hash}: no script error (${page.scriptErrors.slice(errors)})`);
+  }
 }
 
 run('history', async (browser) => {

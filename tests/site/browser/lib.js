@@ -1,6 +1,6 @@
 // What every browser check of the site shares: finding and starting headless Chromium through
-// puppeteer-core, counting failed checks, comparing values, running axe-core on a page, and the
-// exit codes ctest reads (0 passed, 1 failed, 77 skipped).
+// puppeteer-core, counting failed checks, comparing values, turning a page to a new hash, running
+// axe-core on a page, and the exit codes ctest reads (0 passed, 1 failed, 77 skipped).
 'use strict';
 
 const fs = require('fs');
@@ -80,6 +80,17 @@ async function openPage(browser, url, width = 1280, height = 900) {
   return page;
 }
 
+// Sets the page's hash to `hash` (without '#') and waits until the page has shown and painted it.
+async function showHash(page, hash) {
+  await page.evaluate(async (h) => {
+    if (location.hash.replace(/^#/, '') === h) return;
+    const changed = new Promise((r) => window.addEventListener('hashchange', r, {once: true}));
+    location.hash = '#' + h;
+    await changed;
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  }, hash);
+}
+
 // The violations of impact serious or critical that axe-core finds on the page as it stands.
 async function seriousViolations(page) {
   const source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -131,4 +142,4 @@ function run(name, body) {
   });
 }
 
-module.exports = {check, openPage, run, same, seriousViolations, skip};
+module.exports = {check, openPage, run, same, seriousViolations, showHash, skip};

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 #include "base/ending_signals.h"
 #include "base/file_identity.h"
+#include "base/file_system.h"
 #include "base/temporary_files.h"
 
 namespace {
@@ -220,3 +222,29 @@ TEST_F(OutputFileTest, RemovingTheTableSparesOtherFiles) {
 }
 
 }  // namespace
+
+// A file system whose every sync fails, as a disk that cannot keep what it was given.
+class UnsyncedDisk : public FileSystem {
+ public:
+  int sync(int /*fd*/) override {
+    ++syncs;
+    errno = EIO;
+    return -1;
+  }
+  int syncs = 0;
+};
+
+// A finished output is synced before it replaces the old file: when the sync fails, the write has
+// failed, the old file is whole and no temporary file is left.
+TEST_F(OutputFileTest, FailedSyncKeepsTheOldFile) {
+  put("WORK.TXT", kOld);
+  TemporaryFiles temporaries;
+  UnsyncedDisk disk;
+  OutputFile file(temporaries, disk);
+  ASSERT_EQ(file.open(path("WORK.TXT").c_str()), OutputFile::Opening::kOpened);
+  std::fputs("the new pages\n", file.stream());
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(disk.syncs, 1);
+  EXPECT_EQ(read("WORK.TXT"), kOld);
+  EXPECT_EQ(entries(), std::set<std::string>{"WORK.TXT"});
+}
