@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "app/season_run.h"
+#include "base/ending_signals.h"
 #include "base/file_identity.h"
 #include "base/platform.h"
 #include "base/temporary_files.h"

@@ -1,7 +1,6 @@
 #include "base/platform.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -54,43 +53,4 @@ long free_memory_bytes() {
   struct sysinfo info;
   if (sysinfo(&info) != 0) return 0;
   return static_cast<long>(info.freeram * info.mem_unit);
-}
-
-sigset_t ending_signal_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : kEndingSignals) sigaddset(&set, signal);
-  return set;
-}
-
-void ignore_file_size_signal() {
-  struct sigaction action {};
-  action.sa_handler = SIG_IGN;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGXFSZ, &action, nullptr);
-}
-
-void catch_ending_signals(void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  // While one ending signal is handled, the others wait: the files are removed once.
-  action.sa_mask = ending_signal_set();
-  for (int signal : kEndingSignals) {
-    struct sigaction before {};
-    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-    sigaction(signal, &action, nullptr);
-  }
-}
-
-void end_by_signal(int signal) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal);
-  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  raise(signal);
-  _exit(128 + signal);
 }

@@ -1,8 +1,6 @@
 // The few services of the operating system that diamax needs.
 #pragma once
 
-#include <array>
-#include <csignal>
 #include <cstdio>
 
 class FileRegistry;
@@ -24,22 +22,3 @@ void fill_standard_descriptors();
 /// A program's main: fills the standard descriptors, runs `body` and returns its status; memory
 /// that runs out ends the program through fatal_error, naming `who` and `what`.
 int run_program(int argc, char** argv, int (*body)(int, char**), const char* who, const char* what);
-
-/// The signals that end a program once it has removed its temporary files (SIGPIPE: a closed
-/// pipe on standard output or standard error while an output file is written).
-inline constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
-/// The set of the ending signals, for a signal mask.
-sigset_t ending_signal_set();
-
-/// Ignores SIGXFSZ, so that a write past the file size limit fails (EFBIG) and is reported like
-/// any failed write instead of ending the program.
-void ignore_file_size_signal();
-
-/// Runs `handler` on each ending signal that is not ignored (a signal ignored when the program
-/// started, as under nohup, stays ignored). The handler must be async-signal-safe and end the
-/// program, through end_by_signal.
-void catch_ending_signals(void (*handler)(int));
-
-/// Ends the program by `signal` with its default action, so that its status shows the signal.
-/// Async-signal-safe: for a signal handler.
-[[noreturn]] void end_by_signal(int signal);

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "base/platform.h"
+#include "base/ending_signals.h"
 
 namespace {
 

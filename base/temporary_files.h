@@ -11,7 +11,7 @@
 /// The temporary files a program holds. Each gets a short name of its own (".dmx" and six random
 /// letters or digits), whatever the name of the file it will replace, so that it can be made in
 /// any folder where that file can be. Entries are added and dropped with the ending signals
-/// (kEndingSignals) held, so that a handler sees each one whole or not at all.
+/// (ending_signal_set) held, so that a handler sees each one whole or not at all.
 class TemporaryFiles {
  public:
   static constexpr std::size_t kNameSize = 11;  // ".dmx", six characters and the NUL

@@ -1,6 +1,5 @@
 // diamax-site: reads a league's data files as diamax does and writes the league as a web site.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "app/interpreter.h"
 #include "base/diagnostics.h"
+#include "base/ending_signals.h"
 #include "base/file_identity.h"
 #include "base/platform.h"
 #include "base/text.h"
@@ -164,8 +164,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // A file size limit then makes a write fail (EFBIG), and a closed standard output a write of
-  // the final line (EPIPE): each is reported, instead of ending the program half-way.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+  // the final line (EPIPE): each is reported, instead of ending the program half-way. The other
+  // ending signals are held while the site is written (HeldSignals, in place_site).
+  ignore_write_failure_signals();
   return run_program(argc, argv, run, "diamax-site", "the site");
 }

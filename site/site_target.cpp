@@ -17,7 +17,7 @@
 
 #include "base/descriptor.h"
 #include "base/file_identity.h"
-#include "site/interrupts.h"
+#include "base/held_signals.h"
 #include "site/site_contents.h"
 #include "site/site_files.h"
 #include "site/work_in_progress.h"
@@ -192,7 +192,7 @@ class Parent {
 
   // False when a signal came while waiting. Where the file system has no such locks, the run
   // goes on without one: locked() tells.
-  bool lock(const std::string& given, Interrupts& interrupts, std::FILE* notices) {
+  bool lock(const std::string& given, HeldSignals& interrupts, std::FILE* notices) {
     bool told = false;
     while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) return true;
@@ -460,7 +460,7 @@ Exchange replace_old(int parent, const Place& place, TemporaryFolder& built, con
 PlacementResult place_site(const std::string& given, const std::vector<KeptPath>& kept,
                            const SiteWrite& write, std::FILE* notices, FileSystem& fs) {
   // Declared first, so it ends last: a signal ends the program only once all below is undone.
-  Interrupts interrupts;
+  HeldSignals interrupts;
   std::string error;
   Place place;
   if (!locate(given, &place, &error)) return unchanged(error);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGHUP, SIGINT, SIGPIPE and SIGTERM at random moments of runs on a large season: each run ends
 # by the signal (or completes first), leaves no temporary file behind, and each output holds
-# either the old file or the complete new one.
+# either the old file or the complete new one. Then every other ending signal, sent while an
+# output is written, ends the run by that signal with the same care.
 #   ending_signals.sh path/to/diamax path/to/season_generator
 set -u
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -87,5 +88,54 @@ for i in $(seq 1 12); do
   caught=$((caught + ended_by_signal))
 done
 [ "$caught" -gt 0 ] || say "no signal arrived while an output was written"
+
+# The other ending signals. Each run is stopped (SIGSTOP) at a moment its temporary file is
+# there, sent the signal and let go on: it must end by that signal, remove its temporary file and
+# leave the output it was writing as it was. SIGQUIT and SIGXCPU would dump core, which is no
+# file of the run's.
+ulimit -c 0
+# A shell starts background jobs with SIGINT and SIGQUIT ignored; env gives every signal back its
+# default action where env can.
+if env --default-signal true 2>/dev/null; then
+  launch=(env --default-signal)
+  others=(QUIT USR1 USR2 ALRM VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMIN+1 RTMAX)
+else
+  echo "--- env cannot reset SIGQUIT here: it is left out"
+  others=(USR1 USR2 ALRM VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMIN+1 RTMAX)
+fi
+# The state letter of a process (T: stopped, Z: ended), nothing once it is gone.
+state() { local rest; read -r _ _ rest <"/proc/$1/stat" 2>/dev/null && echo "${rest%% *}"; }
+# Starts a run and stops it while a temporary file of its is there. A run that gets past that
+# point before it is stopped is let go and tried again.
+stop_while_writing() {
+  local attempt
+  for attempt in 1 2 3 4 5 6 7 8; do
+    start_run
+    while kill -0 "$pid" 2>/dev/null && ! compgen -G '.dmx*' >/dev/null; do :; done
+    kill -s STOP "$pid" 2>/dev/null
+    while [ -n "$(state "$pid")" ] && [[ $(state "$pid") != [TZ] ]]; do :; done
+    [ "$(state "$pid")" = T ] && compgen -G '.dmx*' >/dev/null && return 0
+    kill -s CONT "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  return 1
+}
+for signal in "${others[@]}"; do
+  label="SIG$signal while writing"
+  stop_while_writing || { say "$label: no run could be stopped while it wrote an output"; continue; }
+  kill -s "$signal" "$pid"
+  kill -s CONT "$pid"
+  wait "$pid" 2>/dev/null
+  status=$?
+  want=$((128 + $(kill -l "$signal")))
+  [ "$status" = "$want" ] || say "$label: exit status $status, expected $want"
+  left=$(ls -A | grep -vxF -f "$known" | head -n 5)
+  [ -z "$left" ] || say "$label: files left: $left"
+  one_of FREE.TXT FREE.OLD FREE.NEW "$label"
+  one_of WORK.TXT WORK.OLD WORK.NEW "$label"
+  cmp -s FREE.TXT FREE.NEW && cmp -s WORK.TXT WORK.NEW && say "$label: both outputs are new"
+  # A file left behind is reported; the next run must not take it for its own.
+  rm -f .dmx??????
+done
 
 exit $fail

@@ -20,9 +20,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/ending_signals.h"
 #include "base/file_identity.h"
 #include "base/file_system.h"
-#include "base/platform.h"
 #include "base/temporary_files.h"
 
 namespace {
