@@ -17,21 +17,23 @@
 
 namespace {
 
-// Creates `name` in the folder open on `folder` and writes `content` into it, synced. O_EXCL and
-// O_NOFOLLOW: a name someone else took first, or a link planted there, makes it fail.
+// Creates `name` in the folder open on `folder` and writes `content` into it, left open in *file
+// for its sync. O_EXCL and O_NOFOLLOW: a name someone else took first, or a link planted there,
+// makes it fail.
 bool write_file(int folder, const std::string& name, const std::string& shown,
-                std::string_view content, FileSystem& fs, std::string* error) {
-  const int fd = fs.open_at(folder, name.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
+                std::string_view content, FileSystem& fs, Descriptor* file, std::string* error) {
+  *file = Descriptor(fs.open_at(
+      folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!file->valid()) {
     *error = "cannot create " + shown + ": " + std::strerror(errno);
     return false;
   }
-  Descriptor file(fd);
-  if (!fs.write_all(fd, content.data(), content.size()) || fs.sync(fd) != 0) {
+  if (!fs.write_all(file->get(), content.data(), content.size())) {
     *error = "cannot write " + shown + ": " + std::strerror(errno);
     return false;
   }
+  // Starts writing it out now, so that its sync has less to wait for.
+  ::sync_file_range(file->get(), 0, 0, SYNC_FILE_RANGE_WRITE);
   return true;
 }
 
@@ -135,13 +137,22 @@ bool write_site(const SiteModel& model, int folder, const std::string& shown, Fi
   const std::vector<SiteFile> files = site_files(model);
   const std::string prefix = teams_name + "/";
   ContentMaker maker(files, largest_site_files(model));
+  // Each file is synced once all are written: the system then writes them out together, where a
+  // sync after each write waits for each in turn (a quarter of a large league's run).
+  std::vector<Descriptor> written(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     if (stopped()) return false;
     const std::string& path = files[i].path;
     const bool team_page = path.starts_with(prefix);
     const std::string name = team_page ? path.substr(prefix.size()) : path;
     if (!write_file(team_page ? teams.get() : folder, name, shown + "/" + path, maker.take(i), fs,
-                    error)) {
+                    &written[i], error)) {
+      return false;
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (fs.sync(written[i].get()) != 0) {
+      *error = "cannot write " + shown + "/" + files[i].path + ": " + std::strerror(errno);
       return false;
     }
   }
