@@ -4,7 +4,9 @@
 //
 // The pages: the site's writers write a fixed vocabulary of markup, with every text of the input
 // escaped. So a page is read by a tokenizer stricter than any browser, and is sound when
-//  - it starts with "<!DOCTYPE html>\n", is valid UTF-8 and holds no control byte but line feeds;
+//  - it starts with "<!DOCTYPE html>\n", is valid UTF-8 and holds no control character but line
+//    feeds: no other byte below 0x20, no DEL, and no C1 control (U+0080 to U+009F), which the
+//    escaper turns into U+FFFD as it does the others;
 //  - every '<' opens a tag: "</" name ">" or "<" name (" " attribute)* ["/"] ">", each name one of
 //    kPageTags or kPageAttributes (exact case), no attribute twice in a tag, an attribute's value
 //    always in double quotes; text and values hold no '>', and '&' only in &amp; &lt; &gt; &quot;
@@ -16,7 +18,8 @@
 //    the site;
 //  - a <script> with src has an empty body; one without is the free-agent data
 //    (type="application/json"), JSON whose text holds none of < > & ' nor U+2028 and U+2029, so
-//    it can neither end the element nor open a comment; no body holds "</script" or "<!--".
+//    it can neither end the element nor open a comment, and no control character (which the
+//    script strings turn into U+FFFD); no body holds "</script" or "<!--".
 // An input text that becomes markup shows as an unknown name, a stray quote, '<' or '>', an
 // unbalanced element or a bad reference; none of these appears in a page the writers made right.
 //
@@ -170,6 +173,15 @@ inline bool valid_utf8(std::string_view text) {
   return true;
 }
 
+/// Whether `text` (valid UTF-8) holds a C1 control character, U+0080 to U+009F.
+inline bool holds_c1_control(std::string_view text) {
+  for (std::size_t at = text.find('\xC2'); at != std::string_view::npos;
+       at = text.find('\xC2', at + 1)) {
+    if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
+
 /// `text` with every %XX decoded; false when a '%' is not followed by two hex digits.
 inline bool percent_decoded(std::string_view text, std::string& decoded) {
   decoded.clear();
@@ -206,6 +218,7 @@ inline std::string script_json_fault(std::string_view json, nlohmann::json& pars
       json.find("\xE2\x80\xA9") != std::string_view::npos) {
     return "a raw line separator in script data";
   }
+  if (holds_c1_control(json)) return "a C1 control character in script data";
   parsed = nlohmann::json::parse(json, nullptr, false);
   if (parsed.is_discarded()) return "script data that is not JSON";
   return "";
@@ -226,6 +239,7 @@ class PageCheck {
       if (static_cast<unsigned char>(c) < 0x20 && c != '\n') return "a control byte";
       if (c == 0x7F) return "a control byte";
     }
+    if (holds_c1_control(page_)) return "a C1 control character";
     at_ = kDoctype.size();
     while (fault_.empty() && at_ < page_.size()) {
       const std::size_t tag = page_.find('<', at_);
