@@ -52,78 +52,23 @@
 namespace diamax_fuzz {
 
 /// Every element name the page writers write.
-constexpr std::string_view kPageTags[] = {
-    "a",      "body",  "button",   "caption", "div",    "figcaption", "figure",   "footer",
-    "g",      "h1",    "h2",       "head",    "header", "html",       "input",    "label",
-    "li",     "line",  "link",     "main",    "meta",   "nav",        "noscript", "option",
-    "p",      "path",  "polyline", "pre",     "script", "section",    "select",   "span",
-    "strong", "svg",   "table",    "tbody",   "td",     "text",       "tfoot",    "th",
-    "thead",  "title", "tr",       "ul"};
+constexpr std::string_view kPageTags =
+    " a body button caption div figcaption figure footer g h1 h2 head header html input label li "
+    "line link main meta nav noscript option p path polyline pre script section select span "
+    "strong svg table tbody td text tfoot th thead title tr ul ";
 
 /// Every attribute name the page writers write.
-constexpr std::string_view kPageAttributes[] = {"aria-controls",
-                                                "aria-current",
-                                                "aria-describedby",
-                                                "aria-hidden",
-                                                "aria-label",
-                                                "aria-labelledby",
-                                                "aria-live",
-                                                "aria-pressed",
-                                                "autocomplete",
-                                                "charset",
-                                                "class",
-                                                "colspan",
-                                                "content",
-                                                "d",
-                                                "data-col",
-                                                "data-first",
-                                                "data-index",
-                                                "data-kind",
-                                                "data-pos",
-                                                "data-qualify",
-                                                "data-reach",
-                                                "data-team",
-                                                "data-week",
-                                                "data-x",
-                                                "data-y",
-                                                "defer",
-                                                "dominant-baseline",
-                                                "fill",
-                                                "for",
-                                                "height",
-                                                "hidden",
-                                                "href",
-                                                "http-equiv",
-                                                "id",
-                                                "lang",
-                                                "name",
-                                                "placeholder",
-                                                "points",
-                                                "rel",
-                                                "role",
-                                                "scope",
-                                                "spellcheck",
-                                                "src",
-                                                "stroke",
-                                                "stroke-dasharray",
-                                                "tabindex",
-                                                "text-anchor",
-                                                "title",
-                                                "transform",
-                                                "type",
-                                                "value",
-                                                "viewBox",
-                                                "width",
-                                                "x",
-                                                "x1",
-                                                "x2",
-                                                "y",
-                                                "y1",
-                                                "y2"};
+constexpr std::string_view kPageAttributes =
+    " aria-controls aria-current aria-describedby aria-hidden aria-label aria-labelledby aria-live "
+    "aria-pressed autocomplete charset class colspan content d data-col data-first data-index "
+    "data-kind data-pos data-qualify data-reach data-team data-week data-x data-y defer "
+    "dominant-baseline fill for height hidden href http-equiv id lang name placeholder points rel "
+    "role scope spellcheck src stroke stroke-dasharray tabindex text-anchor title transform type "
+    "value viewBox width x x1 x2 y y1 y2 ";
 
 /// The elements that have no end tag, and those an SVG drawing may close in their tag.
-constexpr std::string_view kVoidTags[] = {"input", "link", "meta"};
-constexpr std::string_view kSvgTags[] = {"g", "line", "path", "polyline", "svg", "text"};
+constexpr std::string_view kVoidTags = " input link meta ";
+constexpr std::string_view kSvgTags = " g line path polyline svg text ";
 
 /// The character references the escaper writes.
 constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
@@ -134,9 +79,9 @@ constexpr std::string_view kPlayersPrefix =
     "window.diamaxPlayers = ";
 constexpr std::string_view kPlayersSuffix = ";\n";
 
-template <std::size_t N>
-bool one_of(const std::string_view (&names)[N], std::string_view name) {
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+/// Whether `name` is one of `names`, a list of names each between blanks.
+inline bool one_of(std::string_view names, std::string_view name) {
+  return !name.empty() && names.find(" " + std::string(name) + " ") != std::string_view::npos;
 }
 
 /// Whether `text` is well-formed UTF-8: no stray or missing continuation bytes, no overlong form,
