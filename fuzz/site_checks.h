@@ -499,6 +499,39 @@ inline std::string file_names_fault(const std::vector<SiteFile>& files, const Si
     }
   }
   if (team_pages != model.teams.size()) return "not one team page per team";
+  // The team pages come first, in team order.
+  for (std::size_t t = 0; t < model.teams.size(); ++t) {
+    const std::string& path = files[t].path;
+    if (!path.starts_with(teams)) return "team " + std::to_string(t) + " has no page";
+    const std::string_view base =
+        std::string_view(path).substr(teams.size(), path.size() - teams.size() - 5);
+    if (!std::all_of(base.begin(), base.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' ||
+                 c == '%' || c == '~';
+        })) {
+      return "a team page of other bytes: " + path;
+    }
+    // Windows opens a device for these names, whatever extension follows.
+    const std::string folded = lower_ascii(base);
+    if (folded == "con" || folded == "prn" || folded == "aux" || folded == "nul" ||
+        (folded.size() == 4 && (folded.starts_with("com") || folded.starts_with("lpt")) &&
+         std::isdigit(static_cast<unsigned char>(folded[3])) != 0)) {
+      return "a team page named like a device: " + path;
+    }
+    // Without the "~N" of a name met before, the name decodes to the code ("~" for none).
+    std::string_view name = base;
+    const std::size_t tilde = base.rfind('~');
+    if (tilde != std::string_view::npos && tilde > 0 && tilde + 1 < base.size() &&
+        std::all_of(base.begin() + static_cast<std::ptrdiff_t>(tilde) + 1, base.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+      name = base.substr(0, tilde);
+    }
+    const std::string& code = model.teams[t].code;
+    std::string decoded;
+    if (code.empty() ? name != "~" : !percent_decoded(name, decoded) || decoded != code) {
+      return "the page of team " + std::to_string(t) + " is named for another code: " + path;
+    }
+  }
   return "";
 }
 

@@ -134,6 +134,8 @@ TEST(FuzzSite, CsvRecordsAsRfc4180) {
 TEST(FuzzSite, FileNamesPlainAndDistinct) {
   SiteModel model;
   model.teams.resize(2);
+  model.teams[0].code = "AB";
+  model.teams[1].code = "..";
   const auto fault = [&](std::vector<std::string> paths) {
     std::vector<SiteFile> files;
     for (std::string& path : paths) files.push_back({std::move(path), {}});
@@ -148,6 +150,9 @@ TEST(FuzzSite, FileNamesPlainAndDistinct) {
            {"teams/AB.html", "/teams/C.html"},
            {"teams/AB.html", "teams/C.html", "notes.txt"},
            {"teams/AB.html"},
+           {"teams/AB.html", "teams/%2E%2E%2E.html"},
+           {"teams/AB.html", "teams/..~2.html"},
+           {"teams/CON.html", "teams/%2E%2E.html"},
        }) {
     EXPECT_NE(fault(paths), "") << paths.back();
   }
