@@ -518,7 +518,8 @@ inline std::string file_names_fault(const std::vector<SiteFile>& files, const Si
          std::isdigit(static_cast<unsigned char>(folded[3])) != 0)) {
       return "a team page named like a device: " + path;
     }
-    // Without the "~N" of a name met before, the name decodes to the code ("~" for none).
+    // Without the "~N" of a name met before, the name decodes to the code ("~" for none), or to
+    // its start when the name was cut at 198 to 200 bytes.
     std::string_view name = base;
     const std::size_t tilde = base.rfind('~');
     if (tilde != std::string_view::npos && tilde > 0 && tilde + 1 < base.size() &&
@@ -528,7 +529,9 @@ inline std::string file_names_fault(const std::vector<SiteFile>& files, const Si
     }
     const std::string& code = model.teams[t].code;
     std::string decoded;
-    if (code.empty() ? name != "~" : !percent_decoded(name, decoded) || decoded != code) {
+    const bool decodes = percent_decoded(name, decoded) &&
+                         (decoded == code || (name.size() >= 198 && code.starts_with(decoded)));
+    if (code.empty() ? name != "~" : !decodes) {
       return "the page of team " + std::to_string(t) + " is named for another code: " + path;
     }
   }

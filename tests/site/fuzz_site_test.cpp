@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/site_checks.h"
+#include "site_test_support.h"
 
 namespace {
 
@@ -56,6 +57,67 @@ TEST(FuzzSite, SeedsAndRegressionsMakeSoundSites) {
   for (const fs::path& file : inputs_in(kFuzzDir / "regressions" / "fuzz_site")) {
     SCOPED_TRACE(file.string());
     EXPECT_EQ(replay(file).fault, "");
+  }
+}
+
+// What no data file can hold but a model can: every text of the model hostile, team codes past
+// the length of a file name among them.
+TEST(FuzzSite, HostileModelsMakeSoundSites) {
+  const std::string texts[] = {
+      "<script>alert(1)</script>",
+      "\"><svg onload=alert(1)>",
+      "&amp;&#39;' x=\"y\"",
+      "</script><!--",
+      "\xE2\x80\xA8\xE2\x80\xA9",
+      "\x85\xC2\x85\x01\x7F\tz",
+      "\xC0\xAF\xED\xA0\x80\xFF\xE2\x82",
+      "CON",
+      "..",
+      "",
+      std::string(250, '%'),
+      std::string(199, 'a') + "/x",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    SiteModel model = league_with({{text, text}, {"PLAIN", "Plain " + text}, {text + "~2", text}},
+                                  {{20, 10, 5}, {12, 18, 30}});
+    model.league_name = text;
+    model.made_by = text;
+    model.weeks[1].date = text;
+    SiteRosterLine line;
+    line.player = line.mlb_team = line.slot = line.position = line.salary = line.contract =
+        line.status = text;
+    SiteFreeAgent agent;
+    agent.name = agent.mlb_team = text;
+    agent.positions = {text, "SS"};
+    for (SiteTeam& team : model.teams) {
+      team.owner = text;
+      team.roster = {line};
+      team.reserve = {line};
+      team.departed = {line};
+      line.pitcher = !line.pitcher;
+    }
+    // Figures within reach, which name the teams ahead and behind in sentences and titles.
+    SiteReach reach;
+    reach.value = 10;
+    reach.ahead = 12;
+    reach.ahead_teams = {0, 2};
+    reach.need = 3;
+    reach.gain_points = 1;
+    reach.behind = 8;
+    reach.behind_teams = {2};
+    reach.cushion = 1;
+    reach.points_at_risk = 1;
+    for (SiteWeekStandings& week : model.standings) {
+      week.reach.assign(model.teams.size(), {});
+      for (auto& team : week.reach) team.fill(reach);
+    }
+    model.free_agents = {agent};
+    agent.pitcher = true;
+    model.free_agents.push_back(agent);
+    model.moves = {{0, 0, SiteMoveKind::kAdd, text, text, ""},
+                   {1, 2, SiteMoveKind::kMove, text, text, text}};
+    EXPECT_EQ(diamax_fuzz::site_fault(model), "");
   }
 }
 
