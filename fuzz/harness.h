@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/interpreter.h"
 #include "app/season_run.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
@@ -266,12 +267,11 @@ inline RunSettings settings_of(std::string_view data) {
   return settings;
 }
 
-/// Runs the input as the program's one data file, with a free-agent list and a worksheet: the
-/// main report goes to `out`, messages to `messages`. Returns the run's exit status, or -1 when
-/// the input was not run. The input's parts after marker lines are the files 1.TXT to 4.TXT
-/// beside it.
-inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
-                         std::FILE* messages) {
+/// Writes the input's parts into the scratch folder (the first as L.DAT, those after marker lines
+/// as 1.TXT to 4.TXT) and calls use(settings) there, the run's settings read from the data file.
+/// Returns what `use` returned, or -1 when the input was not run. The files are removed afterwards.
+template <typename Use>
+int with_data_files(const uint8_t* data, std::size_t size, Use use) {
   const std::string& folder = scratch_folder();
   if (folder.empty()) return -1;
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -287,14 +287,40 @@ inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
   char saved_dir[4096];
   if (getcwd(saved_dir, sizeof saved_dir) == nullptr) saved_dir[0] = '\0';
   if (chdir(folder.c_str()) != 0) return -1;
-  const RunSettings settings = settings_of(parts[0]);
-  const char* const data_files[] = {kDataFile};
-  FileRegistry files;
-  TemporaryFiles temporaries;
-  int status = run_season(settings, data_files, 1, files, temporaries, out, messages);
+  int status = use(settings_of(parts[0]));
   remove_run_files(folder);
   if (saved_dir[0] != '\0' && chdir(saved_dir) != 0) return -1;
   return status;
+}
+
+/// Runs the input as the program's one data file, with a free-agent list and a worksheet: the
+/// main report goes to `out`, messages to `messages`. Returns the run's exit status, or -1 when
+/// the input was not run.
+inline int run_data_file(const uint8_t* data, std::size_t size, std::FILE* out,
+                         std::FILE* messages) {
+  return with_data_files(data, size, [&](const RunSettings& settings) {
+    const char* const data_files[] = {kDataFile};
+    FileRegistry files;
+    TemporaryFiles temporaries;
+    return run_season(settings, data_files, 1, files, temporaries, out, messages);
+  });
+}
+
+/// Reads the input as a season's one data file, as diamax-site does, and calls use(season) when
+/// the interpreter read it through; messages go to `messages`. Returns 1 when the season was read
+/// (and used), 0 when the interpreter rejected the input, -1 when the input was not run.
+template <typename Use>
+int read_season(const uint8_t* data, std::size_t size, std::FILE* messages, Use use) {
+  return with_data_files(data, size, [&](const RunSettings& settings) {
+    Season season(settings.weeks);
+    Diagnostics diag(messages);
+    diag.verbosity = settings.verbose_level;
+    FileRegistry files;
+    Interpreter interpreter(season, diag, files);
+    if (interpreter.parse_data(kDataFile) == 0) return 0;
+    use(static_cast<const Season&>(season));
+    return 1;
+  });
 }
 
 /// The weekly readers' limits for the quick line path.

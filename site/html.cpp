@@ -35,6 +35,16 @@ struct Replacements {
 };
 constexpr Replacements kReplacements;
 
+// The C1 controls (U+0080 to U+009F, C2 80 to C2 9F in UTF-8) from out[from] on become U+FFFD:
+// they are controls as much as those of ASCII, and no page may hold one.
+void replace_c1_controls(std::string& out, size_t from) {
+  for (size_t at = out.find('\xC2', from); at != std::string::npos; at = out.find('\xC2', at + 1)) {
+    if (at + 1 < out.size() && static_cast<unsigned char>(out[at + 1]) <= 0x9F) {
+      out.replace(at, 2, "\xEF\xBF\xBD");
+    }
+  }
+}
+
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view text) {
@@ -52,7 +62,9 @@ void append_escaped(std::string& out, std::string_view text) {
       // A run of bytes past ASCII: UTF-8, or single-byte letters.
       at = end;
       while (end < text.size() && byte(end) >= 0x80) ++end;
+      const size_t from = out.size();
       append_utf8(out, text.substr(at, end - at));
+      replace_c1_controls(out, from);
       at = end;
     }
   }

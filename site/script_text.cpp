@@ -15,10 +15,10 @@ void append_unicode_escape(std::string& out, unsigned code) {
 }
 
 // True for a byte the literal holds as it is: not a control, nor one of " & ' < > \, nor the
-// first byte of a line separator.
+// first byte of a line separator or of a C1 control (U+0080 to U+009F).
 bool stays(unsigned char c) {
   return c >= 0x20 && c != 0x7F && c != '"' && c != '&' && c != '\'' && c != '<' && c != '>' &&
-         c != '\\' && c != 0xE2;
+         c != '\\' && c != 0xE2 && c != 0xC2;
 }
 
 }  // namespace
@@ -45,6 +45,11 @@ void append_script_string(std::string& out, std::string_view text) {
       out += ' ';
     } else if (c < 0x20 || c == 0x7F) {
       out += "\\ufffd";
+    } else if (c == 0xC2 && i + 1 < letters.size() &&
+               static_cast<unsigned char>(letters[i + 1]) <= 0x9F) {
+      // A C1 control, a control like those of ASCII.
+      out += "\\ufffd";
+      i += 1;
     } else if (c == '"' || c == '&' || c == '\'' || c == '<' || c == '>' || c == '\\') {
       append_unicode_escape(out, c);
     } else if (c == 0xE2 && i + 2 < letters.size() && letters[i + 1] == '\x80' &&

@@ -19,6 +19,8 @@ TEST(Escaping, MarkupCharactersControlsAndStrayBytes) {
       {"end\xE2\x82", "end\xC3\xA2\xE2\x80\x9A"},          // a sequence cut short
       {"\x93Q\x94", "\xE2\x80\x9CQ\xE2\x80\x9D"},          // Windows-1252 quotes, no controls
       {"a\tb\x7F", "a b\xEF\xBF\xBD"},                     // a tab is a blank, DEL a control
+      {"a\xC2\x85z\xC2\x9F\xC2\xA0",
+       "a\xEF\xBF\xBDz\xEF\xBF\xBD\xC2\xA0"},  // C1 controls too; not NBSP
       {"\xF4\x90\x80\x80", "\xC3\xB4\xEF\xBF\xBD\xE2\x82\xAC\xE2\x82\xAC"},  // past U+10FFFF
       {"<\xE9\xF0\x9F\x98\x80&\xC3\xA9\xFF>",
        "&lt;\xC3\xA9\xF0\x9F\x98\x80&amp;\xC3\xA9\xC3\xBF&gt;"},

@@ -166,7 +166,7 @@ TEST(FreeAgentPage, WithoutScriptEveryPlayerIsListedWithHisFigures) {
 
 TEST(FreeAgentPage, HostileNamesStayTextInTheData) {
   SiteModel model = league_with({{"A", "Ay"}}, {{8}});
-  const std::string hostile = "</script><b>\"&'\\ x\x01y\tz Caf\xE9 \xE2\x80\xA8";
+  const std::string hostile = "</script><b>\"&'\\ x\x01y\tz Caf\xE9 \xE2\x80\xA8 \xC2\x85";
   model.free_agents = {free_agent(hostile, hostile, {hostile})};
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
@@ -175,8 +175,10 @@ TEST(FreeAgentPage, HostileNamesStayTextInTheData) {
   EXPECT_EQ(page.find("<b>"), std::string::npos);
   const json data = page_data(page);
   ASSERT_TRUE(data.is_object());
-  // As every page reads a name: a control is U+FFFD, a tab a blank, a stray byte its letter.
-  const std::string read = "</script><b>\"&'\\ x\xEF\xBF\xBDy z Caf\xC3\xA9 \xE2\x80\xA8";
+  // As every page reads a name: a control (of ASCII or C1) is U+FFFD, a tab a blank, a stray
+  // byte its letter.
+  const std::string read =
+      "</script><b>\"&'\\ x\xEF\xBF\xBDy z Caf\xC3\xA9 \xE2\x80\xA8 \xEF\xBF\xBD";
   EXPECT_EQ(data.at("batters").at("Player")[0], read);
   EXPECT_EQ(data.at("clubs")[0], read);
   EXPECT_EQ(data.at("positions")[0], read);
