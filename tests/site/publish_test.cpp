@@ -112,7 +112,11 @@ class PublishTest : public ::testing::Test {
   }
 
   site::PlacementResult place(const std::string& page, FileSystem& disk) {
-    return site::place_site(site_.string(), {}, one_page(page, disk), stderr, disk);
+    return place_at(site_, page, disk);
+  }
+  site::PlacementResult place_at(const fs::path& target, const std::string& page,
+                                 FileSystem& disk) {
+    return site::place_site(target.string(), {}, one_page(page, disk), stderr, disk);
   }
   site::PlacementResult place_with(const site::SiteWrite& write, FileSystem& disk) {
     return site::place_site(site_.string(), {}, write, stderr, disk);
@@ -133,6 +137,10 @@ class PublishTest : public ::testing::Test {
   // Runs `body` in a child process that ends at the first call `kill_at` accepts, as a run
   // killed at that moment would.
   void killed_at(const std::function<bool(const Call&)>& kill_at, bool can_exchange) {
+    killed_at(site_, kill_at, can_exchange);
+  }
+  void killed_at(const fs::path& target, const std::function<bool(const Call&)>& kill_at,
+                 bool can_exchange) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -141,7 +149,7 @@ class PublishTest : public ::testing::Test {
         if (kill_at(call)) _exit(9);
         return !can_exchange && is_exchange(call) ? EINVAL : 0;
       };
-      place("new", disk);
+      place_at(target, "new", disk);
       _exit(0);
     }
     int status = 0;
@@ -339,6 +347,114 @@ TEST_F(PublishTest, TheFolderIsPrivateUntilComplete) {
   struct stat info;
   ASSERT_EQ(::stat(site_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0777u);
+}
+
+bool removes_work_file(const Call& call) {
+  return call.what == "remove" && call.from == ".diamax-site-work";
+}
+
+// A site written under a name of the temporary shape (-o .site.keep01) and killed once in place
+// holds a work file that names itself; the next run into the site beside it leaves it alone.
+TEST_F(PublishTest, ASiteNamedLikeATemporaryFolderStaysAfterItsRunWasKilled) {
+  const fs::path keep = folder_.path() / ".site.keep01";
+  ASSERT_EQ(place_at(keep, "kept old", real_).placement, site::Placement::kPlaced);
+  killed_at(keep, removes_work_file, true);
+  ASSERT_EQ(read_file(keep / "index.html"), "new");
+  const site::PlacementResult result = place("newer", real_);
+  EXPECT_EQ(result.placement, site::Placement::kPlaced) << result.message;
+  EXPECT_EQ(read_file(keep / "index.html"), "new");
+}
+
+// A site a killed run had put in place, moved aside by hand before the next run, stays.
+TEST_F(PublishTest, ASiteMovedAsideAfterAKilledRunStays) {
+  killed_at(removes_work_file, true);
+  fs::rename(site_, folder_.path() / ".site.before");
+  const site::PlacementResult result = place_with(failing_write(), real_);
+  EXPECT_EQ(read_file(folder_.path() / ".site.before" / "index.html"), "new");
+}
+
+// An empty folder of one's own named like a temporary folder is no killed run's work.
+TEST_F(PublishTest, AnEmptyFolderNamedLikeATemporaryFolderStays) {
+  fs::create_directory(folder_.path() / ".site.backup");
+  const site::PlacementResult result = place("new", real_);
+  EXPECT_EQ(result.placement, site::Placement::kPlaced) << result.message;
+  EXPECT_TRUE(fs::is_directory(folder_.path() / ".site.backup"));
+}
+
+// A run killed while it removes the old site, once the new one is finished, leaves the rest of
+// the old one beside the site; the next run removes it.
+TEST_F(PublishTest, ARunKilledWhileRemovingTheOldSiteLeavesNothingAfterTheNextRun) {
+  killed_at([](const Call& call) { return call.what == "remove" && call.from == "index.html"; },
+            true);
+  ASSERT_EQ(page(), "new");
+  EXPECT_EQ(place_with(failing_write(), real_).message, "no room");
+  EXPECT_EQ(beside(), only_the_site());
+}
+
+// Two sites whose names share their first 200 bytes share the temporary prefix: a run into one
+// must never take the other's killed work for its own.
+TEST_F(PublishTest, SitesSharingTheTemporaryPrefixKeepEachOthersOldSite) {
+  const std::string common(200, 'x');
+  const fs::path first = folder_.path() / (common + "A");
+  const fs::path second = folder_.path() / (common + "B");
+  ASSERT_EQ(place_at(first, "first old", real_).placement, site::Placement::kPlaced);
+  // Without an exchange, killed with the first site's old folder stepped aside.
+  killed_at(
+      first,
+      [](const Call& call) {
+        return call.what == "rename" && call.flags != RENAME_EXCHANGE &&
+               std::string_view(call.to).ends_with("A") && call.from.starts_with(".");
+      },
+      false);
+  ASSERT_FALSE(fs::exists(first));
+  EXPECT_EQ(place_at(second, "second", real_).placement, site::Placement::kPlaced);
+  EXPECT_EQ(read_file(second / "index.html"), "second");
+  // The first site's next run puts its old site back.
+  EXPECT_EQ(site::place_site(first.string(), {}, failing_write(), stderr, real_).message,
+            "no room");
+  EXPECT_EQ(read_file(first / "index.html"), "first old");
+}
+
+// A new site that cannot be finished (its final mode, its work file) is not reported as placed
+// cleanly.
+TEST_F(PublishTest, ANewSiteThatCannotBeFinishedIsNotReportedAsPlaced) {
+  const fs::path fresh = folder_.path() / "fresh";
+  FaultyDisk disk;
+  disk.fault = [](const Call& call) { return call.what == "mode" ? EPERM : 0; };
+  const site::PlacementResult result = place_at(fresh, "new", disk);
+  struct stat info;
+  ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+  EXPECT_FALSE(result.placement == site::Placement::kPlaced && (info.st_mode & 077) == 0)
+      << "status 0, yet the site is open to its owner alone";
+}
+
+// A run that fails changes nothing: not even the folders above a new site.
+TEST_F(PublishTest, AFailedRunLeavesNoFolderAboveANewSite) {
+  const fs::path deep = folder_.path() / "made" / "by" / "run" / "site";
+  const site::PlacementResult result =
+      site::place_site(deep.string(), {}, failing_write(), stderr, real_);
+  EXPECT_EQ(result.placement, site::Placement::kUnchanged);
+  EXPECT_FALSE(fs::exists(folder_.path() / "made"));
+}
+
+// Without an exchange, a folder someone puts at the target just before the old site steps aside
+// is left as it is, and the run changes nothing.
+TEST_F(PublishTest, WithoutExchangeAFolderSwappedInBeforeTheStepAsideIsNotMoved) {
+  FaultyDisk disk;
+  bool swapped = false;
+  disk.fault = [&](const Call& call) {
+    if (is_exchange(call)) return EINVAL;
+    if (!swapped && call.what == "rename" && call.from == "site") {
+      swapped = true;
+      fs::rename(site_, folder_.path() / "moved");
+      fs::create_directory(site_);
+      std::ofstream(site_ / "mine.txt") << "mine\n";
+    }
+    return 0;
+  };
+  const site::PlacementResult result = place("new", disk);
+  EXPECT_EQ(result.placement, site::Placement::kUnchanged) << result.message;
+  EXPECT_EQ(read_file(site_ / "mine.txt"), "mine\n");
 }
 
 }  // namespace
