@@ -128,6 +128,8 @@ bool locked(int fd) {
 std::string unremovable(int at, const std::string& name) {
   if (::faccessat(at, ".", W_OK | X_OK, AT_EACCESS) != 0) return std::strerror(errno);
   if (locked(at)) return std::strerror(EPERM);
+  // A file mounted over one of the site's is busy.
+  if (is_mount_root(at, name)) return std::strerror(EBUSY);
   Descriptor entry(
       ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (entry.valid() && locked(entry.get())) return std::strerror(EPERM);

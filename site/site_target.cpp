@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "base/descriptor.h"
 #include "base/file_identity.h"
@@ -32,7 +31,11 @@ namespace fs = std::filesystem;
 struct Place {
   std::string folder;
   std::string name;
-  std::string path() const { return (folder == "/" ? "" : folder) + "/" + name; }
+  std::string path() const { return in_folder(name); }
+  // The path of `entry` in the same folder.
+  std::string in_folder(const std::string& entry) const {
+    return (folder == "/" ? "" : folder) + "/" + entry;
+  }
 };
 
 // The temporary folders of a site: "." and the site's name (cut, so that the whole stays
@@ -55,8 +58,28 @@ Place split(const std::string& real) {
   return Place{slash == 0 ? "/" : real.substr(0, slash), real.substr(slash + 1)};
 }
 
-// Finds the place of `given`, creating the folders above a new one; false with the reason.
-bool locate(const std::string& given, Place* place, std::string* error) {
+// Creates the folder `above` and those above it that are missing, adding each it made to *made
+// (the outermost first); false when one cannot be made.
+bool make_folders(const fs::path& above, std::vector<std::string>* made) {
+  std::vector<fs::path> missing;
+  struct stat info;
+  for (fs::path folder = above; !folder.empty() && ::stat(folder.c_str(), &info) != 0;
+       folder = folder.parent_path()) {
+    if (errno != ENOENT) return false;
+    missing.push_back(folder);
+    if (folder == folder.parent_path()) break;
+  }
+  for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+    if (::mkdir(folder->c_str(), 0777) != 0) return errno == EEXIST;
+    made->push_back(folder->string());
+  }
+  return true;
+}
+
+// Finds the place of `given`, creating the folders above a new one (each it made is added to
+// *made); false with the reason.
+bool locate(const std::string& given, Place* place, std::vector<std::string>* made,
+            std::string* error) {
   std::string name = given;
   while (name.size() > 1 && name.back() == '/') name.pop_back();
   struct stat info;
@@ -90,11 +113,11 @@ bool locate(const std::string& given, Place* place, std::string* error) {
   }
   fs::path above = path.parent_path();
   if (above.empty()) above = ".";
-  std::error_code failure;
-  fs::create_directories(above, failure);
+  const bool made_all = make_folders(above, made);
+  const int reason = errno;
   std::string real;
   if (!real_path(above.string(), &real)) {
-    *error = failure ? failure.message() : std::strerror(ENOENT);
+    *error = std::strerror(made_all ? ENOENT : reason);
     return false;
   }
   place->folder = real;
@@ -219,7 +242,25 @@ class Parent {
   bool locked_ = false;
 };
 
-// A temporary folder beside the site, mode 0700 until it is complete, holding a work file that
+// The folders a run made above a new site, removed again (when still empty) unless it is kept.
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    if (kept_) return;
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) ::rmdir(folder->c_str());
+  }
+  std::vector<std::string>* list() { return &made_; }
+  void keep() { kept_ = true; }
+
+ private:
+  std::vector<std::string> made_;
+  bool kept_ = false;
+};
+
+// A temporary folder beside the site, mode 0700 until it is in place, holding a work file that
 // proves it is this run's work in progress, and locked while the run lives. Removed when it goes
 // out of scope, unless released: only what write_site writes is taken out of it.
 class TemporaryFolder {
@@ -229,31 +270,45 @@ class TemporaryFolder {
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
   ~TemporaryFolder() {
-    if (fd_.valid() && !released_) remove_own_folder(parent_, name_, fd_.get(), fs_);
+    if (!name_.empty() && !released_) {
+      if (fd_.valid()) {
+        remove_own_folder(parent_, name_, fd_.get(), fs_);
+      } else {
+        fs_.remove_at(parent_, name_.c_str(), AT_REMOVEDIR);
+      }
+    }
   }
 
   bool make(std::string* error) {
     const std::string prefix = temporary_prefix(place_.name);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
       suffix_ = random_suffix();
-      name_ = prefix + suffix_;
-      if (fs_.make_folder_at(parent_, name_.c_str(), 0700) == 0) break;
-      if (errno != EEXIST) return failed(error);
-      name_.clear();
+      if (fs_.make_folder_at(parent_, (prefix + suffix_).c_str(), 0700) == 0) {
+        name_ = prefix + suffix_;
+      } else if (errno != EEXIST) {
+        return failed(error);
+      }
     }
     if (name_.empty()) return failed(error);
     fd_ = Descriptor(
         fs_.open_at(parent_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
     struct stat info;
-    // The folder must be the one just made: ours, and open to no one else.
-    if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return failed(error);
-    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+    if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) {
       fd_.reset();
-      errno = EEXIST;
       return failed(error);
     }
+    // The folder must be the one just made, which no one else can have put there; a file system
+    // that keeps no modes (vfat) gives it the mount's.
+    if (info.st_uid != ::geteuid()) {
+      fd_.reset();
+      name_.clear();
+      errno = EPERM;
+      return failed(error);
+    }
+    if ((info.st_mode & 077) != 0) fs_.change_mode(fd_.get(), 0700);
+    // Where the file system has no such locks, the work file alone proves the folder a run's.
     ::flock(fd_.get(), LOCK_EX | LOCK_NB);
-    return start_work(fd_.get(), fs_, error);
+    return start_work(fd_.get(), suffix_, place_.name, fs_, error);
   }
 
   // Writes the marker of the finished site and syncs the folder; it stays open to its owner
@@ -267,14 +322,17 @@ class TemporaryFolder {
   int fd() const { return fd_.get(); }
   const std::string& name() const { return name_; }
   const std::string& suffix() const { return suffix_; }
-  std::string shown() const {
-    return place_.folder == "/" ? "/" + name_ : place_.folder + "/" + name_;
+  std::string shown() const { return place_.in_folder(name_); }
+  // True when the temporary name still leads to this folder.
+  bool named() const {
+    struct stat held;
+    return ::fstat(fd_.get(), &held) == 0 && same_folder(parent_, name_, held);
   }
   // The folder is no longer this run's to remove: it is in place, or kept on purpose.
   void release() { released_ = true; }
 
  private:
-  bool failed(std::string* error) const {
+  static bool failed(std::string* error) {
     *error = std::strerror(errno);
     return false;
   }
@@ -308,83 +366,74 @@ std::vector<std::string> temporary_folders(int parent, const Place& place) {
   return found;
 }
 
-// A folder beside the site proven to be a killed run's work: named like a temporary folder,
-// ours, with a work file that names it, and no run holding its lock.
-struct Leftover {
-  std::string name;
-  Descriptor fd;
-  WorkRecord record;
-};
-
-// Removes the folder `name` when it holds nothing, or nothing but a work file not yet whole: a
-// run killed as it began. Nothing of value is lost, whoever made it.
-void remove_if_barely_begun(int parent, const std::string& name, FileSystem& fs) {
+// A folder of this process's user, open, and locked by no run: a run that made it has ended.
+Descriptor unlocked_own_folder(int parent, const std::string& name) {
   Descriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info;
   if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid() ||
       ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    return;
+    return Descriptor();
   }
-  const std::string work(kWorkName);
-  struct stat file;
-  if (::fstatat(fd.get(), work.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
-      file.st_size < static_cast<off_t>(kWorkLine.size() + 2)) {
-    // The removal of the folder below fails where it holds anything else.
-    fs.remove_at(fd.get(), work.c_str(), 0);
-  }
-  fs.remove_at(parent, name.c_str(), AT_REMOVEDIR);
+  return fd;
 }
 
-std::optional<Leftover> killed_run_work(int parent, const std::string& name) {
-  Descriptor fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+// The work of a killed run for the site `place` found at `name`, with the folder open in *fd:
+// a work file of ours names that very folder and this site.
+std::optional<WorkRecord> killed_run_work(int parent, const Place& place, const std::string& name,
+                                          Descriptor* fd) {
+  *fd = unlocked_own_folder(parent, name);
+  if (!fd->valid()) return std::nullopt;
+  std::optional<WorkRecord> record = read_work(fd->get());
+  if (!record || record->target != place.name) return std::nullopt;
+  return record;
+}
+
+// True when `name` is the folder of `device` and `inode`.
+bool is_folder(int parent, const std::string& name, dev_t device, ino_t inode) {
   struct stat info;
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid()) {
-    return std::nullopt;
-  }
-  std::optional<WorkRecord> record = read_work(fd.get());
-  if (!record || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
-  return Leftover{name, std::move(fd), *record};
+  return ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISDIR(info.st_mode) && info.st_dev == device && info.st_ino == inode;
 }
 
 // Finishes what killed runs left beside the site, before anything else. A new site already in
-// place loses its work file and the old site it replaced; an old site moved aside for a new one
+// place loses the old site it replaced, then its work file; an old site moved aside for a new one
 // that never came goes back; then the killed runs' temporary folders are removed. A folder is
-// touched only when a work file proves it a killed run's, so copies and other sites of that shape
-// stay, whatever they hold.
-void finish_killed_runs(int parent, const Place& place, FileSystem& fs, std::FILE* notices) {
+// touched only when a work file of ours proves it a killed run's, for this site, at the name the
+// run gave it, so copies and other sites of that shape stay, whatever they hold.
+void finish_killed_runs(int parent, const Place& place, mode_t mode, FileSystem& fs,
+                        std::FILE* notices) {
   const std::string prefix = temporary_prefix(place.name);
-  if (std::optional<Leftover> placed = killed_run_work(parent, place.name)) {
+  Descriptor fd;
+  if (std::optional<WorkRecord> placed = killed_run_work(parent, place, place.name, &fd)) {
     std::string error;
-    if (placed->record.old_suffix) {
-      const std::string old = prefix + *placed->record.old_suffix;
-      struct stat info;
-      if (::fstatat(parent, old.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-          info.st_dev == placed->record.old_device && info.st_ino == placed->record.old_inode &&
-          !remove_site(parent, old, fs, &error)) {
-        std::fprintf(notices,
-                     "diamax-site: the site replaced by an earlier run is left in %s: %s\n",
-                     (place.folder + "/" + old).c_str(), error.c_str());
-      }
+    const std::string old = prefix + placed->old_suffix.value_or("");
+    if (placed->old_suffix && is_folder(parent, old, placed->old_device, placed->old_inode) &&
+        !remove_site(parent, old, fs, &error)) {
+      std::fprintf(notices, "diamax-site: the site replaced by an earlier run is left in %s: %s\n",
+                   place.in_folder(old).c_str(), error.c_str());
     }
-    finish_work(placed->fd.get(), fs, &error);
+    if (!finish_work(fd.get(), mode, fs, &error)) {
+      std::fprintf(notices, "diamax-site: the site an earlier run put in %s is not finished: %s\n",
+                   place.path().c_str(), error.c_str());
+    }
   }
   for (const std::string& name : temporary_folders(parent, place)) {
-    std::optional<Leftover> left = killed_run_work(parent, name);
+    std::optional<WorkRecord> left = killed_run_work(parent, place, name, &fd);
     if (!left) {
-      remove_if_barely_begun(parent, name, fs);
+      if (fd.valid() && holds_work_begun(fd.get())) remove_own_folder(parent, name, fd.get(), fs);
       continue;
     }
-    if (left->record.old_suffix) {
+    // Only at the name the run gave it: a folder moved there (a site set aside) is not its.
+    if (name != prefix + left->suffix) continue;
+    const std::string old = prefix + left->old_suffix.value_or("");
+    struct stat info;
+    if (left->old_suffix &&
+        ::fstatat(parent, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+        is_folder(parent, old, left->old_device, left->old_inode)) {
       // The old site was moved aside and the new one did not follow: it goes back.
-      const std::string old = prefix + *left->record.old_suffix;
-      struct stat info;
-      if (::fstatat(parent, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 &&
-          errno == ENOENT && ::fstatat(parent, old.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-          info.st_dev == left->record.old_device && info.st_ino == left->record.old_inode) {
-        fs.rename_at(parent, old.c_str(), parent, place.name.c_str(), RENAME_NOREPLACE);
-      }
+      fs.rename_at(parent, old.c_str(), parent, place.name.c_str(), RENAME_NOREPLACE);
     }
-    remove_own_folder(parent, name, left->fd.get(), fs);
+    remove_own_folder(parent, name, fd.get(), fs);
   }
   fs.sync(parent);
 }
@@ -402,7 +451,7 @@ int rename_to_free(FileSystem& fs, int parent, const std::string& from, const st
 }
 
 // How a replacement of the old site ended.
-enum class Exchange { kDone, kNotDone, kNeitherInPlace };
+enum class Exchange { kDone, kNotDone, kReplacedMeanwhile, kNeitherInPlace };
 
 // Puts the finished site `built` at the target in place of the old site, which `old` describes,
 // and sets *old_name to where the old site is then. The work file of `built` records the old
@@ -439,11 +488,20 @@ Exchange replace_old(int parent, const Place& place, TemporaryFolder& built, con
     *error = std::strerror(errno);
     return Exchange::kNotDone;
   }
+  // What stepped aside must be the folder checked; another put in its place goes back.
+  if (!same_folder(parent, aside, old)) {
+    if (rename_to_free(fs, parent, aside, place.name) != 0) {
+      *error = "it was replaced while the new site was written, and that folder is left in " +
+               place.in_folder(aside);
+      return Exchange::kNeitherInPlace;
+    }
+    return Exchange::kReplacedMeanwhile;
+  }
   if (rename_to_free(fs, parent, built.name(), place.name) != 0) {
     *error = std::strerror(errno);
     if (rename_to_free(fs, parent, aside, place.name) != 0) {
       // The old site cannot come back: both stay, and the next run puts the old one back.
-      *error += "; the old site is left in " + place.folder + "/" + aside + " and the new one in " +
+      *error += "; the old site is left in " + place.in_folder(aside) + " and the new one in " +
                 built.shown();
       built.release();
       return Exchange::kNeitherInPlace;
@@ -455,20 +513,30 @@ Exchange replace_old(int parent, const Place& place, TemporaryFolder& built, con
   return Exchange::kDone;
 }
 
+// The umask, read once before any thread starts: reading it means setting it for a moment.
+mode_t folder_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0777 & ~mask);
+}
+
 }  // namespace
 
 PlacementResult place_site(const std::string& given, const std::vector<KeptPath>& kept,
                            const SiteWrite& write, std::FILE* notices, FileSystem& fs) {
   // Declared first, so it ends last: a signal ends the program only once all below is undone.
   HeldSignals interrupts;
+  const mode_t mode = folder_mode();
+  const std::string replaced = "it was replaced while the new site was written";
   std::string error;
   Place place;
-  if (!locate(given, &place, &error)) return unchanged(error);
+  MadeFolders made;
+  if (!locate(given, &place, made.list(), &error)) return unchanged(error);
   Parent parent;
   if (!parent.open(place.folder, &error)) return unchanged(error);
   if (!parent.lock(given, interrupts, notices)) return unchanged("interrupted");
   // Without the lock, a temporary folder beside the site may be another run's.
-  if (parent.locked()) finish_killed_runs(parent.get(), place, fs, notices);
+  if (parent.locked()) finish_killed_runs(parent.get(), place, mode, fs, notices);
 
   const std::string target = place.path();
   struct stat info;
@@ -490,50 +558,57 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
       interrupts.arrived() || !built.finish(&error)) {
     return unchanged(interrupts.arrived() ? "interrupted" : error);
   }
+  // Someone who may write the folder above could have put a folder of his own at the temporary
+  // name: only this run's folder is put in place.
+  if (!built.named()) return unchanged("its temporary folder was replaced while it was written");
   if (!exists) {
     if (rename_to_free(fs, parent.get(), built.name(), place.name) != 0) {
       return unchanged(std::strerror(errno));
     }
     built.release();
-    finish_work(built.fd(), fs, &error);
-    parent.sync(fs);
+    made.keep();
+    if (!finish_work(built.fd(), mode, fs, &error) || !parent.sync(fs)) {
+      return PlacementResult{Placement::kOldLeft, "it could not be finished: " + error};
+    }
     return PlacementResult{Placement::kPlaced, ""};
   }
   // The folder checked at the start must be the one replaced: another program may have put a
   // folder of its own there while the site was written.
-  if (!same_folder(parent.get(), place.name, info)) {
-    return unchanged("it was replaced while the new site was written");
-  }
+  if (!same_folder(parent.get(), place.name, info)) return unchanged(replaced);
   std::string old_name;
   switch (replace_old(parent.get(), place, built, info, fs, &old_name, &error)) {
     case Exchange::kNotDone:
     case Exchange::kNeitherInPlace:
       return unchanged(error);
+    case Exchange::kReplacedMeanwhile:
+      return unchanged(replaced);
     case Exchange::kDone:
       break;
   }
-  const std::string old_path = place.folder + "/" + old_name;
+  const std::string old_path = place.in_folder(old_name);
   // What was at the target must be the folder checked, else it goes back.
   if (!same_folder(parent.get(), old_name, info)) {
     if (fs.rename_at(parent.get(), old_name.c_str(), parent.get(), place.name.c_str(),
                      RENAME_EXCHANGE) == 0) {
       remove_own_folder(parent.get(), old_name, built.fd(), fs);
-      return unchanged("it was replaced while the new site was written");
+      return unchanged(replaced);
     }
-    finish_work(built.fd(), fs, &error);
+    finish_work(built.fd(), mode, fs, &error);
     parent.sync(fs);
     return PlacementResult{Placement::kOldLeft,
                            "the folder found there at the end is left in " + old_path};
   }
-  if (!finish_work(built.fd(), fs, &error) || !parent.sync(fs)) {
-    return PlacementResult{Placement::kOldLeft,
-                           "the old one is left in " + old_path + ": " + error};
-  }
+  // The old site goes first, while the work file still says where it is: a run killed now
+  // leaves the next one to finish the removal.
+  std::string left;
   if (!remove_site(parent.get(), old_name, fs, &error)) {
-    return PlacementResult{Placement::kOldLeft,
-                           "the old one is left in " + old_path + ": " + error};
+    left = "the old one is left in " + old_path + ": " + error;
   }
-  parent.sync(fs);
+  if (!finish_work(built.fd(), mode, fs, &error) || !parent.sync(fs)) {
+    return PlacementResult{Placement::kOldLeft, (left.empty() ? "" : left + "; ") +
+                                                    "it could not be finished: " + error};
+  }
+  if (!left.empty()) return PlacementResult{Placement::kOldLeft, left};
   return PlacementResult{Placement::kPlaced, ""};
 }
 

@@ -10,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/descriptor.h"
@@ -137,25 +138,35 @@ bool write_site(const SiteModel& model, int folder, const std::string& shown, Fi
   const std::vector<SiteFile> files = site_files(model);
   const std::string prefix = teams_name + "/";
   ContentMaker maker(files, largest_site_files(model));
-  // Each file is synced once all are written: the system then writes them out together, where a
-  // sync after each write waits for each in turn (a quarter of a large league's run).
-  std::vector<Descriptor> written(files.size());
+  // The files are synced a batch at a time, once the batch is written: the system writes them
+  // out together, where a sync after each write waits for each in turn (a quarter of a large
+  // league's run). A batch keeps few descriptors open, whatever the number of weeks.
+  constexpr size_t kBatch = 16;
+  std::vector<std::pair<Descriptor, size_t>> unsynced;
+  const auto sync_all = [&] {
+    for (const auto& [file, i] : unsynced) {
+      if (fs.sync(file.get()) != 0) {
+        *error = "cannot write " + shown + "/" + files[i].path + ": " + std::strerror(errno);
+        return false;
+      }
+    }
+    unsynced.clear();
+    return true;
+  };
   for (size_t i = 0; i < files.size(); ++i) {
     if (stopped()) return false;
     const std::string& path = files[i].path;
     const bool team_page = path.starts_with(prefix);
     const std::string name = team_page ? path.substr(prefix.size()) : path;
+    Descriptor file;
     if (!write_file(team_page ? teams.get() : folder, name, shown + "/" + path, maker.take(i), fs,
-                    &written[i], error)) {
+                    &file, error)) {
       return false;
     }
+    unsynced.emplace_back(std::move(file), i);
+    if (unsynced.size() == kBatch && !sync_all()) return false;
   }
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (fs.sync(written[i].get()) != 0) {
-      *error = "cannot write " + shown + "/" + files[i].path + ": " + std::strerror(errno);
-      return false;
-    }
-  }
+  if (!sync_all()) return false;
   if (fs.sync(teams.get()) != 0) {
     *error = "cannot write " + teams_shown + ": " + std::strerror(errno);
     return false;

@@ -285,26 +285,38 @@ TEST_F(PublishTest, TheRunAfterAKilledOneFinishesOrUndoesItsReplacement) {
   const auto work_removed = [](const Call& call) {
     return call.what == "remove" && call.from == ".diamax-site-work";
   };
+  // The old site's page: the old site goes before the new one loses its work file.
+  const auto removes_old_page = [](const Call& call) {
+    return call.what == "remove" && call.from == "index.html";
+  };
   const std::vector<Case> cases = {
       {"while making its work file", true, [](const Call& call) { return call.what == "write"; },
        "old"},
       {"while writing", true,
        [](const Call& call) { return call.what == "open" && call.from == "index.html"; }, "old"},
       {"before the exchange", true, is_exchange, "old"},
-      {"after the exchange", true, work_removed, "new"},
+      {"after the exchange", true, removes_old_page, "new"},
+      {"before its work file goes", true, work_removed, "new"},
       {"with the old site aside", false, moves_in, "old"},
-      {"with the new site moved in", false, work_removed, "new"},
+      {"with the new site moved in", false, removes_old_page, "new"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(place("old", real_).placement, site::Placement::kPlaced);
     killed_at(c.kill_at, c.can_exchange);
-    EXPECT_GT(beside().size(), 1u) << "the killed run left nothing to finish";
+    EXPECT_TRUE(beside().size() > 1 || fs::exists(site_ / ".diamax-site-work"))
+        << "the killed run left nothing to finish";
     const site::PlacementResult result = place_with(failing_write(), real_);
     EXPECT_EQ(result.placement, site::Placement::kUnchanged);
     EXPECT_EQ(result.message, "no room");
     EXPECT_EQ(page(), c.after);
     EXPECT_EQ(beside(), only_the_site());
+    EXPECT_FALSE(fs::exists(site_ / ".diamax-site-work"));
+    struct stat info;
+    ASSERT_EQ(::stat(site_.c_str(), &info), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(info.st_mode & 07777, 0777 & ~mask) << "the site was not given its final mode";
   }
 }
 

@@ -161,6 +161,16 @@ if unshare -m true 2>/dev/null; then
   [ "$status" = 1 ] || say "read-only teams: exit status $status"
   grep -qF "cannot write site: it holds teams, which cannot be removed" "$logs/err" ||
     say "read-only teams: $(tail -n 1 "$logs/err")"
+  # A file mounted over one of the site's pages cannot be removed: refused before anything moves.
+  printf 'mounted\n' >"$logs/mounted"
+  # shellcheck disable=SC2016
+  unshare -m bash -c 'mount --bind "$1" site/index.html && "$0" -o site league.dat' "$site" \
+    "$logs/mounted" >/dev/null 2>"$logs/err"
+  status=$?
+  [ "$status" = 1 ] || say "a mounted page: exit status $status"
+  grep -qF "cannot write site: it holds index.html, which cannot be removed: Device or resource busy" \
+    "$logs/err" || say "a mounted page: $(tail -n 1 "$logs/err")"
+  no_leftovers "$league/site" "a mounted page"
   # shellcheck disable=SC2016
   unshare -m bash -c 'mount -t tmpfs none site && "$0" -o site league.dat' "$site" \
     >/dev/null 2>"$logs/err"
