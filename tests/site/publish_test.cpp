@@ -469,4 +469,41 @@ TEST_F(PublishTest, WithoutExchangeAFolderSwappedInBeforeTheStepAsideIsNotMoved)
   EXPECT_EQ(read_file(site_ / "mine.txt"), "mine\n");
 }
 
+// A run killed at any single call, whichever it is, leaves the next run (which then fails) the
+// old site or the new one whole at the target and nothing beside it: not even the temporary
+// folder of a run killed between making that folder and its work file.
+TEST_F(PublishTest, AKillAtAnyCallLeavesNothingBesideAfterTheNextRun) {
+  for (const bool can_exchange : {true, false}) {
+    for (size_t kill_at = 1;; ++kill_at) {
+      SCOPED_TRACE((can_exchange ? "with the exchange, call " : "without it, call ") +
+                   std::to_string(kill_at));
+      for (const std::string& name : beside()) fs::remove_all(folder_.path() / name);
+      ASSERT_EQ(place("old", real_).placement, site::Placement::kPlaced);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        FaultyDisk disk;
+        size_t calls = 0;
+        disk.fault = [&](const Call& call) {
+          if (++calls == kill_at) _exit(9);
+          return !can_exchange && is_exchange(call) ? EINVAL : 0;
+        };
+        _exit(place("new", disk).placement == site::Placement::kPlaced ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      if (WEXITSTATUS(status) != 9) {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the run that was not killed failed";
+        break;
+      }
+      const site::PlacementResult result = place_with(failing_write(), real_);
+      EXPECT_EQ(result.message, "no room");
+      EXPECT_TRUE(page() == "old" || page() == "new") << "the page: " << page();
+      EXPECT_EQ(beside(), only_the_site());
+      EXPECT_FALSE(fs::exists(site_ / ".diamax-site-work"));
+    }
+  }
+}
+
 }  // namespace
