@@ -506,4 +506,44 @@ TEST_F(PublishTest, AKillAtAnyCallLeavesNothingBesideAfterTheNextRun) {
   }
 }
 
+// A folder put at the temporary name between its making and its opening, even one of the run's
+// own user (the old site, moved there by whoever may write the folder above), is not the run's
+// work: the run that fails then removes none of its files.
+TEST_F(PublishTest, AFolderSwappedInForTheTemporaryFolderKeepsItsFiles) {
+  FaultyDisk disk;
+  std::string taken;
+  disk.fault = [&](const Call& call) {
+    if (taken.empty() && call.what == "open" && call.from.starts_with(".site.")) {
+      taken = call.from;
+      fs::rename(folder_.path() / taken, folder_.path() / "made by the run");
+      fs::rename(site_, folder_.path() / taken);
+    }
+    return 0;
+  };
+  const site::PlacementResult result = place("new", disk);
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(result.placement, site::Placement::kUnchanged) << result.message;
+  EXPECT_EQ(read_file(folder_.path() / taken / "index.html"), "old");
+  EXPECT_TRUE(fs::exists(folder_.path() / taken / ".diamax-site"));
+}
+
+// When the folder above cannot be synced once the new site is in place, the message gives the
+// reason.
+TEST_F(PublishTest, AFailedSyncOfTheFolderAboveIsReportedWithItsReason) {
+  for (const bool old_site : {true, false}) {
+    SCOPED_TRACE(old_site ? "over an old site" : "a new site");
+    FaultyDisk disk;
+    int syncs_after_work = -1;
+    disk.fault = [&](const Call& call) {
+      if (call.what == "remove" && call.from == ".diamax-site-work") syncs_after_work = 0;
+      // The first sync after the work file goes is its folder's, the second the folder above's.
+      return call.what == "sync" && syncs_after_work >= 0 && ++syncs_after_work == 2 ? EIO : 0;
+    };
+    const site::PlacementResult result =
+        place_at(old_site ? site_ : folder_.path() / "fresh", "new", disk);
+    EXPECT_EQ(result.placement, site::Placement::kOldLeft);
+    EXPECT_TRUE(result.message.ends_with(std::strerror(EIO))) << result.message;
+  }
+}
+
 }  // namespace
