@@ -546,4 +546,24 @@ TEST_F(PublishTest, AFailedSyncOfTheFolderAboveIsReportedWithItsReason) {
   }
 }
 
+// A run killed as it removes a killed run's temporary folder, between that folder's work file and
+// its marker, leaves the folder still known: the run after it removes it.
+TEST_F(PublishTest, ARunKilledWhileRemovingAKilledRunsFolderLeavesItKnown) {
+  for (const bool can_exchange : {true, false}) {
+    SCOPED_TRACE(can_exchange ? "with the exchange" : "without it");
+    for (const std::string& name : beside()) fs::remove_all(folder_.path() / name);
+    ASSERT_EQ(place("old", real_).placement, site::Placement::kPlaced);
+    killed_at(
+        [](const Call& call) {
+          return call.what == "rename" && (is_exchange(call) || call.from == "site");
+        },
+        can_exchange);
+    killed_at([](const Call& call) { return call.what == "remove" && call.from == ".diamax-site"; },
+              can_exchange);
+    EXPECT_EQ(place_with(failing_write(), real_).message, "no room");
+    EXPECT_EQ(page(), "old");
+    EXPECT_EQ(beside(), only_the_site());
+  }
+}
+
 }  // namespace
