@@ -199,14 +199,15 @@ bool remove_files(int dir, const std::function<bool(const std::string&)>& covere
       return failed(name);
     }
   }
-  // The work file and the marker go last: a folder this leaves half removed is still known.
-  if (is_regular(dir, std::string(kWorkName)) &&
-      fs.remove_at(dir, std::string(kWorkName).c_str(), 0) != 0) {
-    return failed(std::string(kWorkName));
-  }
+  // The marker, then the work file, go last: a folder this leaves half removed is still known,
+  // a site by its marker, a run's folder by its work file.
   if (marked && is_regular(dir, std::string(kMarkerName)) &&
       fs.remove_at(dir, std::string(kMarkerName).c_str(), 0) != 0) {
     return failed(std::string(kMarkerName));
+  }
+  if (is_regular(dir, std::string(kWorkName)) &&
+      fs.remove_at(dir, std::string(kWorkName).c_str(), 0) != 0) {
+    return failed(std::string(kWorkName));
   }
   return true;
 }

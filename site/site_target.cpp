@@ -232,9 +232,11 @@ class Parent {
 
   int get() const { return fd_.get(); }
   bool locked() const { return locked_; }
-  // Syncs the folder, where it could be opened for reading.
-  bool sync(FileSystem& fs) const {
-    return fs.sync(fd_.get()) == 0 || errno == EBADF || errno == EINVAL;
+  // Syncs the folder, where it could be opened for reading; false with the reason in *error.
+  bool sync(FileSystem& fs, std::string* error) const {
+    if (fs.sync(fd_.get()) == 0 || errno == EBADF || errno == EINVAL) return true;
+    *error = std::string("cannot sync the folder above it: ") + std::strerror(errno);
+    return false;
   }
 
  private:
@@ -259,6 +261,24 @@ class MadeFolders {
   std::vector<std::string> made_;
   bool kept_ = false;
 };
+
+// True when the folder open on `folder` holds nothing.
+bool is_empty(int folder) {
+  const int copy = ::dup(folder);
+  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (dir == nullptr) {
+    if (copy >= 0) ::close(copy);
+    return false;
+  }
+  ::rewinddir(dir);
+  bool empty = true;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") empty = false;
+  }
+  ::closedir(dir);
+  return empty;
+}
 
 // A temporary folder beside the site, mode 0700 until it is in place, holding a work file that
 // proves it is this run's work in progress, and locked while the run lives. Removed when it goes
@@ -292,20 +312,17 @@ class TemporaryFolder {
     if (name_.empty()) return failed(error);
     fd_ = Descriptor(
         fs_.open_at(parent_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!fd_.valid()) return failed(error);
+    // The folder must be the one just made: someone who may write the folder above could have
+    // put another there meanwhile, even one of this user's. Such a folder is left as it is.
     struct stat info;
-    if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) {
-      fd_.reset();
-      return failed(error);
-    }
-    // The folder must be the one just made, which no one else can have put there; a file system
-    // that keeps no modes (vfat) gives it the mount's.
-    if (info.st_uid != ::geteuid()) {
+    if (::fstat(fd_.get(), &info) != 0 || info.st_uid != ::geteuid() || !is_empty(fd_.get()) ||
+        ((info.st_mode & 07777) != 0700 && fs_.change_mode(fd_.get(), 0700) != 0)) {
       fd_.reset();
       name_.clear();
-      errno = EPERM;
-      return failed(error);
+      *error = "its temporary folder was replaced as it was made";
+      return false;
     }
-    if ((info.st_mode & 077) != 0) fs_.change_mode(fd_.get(), 0700);
     // Where the file system has no such locks, the work file alone proves the folder a run's.
     ::flock(fd_.get(), LOCK_EX | LOCK_NB);
     return start_work(fd_.get(), suffix_, place_.name, fs_, error);
@@ -420,7 +437,13 @@ void finish_killed_runs(int parent, const Place& place, mode_t mode, FileSystem&
   for (const std::string& name : temporary_folders(parent, place)) {
     std::optional<WorkRecord> left = killed_run_work(parent, place, name, &fd);
     if (!left) {
-      if (fd.valid() && holds_work_begun(fd.get())) remove_own_folder(parent, name, fd.get(), fs);
+      // A run killed as it began: its folder (mode 0700, ours, locked by no run) holds nothing,
+      // or a work file cut short. Nothing of value is lost, whoever made it.
+      struct stat info;
+      if (fd.valid() && ::fstat(fd.get(), &info) == 0 && (info.st_mode & 07777) == 0700 &&
+          (is_empty(fd.get()) || holds_work_begun(fd.get()))) {
+        remove_own_folder(parent, name, fd.get(), fs);
+      }
       continue;
     }
     // Only at the name the run gave it: a folder moved there (a site set aside) is not its.
@@ -430,8 +453,14 @@ void finish_killed_runs(int parent, const Place& place, mode_t mode, FileSystem&
     if (left->old_suffix &&
         ::fstatat(parent, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
         is_folder(parent, old, left->old_device, left->old_inode)) {
-      // The old site was moved aside and the new one did not follow: it goes back.
-      fs.rename_at(parent, old.c_str(), parent, place.name.c_str(), RENAME_NOREPLACE);
+      // The old site was moved aside and the new one did not follow: it goes back. Until it
+      // does, the work file that says where it is stays too.
+      if (fs.rename_at(parent, old.c_str(), parent, place.name.c_str(), RENAME_NOREPLACE) != 0) {
+        std::fprintf(notices,
+                     "diamax-site: the old site an earlier run moved to %s cannot go back: %s\n",
+                     place.in_folder(old).c_str(), std::strerror(errno));
+        continue;
+      }
     }
     remove_own_folder(parent, name, fd.get(), fs);
   }
@@ -567,7 +596,7 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
     }
     built.release();
     made.keep();
-    if (!finish_work(built.fd(), mode, fs, &error) || !parent.sync(fs)) {
+    if (!finish_work(built.fd(), mode, fs, &error) || !parent.sync(fs, &error)) {
       return PlacementResult{Placement::kOldLeft, "it could not be finished: " + error};
     }
     return PlacementResult{Placement::kPlaced, ""};
@@ -594,7 +623,7 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
       return unchanged(replaced);
     }
     finish_work(built.fd(), mode, fs, &error);
-    parent.sync(fs);
+    parent.sync(fs, &error);
     return PlacementResult{Placement::kOldLeft,
                            "the folder found there at the end is left in " + old_path};
   }
@@ -604,7 +633,7 @@ PlacementResult place_site(const std::string& given, const std::vector<KeptPath>
   if (!remove_site(parent.get(), old_name, fs, &error)) {
     left = "the old one is left in " + old_path + ": " + error;
   }
-  if (!finish_work(built.fd(), mode, fs, &error) || !parent.sync(fs)) {
+  if (!finish_work(built.fd(), mode, fs, &error) || !parent.sync(fs, &error)) {
     return PlacementResult{Placement::kOldLeft, (left.empty() ? "" : left + "; ") +
                                                     "it could not be finished: " + error};
   }

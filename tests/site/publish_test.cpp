@@ -385,9 +385,11 @@ TEST_F(PublishTest, ASiteMovedAsideAfterAKilledRunStays) {
   EXPECT_EQ(read_file(folder_.path() / ".site.before" / "index.html"), "new");
 }
 
-// An empty folder of one's own named like a temporary folder is no killed run's work.
+// An empty folder of one's own named like a temporary folder, open to others as a folder made by
+// hand is, is no killed run's work.
 TEST_F(PublishTest, AnEmptyFolderNamedLikeATemporaryFolderStays) {
   fs::create_directory(folder_.path() / ".site.backup");
+  fs::permissions(folder_.path() / ".site.backup", fs::perms(0755));
   const site::PlacementResult result = place("new", real_);
   EXPECT_EQ(result.placement, site::Placement::kPlaced) << result.message;
   EXPECT_TRUE(fs::is_directory(folder_.path() / ".site.backup"));
