@@ -28,29 +28,6 @@ int open_folder(int at, const char* name) {
   return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The names in the folder open on `fd`, without "." and "..", in byte order; false when the
-// folder cannot be read.
-bool entries_of(int fd, std::vector<std::string>* names) {
-  const int copy = ::dup(fd);
-  if (copy < 0) return false;
-  DIR* dir = ::fdopendir(copy);
-  if (dir == nullptr) {
-    ::close(copy);
-    return false;
-  }
-  // The copy shares its position with `fd`, which an earlier listing left at the end.
-  ::rewinddir(dir);
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names->emplace_back(name);
-  }
-  const bool read = errno == 0;
-  ::closedir(dir);
-  std::sort(names->begin(), names->end());
-  return read;
-}
-
 bool is_regular(int at, const std::string& name) {
   struct stat info;
   return ::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
@@ -229,6 +206,27 @@ bool remove_folder(int parent, const std::string& name, int folder, FileSystem& 
 }
 
 }  // namespace
+
+bool entries_of(int fd, std::vector<std::string>* names) {
+  const int copy = ::dup(fd);
+  if (copy < 0) return false;
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    ::close(copy);
+    return false;
+  }
+  // The copy shares its position with `fd`, which an earlier listing left at the end.
+  ::rewinddir(dir);
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names->emplace_back(name);
+  }
+  const bool read = errno == 0;
+  ::closedir(dir);
+  std::sort(names->begin(), names->end());
+  return read;
+}
 
 bool is_mount_root(int at, const std::string& name) {
   struct statx info;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_system.h"
 
@@ -25,6 +26,10 @@ bool write_marker(int folder, FileSystem& fs, std::string* error);
 /// and nothing but the files its marker lists, each of which can be removed. A marker that lists
 /// nothing covers nothing. Entries are taken in name order, so the first foreign one is named.
 std::string replace_obstacle(int parent, const std::string& name);
+
+/// The names in the folder open on `fd`, without "." and "..", in byte order; false when the
+/// folder cannot be read.
+bool entries_of(int fd, std::vector<std::string>* names);
 
 /// True when the folder `name` (relative to the folder open on `at`, or to the current folder
 /// when `at` is AT_FDCWD) is where a file system is mounted.

@@ -264,20 +264,8 @@ class MadeFolders {
 
 // True when the folder open on `folder` holds nothing.
 bool is_empty(int folder) {
-  const int copy = ::dup(folder);
-  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (dir == nullptr) {
-    if (copy >= 0) ::close(copy);
-    return false;
-  }
-  ::rewinddir(dir);
-  bool empty = true;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") empty = false;
-  }
-  ::closedir(dir);
-  return empty;
+  std::vector<std::string> names;
+  return entries_of(folder, &names) && names.empty();
 }
 
 // A temporary folder beside the site, mode 0700 until it is in place, holding a work file that

@@ -1,6 +1,5 @@
 #include "site/work_in_progress.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "base/descriptor.h"
+#include "site/site_contents.h"
 #include "site/site_files.h"
 
 namespace site {
@@ -151,27 +152,12 @@ std::optional<WorkRecord> read_work(int folder) {
 }
 
 bool holds_work_begun(int folder) {
-  const int copy = ::dup(folder);
-  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (dir == nullptr) {
-    if (copy >= 0) ::close(copy);
+  std::vector<std::string> names;
+  if (!entries_of(folder, &names) || names != std::vector<std::string>{std::string(kWorkName)}) {
     return false;
   }
-  ::rewinddir(dir);
-  bool only_work = true;
-  bool work = false;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (name == kWorkName) {
-      work = true;
-    } else {
-      only_work = false;
-    }
-  }
-  ::closedir(dir);
   off_t size = 0;
-  const Descriptor file = work && only_work ? own_work_file(folder, &size) : Descriptor();
+  const Descriptor file = own_work_file(folder, &size);
   if (!file.valid() || size > static_cast<off_t>(kWorkLine.size())) return false;
   // Cut short before its first line was whole: what it holds begins that line.
   return kWorkLine.starts_with(read_some(file.get()));
