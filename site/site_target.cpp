@@ -1,6 +1,5 @@
 #include "site/site_target.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -189,15 +188,16 @@ std::string random_suffix() {
   return suffix;
 }
 
-bool same_identity(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// True when `name` in the folder open on `parent` is the folder of `device` and `inode`.
+bool is_folder(int parent, const std::string& name, dev_t device, ino_t inode) {
+  struct stat info;
+  return ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISDIR(info.st_mode) && info.st_dev == device && info.st_ino == inode;
 }
 
 // True when `name` in the folder open on `parent` is still the folder `checked` described.
 bool same_folder(int parent, const std::string& name, const struct stat& checked) {
-  struct stat now;
-  return ::fstatat(parent, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
-         same_identity(now, checked);
+  return is_folder(parent, name, checked.st_dev, checked.st_ino);
 }
 
 // The folder that holds the site, open for the calls relative to it. Runs beside one folder take
@@ -353,22 +353,14 @@ class TemporaryFolder {
 
 // The temporary folders beside the site: its name's prefix and six characters.
 std::vector<std::string> temporary_folders(int parent, const Place& place) {
-  std::vector<std::string> found;
-  const int copy = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (dir == nullptr) {
-    if (copy >= 0) ::close(copy);
-    return found;
-  }
+  const Descriptor here(::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  std::vector<std::string> names;
+  if (!here.valid() || !entries_of(here.get(), &names)) return {};
   const std::string prefix = temporary_prefix(place.name);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() == prefix.size() + kSuffixSize && name.starts_with(prefix)) {
-      found.emplace_back(name);
-    }
-  }
-  ::closedir(dir);
-  return found;
+  std::erase_if(names, [&](const std::string& name) {
+    return name.size() != prefix.size() + kSuffixSize || !name.starts_with(prefix);
+  });
+  return names;
 }
 
 // A folder of this process's user, open, and locked by no run: a run that made it has ended.
@@ -391,13 +383,6 @@ std::optional<WorkRecord> killed_run_work(int parent, const Place& place, const 
   std::optional<WorkRecord> record = read_work(fd->get());
   if (!record || record->target != place.name) return std::nullopt;
   return record;
-}
-
-// True when `name` is the folder of `device` and `inode`.
-bool is_folder(int parent, const std::string& name, dev_t device, ino_t inode) {
-  struct stat info;
-  return ::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-         S_ISDIR(info.st_mode) && info.st_dev == device && info.st_ino == inode;
 }
 
 // Finishes what killed runs left beside the site, before anything else. A new site already in
