@@ -141,8 +141,8 @@ std::string team_folder_obstacle(int at, const std::optional<std::set<std::strin
 }
 
 // Removes from the folder open on `dir` the files of the shapes write_site writes that `covered`
-// accepts (a name, or teams/ and a name), the team folder once empty, then the work file and
-// the marker. *foreign tells whether anything else is left in the team folder. False with the
+// accepts (a name, or teams/ and a name), the team folder once empty, then the marker and the
+// work file. *foreign tells whether anything else is left in the team folder. False with the
 // reason in *error when a removal fails.
 bool remove_files(int dir, const std::function<bool(const std::string&)>& covered, FileSystem& fs,
                   bool* foreign, std::string* error) {
