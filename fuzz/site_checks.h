@@ -42,12 +42,12 @@
 #include <vector>
 
 #include "fuzz/harness.h"
-#include "site/file_names.h"
-#include "site/search_field.h"
-#include "site/season_model.h"
-#include "site/site_files.h"
-#include "site/site_model.h"
-#include "site/utf8.h"
+#include "site/pages/file_names.h"
+#include "site/pages/search_field.h"
+#include "site/model/season_model.h"
+#include "site/pages/site_files.h"
+#include "site/model/site_model.h"
+#include "site/pages/utf8.h"
 
 namespace diamax_fuzz {
 

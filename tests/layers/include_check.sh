@@ -1,42 +1,59 @@
 #!/usr/bin/env bash
 # Each folder is a layer and includes headers of its own layer and the layers below it only:
-#   base      (words, text, messages, platform; knows nothing above it)
+#   base          (words, text, messages, platform; knows nothing above it)
 #   tree
-#   playerdb  tree base
-#   league    playerdb tree base
-#   reports   league playerdb tree base
-#   app       every layer above
-#   site      app and every layer below it
+#   playerdb      tree base
+#   league        playerdb tree base
+#   reports       league playerdb tree base
+#   app           every engine layer above
+#   site/model    the site's model of a season: reports and below
+#   site/pages    the pages made from a model: site/model, reports and below (never site/publish)
+#   site/publish  the folder the pages go into: site/pages, site/model and below
+#   site          diamax-site's entry: every layer
 # Prints every include that reaches upward and fails when there is one.
 #   include_check.sh SOURCE_ROOT
 set -u
 root=$1
+engine="reports league playerdb tree base"
 allowed() {
   case $1 in
     base) echo "base" ;;
     tree) echo "tree" ;;
     playerdb) echo "playerdb tree base" ;;
     league) echo "league playerdb tree base" ;;
-    reports) echo "reports league playerdb tree base" ;;
-    app) echo "app reports league playerdb tree base" ;;
-    site) echo "site app reports league playerdb tree base" ;;
+    reports) echo "$engine" ;;
+    app) echo "app $engine" ;;
+    site/model) echo "site/model $engine" ;;
+    site/pages) echo "site/pages site/model $engine" ;;
+    site/publish) echo "site/publish site/pages site/model $engine" ;;
+    site) echo "site site/publish site/pages site/model app $engine" ;;
   esac
 }
+# The layer a path inside the source root belongs to: site's subfolders are layers of their own.
+layer_of() {
+  case $1 in
+    site/*/*) local rest=${1#site/}; echo "site/${rest%%/*}" ;;
+    *) echo "${1%%/*}" ;;
+  esac
+}
+layers=" base tree playerdb league reports app site/model site/pages site/publish site "
 fail=0
-for layer in base tree playerdb league reports app site; do
-  [ -d "$root/$layer" ] || continue
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  file=${file#"$root"/}
+  layer=$(layer_of "$file")
+  [[ $layers == *" $layer "* ]] || continue
+  target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$hit")
+  folder=$(layer_of "$target")
+  # Only the layer folders are checked; other quoted includes (generated files) are local.
+  [[ $layers == *" $folder "* ]] || continue
   ok=" $(allowed "$layer") "
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$hit")
-    folder=${target%%/*}
-    # Only the layer folders are checked; other quoted includes (generated files) are local.
-    case " base tree playerdb league reports app site " in *" $folder "*) ;; *) continue ;; esac
-    if [[ $ok != *" $folder "* ]]; then
-      echo "--- ${file#"$root"/} includes $target: $layer may include only from: $(allowed "$layer")"
-      fail=1
-    fi
-  done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' "$root/$layer" \
-             --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc')
-done
+  if [[ $ok != *" $folder "* ]]; then
+    echo "--- $file includes $target: $layer may include only from: $(allowed "$layer")"
+    fail=1
+  fi
+done < <(cd "$root" && for d in base tree playerdb league reports app site; do
+           [ -d "$d" ] && grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' "$d" \
+             --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc'
+         done | sed "s#^#$root/#")
 exit $fail

@@ -20,7 +20,7 @@
 
 #include "base/descriptor.h"
 #include "generated_model.h"
-#include "site/site_writer.h"
+#include "site/publish/site_writer.h"
 
 namespace fs = std::filesystem;
 

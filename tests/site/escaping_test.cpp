@@ -1,5 +1,5 @@
 // Texts from data files reach the pages as text, never as markup.
-#include "site/html.h"
+#include "site/pages/html.h"
 #include "site_test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Team page file names: made from any keyword, always inside the folder, always distinct.
-#include "site/file_names.h"
+#include "site/pages/file_names.h"
 
 #include <cctype>
 #include <set>

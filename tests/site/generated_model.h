@@ -2,7 +2,7 @@
 // site to look at rather than a few chosen numbers.
 #pragma once
 
-#include "site/site_model.h"
+#include "site/model/site_model.h"
 
 /// `teams` RotoTeams over `weeks` weeks (of a 26-week season at least), with rosters, reserve
 /// lists, departed players, free agents and moves. The last team joins in week `last_joins`; its

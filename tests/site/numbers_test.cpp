@@ -1,6 +1,6 @@
 // Every figure the pages show reads as printf's %.*f would write it, including the rates of every
 // count that occurs and the values that sit exactly halfway between two results.
-#include "site/numbers.h"
+#include "site/pages/numbers.h"
 
 #include <cmath>
 #include <cstdio>

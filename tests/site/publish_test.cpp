@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/file_system.h"
-#include "site/site_target.h"
+#include "site/publish/site_target.h"
 #include "site_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // gains.
 #include <nlohmann/json.hpp>
 
-#include "site/reach_tables.h"
-#include "site/standings_files.h"
+#include "site/pages/reach_tables.h"
+#include "site/pages/standings_files.h"
 #include "site_test_support.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "base/descriptor.h"
 #include "base/file_system.h"
-#include "site/site_model.h"
-#include "site/site_writer.h"
+#include "site/model/site_model.h"
+#include "site/publish/site_writer.h"
 
 /// A fresh empty folder under the system's temporary folder, removed with everything in it.
 class TempFolder {

@@ -1,7 +1,7 @@
 // standings.csv and standings.json: the header, the rows of every week and scope, number
 // formats, quoting, CR LF line ends, places with ties, a team that joins during the season, and
 // JSON that holds the same rows.
-#include "site/standings_files.h"
+#include "site/pages/standings_files.h"
 
 #include <cmath>
 #include <limits>

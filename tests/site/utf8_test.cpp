@@ -1,7 +1,7 @@
 // Names from data files as UTF-8: valid UTF-8 is kept, and a byte outside any sequence is, on the
 // pages, a Windows-1252 character from 0x80 to 0x9F and a Latin-1 one above; in the CSV and JSON
 // files a Latin-1 one throughout, as those files have always held it.
-#include "site/utf8.h"
+#include "site/pages/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,395 @@
+#include "site/model/season_model.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "playerdb/positions.h"
+#include "playerdb/queries.h"
+#include "reports/free_agents.h"
+#include "reports/reach.h"
+#include "reports/roster_view.h"
+#include "reports/standings_data.h"
+#include "reports/team_page.h"
+#include "base/task_group.h"
+
+namespace {
+
+// The line of each listed player in the model's free-agent list: a table with open addressing
+// keyed by the player's record, sized once for every row of the list. Its slots hold lines (plus
+// one; 0 is free) and the records are kept by line, so that the table stays small.
+class AgentIndex {
+ public:
+  explicit AgentIndex(std::size_t rows) {
+    std::size_t size = 64;
+    while (size < 2 * rows) size *= 2;
+    slots_.resize(size);
+    mask_ = size - 1;
+    players_.reserve(rows);
+  }
+
+  void prefetch(const PlayerStatNode* player) const {
+    __builtin_prefetch(&slots_[hash(player) & mask_]);
+  }
+
+  // The line of `player` and false, or, for a player not met before, the next line and true.
+  std::pair<std::size_t, bool> find_or_add(const PlayerStatNode* player) {
+    for (std::size_t at = hash(player) & mask_;; at = (at + 1) & mask_) {
+      const uint32_t slot = slots_[at];
+      if (slot == 0) {
+        players_.push_back(player);
+        slots_[at] = static_cast<uint32_t>(players_.size());
+        return {players_.size() - 1, true};
+      }
+      if (players_[slot - 1] == player) return {slot - 1, false};
+    }
+  }
+
+ private:
+  static std::size_t hash(const PlayerStatNode* player) {
+    auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(player));
+    bits ^= bits >> 31;
+    bits *= 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(bits ^ (bits >> 29));
+  }
+
+  std::vector<uint32_t> slots_;
+  std::size_t mask_ = 0;
+  std::vector<const PlayerStatNode*> players_;  // by line
+};
+
+SiteBatting batting_of(const BatStats& bat) {
+  return {bat.at_bats, bat.hits, bat.home_runs, bat.rbi, bat.stolen_bases, pdb_avg(bat)};
+}
+
+SitePitching pitching_of(const PitchStats& pitch) {
+  return {pitch.outs,  pitch.wins, pitch.saves,    pitch.earned_runs,
+          pitch.walks, pitch.hits, pdb_era(pitch), pdb_ratio(pitch)};
+}
+
+// The positions a player qualifies at, as codes separated by blanks.
+std::string positions_of(const Season& season, const PlayerKey& entry_key, bool pitcher) {
+  PlayerKey key = entry_key;
+  key.is_batter = pitcher ? 0 : 1;
+  uint16_t bits = 0;
+  if (!pdb_getpos(season.players, &key, &bits)) return "";
+  std::string codes;
+  for (const PositionDef& position : position_table) {
+    if ((bits & position.bit) == 0) continue;
+    if (!codes.empty()) codes += ' ';
+    codes += position.code;
+  }
+  return codes;
+}
+
+std::string slot_name(const Season& season, int slot) {
+  const SlotDef* def = season.league.slots.def(slot);
+  return def != nullptr ? def->name : "";
+}
+
+// One scope of one week: the category values and points as the standings print them.
+std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& ranking,
+                                     bool single_week, std::size_t team_count,
+                                     const std::vector<std::size_t>& index_of_team) {
+  std::vector<SiteStandingRow> rows(team_count);
+  for (std::size_t i = 0; i < standings.teams.size(); ++i) {
+    const TeamTotals& totals = standings.totals[i];
+    const BatStats& bat = single_week ? totals.bat_week : totals.bat_year;
+    const PitchStats& pitch = single_week ? totals.pitch_week : totals.pitch_year;
+    SiteStandingRow& row = rows[index_of_team[i]];
+    row.values = {pdb_avg(bat),
+                  static_cast<double>(bat.home_runs),
+                  static_cast<double>(bat.rbi),
+                  static_cast<double>(bat.stolen_bases),
+                  static_cast<double>(pitch.wins),
+                  static_cast<double>(pitch.saves),
+                  pdb_era(pitch),
+                  pdb_ratio(pitch)};
+    for (int c = 0; c < kSiteCategories; ++c) {
+      row.points[static_cast<std::size_t>(c)] =
+          static_cast<double>(ranking.points[i][static_cast<std::size_t>(c)]);
+    }
+    row.total = static_cast<double>(ranking.total[i]);
+  }
+  return rows;
+}
+
+// The figures within reach of every team of the week, indexed like the model's teams.
+std::vector<std::array<SiteReach, kSiteCategories>> reach_of(
+    const Standings& standings, std::size_t team_count,
+    const std::vector<std::size_t>& index_of_team) {
+  auto teams_of = [&](const std::vector<int>& teams) {
+    std::vector<int> indices;
+    for (int t : teams) {
+      indices.push_back(static_cast<int>(index_of_team[static_cast<std::size_t>(t)]));
+    }
+    return indices;
+  };
+  auto widened = [](const std::optional<float>& points) {
+    return points ? std::optional<double>(*points) : std::nullopt;
+  };
+  std::vector<std::array<SiteReach, kSiteCategories>> rows(team_count);
+  const std::vector<TeamReach> reach = compute_reach(standings);
+  for (std::size_t i = 0; i < reach.size(); ++i) {
+    for (std::size_t c = 0; c < kSiteCategories; ++c) {
+      const CategoryReach& from = reach[i][c];
+      SiteReach& to = rows[index_of_team[i]][c];
+      to.value = from.value;
+      to.ahead = from.ahead;
+      to.ahead_teams = teams_of(from.ahead_teams);
+      to.need = from.need;
+      to.gain_points = widened(from.gain_points);
+      to.behind = from.behind;
+      to.behind_teams = teams_of(from.behind_teams);
+      to.cushion = from.cushion;
+      to.points_at_risk = widened(from.points_at_risk);
+    }
+  }
+  return rows;
+}
+
+SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitcher, bool reserve) {
+  SiteRosterLine out;
+  out.player = line.entry->full_name;
+  out.mlb_team = line.team_code;
+  out.slot = slot_name(season, line.slot);
+  out.position = positions_of(season, line.entry->key, pitcher);
+  out.salary = line.salary;
+  out.contract = line.contract;
+  if ((reserve && line.has_status) || !line.shows_week) {
+    out.status = line.status_word;
+    if (!line.status_date.empty())
+      out.status += (out.status.empty() ? "on " : " on ") + line.status_date;
+  }
+  out.pitcher = pitcher;
+  out.bat_year = batting_of(line.bat_year);
+  out.bat_week = batting_of(line.bat_week);
+  out.pitch_year = pitching_of(line.pitch_year);
+  out.pitch_week = pitching_of(line.pitch_week);
+  return out;
+}
+
+// The players who have left the team: released stints with no later stint of the same player.
+std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& team, int16_t week) {
+  std::vector<SiteRosterLine> lines;
+  std::vector<EntryView> views = roster_as_of(team, week);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const EntryView& view = views[i];
+    if (view.now.state != kReleased || in_week(view, week)) continue;
+    bool back = false;
+    for (std::size_t j = i + 1; j < views.size() && !back; ++j) {
+      back = std::string(views[j].entry->key.last) == view.entry->key.last &&
+             std::string(views[j].entry->key.first) == view.entry->key.first;
+    }
+    if (back) continue;
+    SiteRosterLine line;
+    line.player = view.entry->full_name;
+    line.slot = slot_name(season, view.now.slot);
+    line.pitcher = season.league.slots.is_pitcher_slot(view.now.slot);
+    line.position = positions_of(season, view.entry->key, line.pitcher);
+    int16_t to = last_counted(view, week);
+    if (line.pitcher) {
+      line.pitch_year = pitching_of(
+          pitch_or_zeros(season.players, view.entry->key, view.entry->start - 1, to, nullptr));
+    } else {
+      line.bat_year = batting_of(
+          bat_or_zeros(season.players, view.entry->key, view.entry->start - 1, to, nullptr));
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void add_moves(const Season& season, const RotoTeam& team, int index,
+               std::vector<SiteMove>& moves) {
+  for (const RosterEntry& entry : team.roster) {
+    // The slot the entry was made in: before its first change, if any.
+    int slot = entry.changes.empty() ? entry.slot : entry.changes.front().before.slot;
+    SiteMove made;
+    made.week = entry.made_in;
+    made.team = index;
+    made.player = entry.full_name;
+    made.slot = slot_name(season, slot);
+    switch (entry.origin) {
+      case EntryOrigin::kAdded:
+        made.kind = SiteMoveKind::kAdd;
+        break;
+      case EntryOrigin::kClaimed:
+        made.kind = SiteMoveKind::kClaim;
+        break;
+      case EntryOrigin::kActivated:
+        made.kind = SiteMoveKind::kActivate;
+        break;
+    }
+    moves.push_back(made);
+    for (std::size_t k = 0; k < entry.changes.size(); ++k) {
+      const RosterEntry::Change& change = entry.changes[k];
+      int after = k + 1 < entry.changes.size() ? entry.changes[k + 1].before.slot : entry.slot;
+      SiteMove move;
+      move.week = change.week;
+      move.team = index;
+      move.player = entry.full_name;
+      move.slot = slot_name(season, change.before.slot);
+      switch (change.move) {
+        case EntryMove::kReleased:
+          move.kind = SiteMoveKind::kRelease;
+          break;
+        case EntryMove::kReleasedOnWaivers:
+          move.kind = SiteMoveKind::kReleaseOnWaivers;
+          break;
+        case EntryMove::kReserved:
+          move.kind = SiteMoveKind::kReserve;
+          break;
+        case EntryMove::kActivated:
+          continue;  // the activation shows as the new stint it starts
+        case EntryMove::kMoved:
+          move.kind = SiteMoveKind::kMove;
+          move.to_slot = slot_name(season, after);
+          break;
+      }
+      moves.push_back(move);
+    }
+  }
+}
+
+}  // namespace
+
+SiteModel season_model(const Season& season) {
+  SiteModel model;
+  const int16_t current = season.calendar.current_interval;
+  model.league_name = season.league.name;
+  model.made_by = "diamax-site 1.2";
+  model.season_weeks = season.players.last_interval;
+  for (const std::string& date : season.calendar.dates) model.weeks.push_back({date});
+
+  std::map<const RotoTeam*, std::size_t> index;
+  for (const RotoTeam& team : season.league.teams) {
+    index[&team] = model.teams.size();
+    SiteTeam site_team;
+    site_team.code = team.keyword;
+    site_team.name = team.name;
+    site_team.owner = team.owner;
+    site_team.first_week = std::max<int>(1, team.made_in);
+    model.teams.push_back(std::move(site_team));
+  }
+
+  // The standings of every week; those of the current week also give the team pages' totals.
+  std::vector<Standings> weeks;
+  std::vector<std::vector<std::size_t>> index_of_team;
+  for (int16_t week = 1; week <= current; ++week) {
+    const Standings& standings = weeks.emplace_back(compute_standings(season, week, nullptr));
+    std::vector<std::size_t>& indices = index_of_team.emplace_back();
+    for (const RotoTeam* team : standings.teams) indices.push_back(index[team]);
+    model.standings.push_back(
+        {rows_of(standings, standings.year, false, model.teams.size(), indices),
+         rows_of(standings, standings.single_week, true, model.teams.size(), indices),
+         {}});
+  }
+  Standings before_first;
+  if (current == 0) before_first = compute_standings(season, 0, nullptr);
+  const Standings& now = current == 0 ? before_first : weeks.back();
+  // The figures within reach need the standings alone: they are worked out beside the rest.
+  const std::size_t team_count = model.teams.size();
+  TaskGroup reach(weeks.size(), helpers_for(weeks.size(), 3), [&](std::size_t w) {
+    model.standings[w].reach = reach_of(weeks[w], team_count, index_of_team[w]);
+  });
+
+  for (std::size_t i = 0; i < now.teams.size(); ++i) {
+    const RotoTeam& team = *now.teams[i];
+    SiteTeam& site_team = model.teams[index[&team]];
+    TeamPage page = compute_team_page(season, team, current, WaiverMarks::kAsRecorded, nullptr);
+    for (const PageLine& line : page.batters) {
+      site_team.roster.push_back(roster_line(season, line, false, false));
+    }
+    for (const PageLine& line : page.pitchers) {
+      site_team.roster.push_back(roster_line(season, line, true, false));
+    }
+    for (const PageLine& line : page.batting_reserve) {
+      site_team.reserve.push_back(roster_line(season, line, false, true));
+    }
+    for (const PageLine& line : page.pitching_reserve) {
+      site_team.reserve.push_back(roster_line(season, line, true, true));
+    }
+    site_team.departed = departed_of(season, team, current);
+    const TeamTotals& totals = now.totals[i];
+    site_team.bat_total_year = batting_of(totals.bat_year);
+    site_team.bat_total_week = batting_of(totals.bat_week);
+    site_team.pitch_total_year = pitching_of(totals.pitch_year);
+    site_team.pitch_total_week = pitching_of(totals.pitch_week);
+  }
+
+  // The players of the free-agent list, once each, with the groups he is listed in.
+  const std::vector<FreeAgentGroup> groups = compute_free_agents(season, nullptr);
+  std::size_t listed = 0;
+  for (const FreeAgentGroup& group : groups) listed += group.rows.size();
+  // First the line of every row, in the order of the groups: a player's first row gives his
+  // name and club, all his rows his positions and figures.
+  struct Row {
+    const FreeAgentGroup* group;
+    const FreeAgentRow* row;
+    uint32_t line;
+  };
+  std::vector<Row> rows;
+  rows.reserve(listed);
+  std::vector<const Row*> first_rows;
+  AgentIndex agent_of(listed);
+  for (const FreeAgentGroup& group : groups) {
+    for (std::size_t r = 0; r < group.rows.size(); ++r) {
+      // The records lie all over memory: those of the rows a little further on are fetched
+      // early, with their places in the table.
+      constexpr std::size_t kAhead = 8;
+      if (r + kAhead < group.rows.size()) {
+        const PlayerStatNode* ahead = group.rows[r + kAhead].player;
+        __builtin_prefetch(&ahead->is_batter);
+        __builtin_prefetch(&ahead->positions);
+        agent_of.prefetch(ahead);
+      }
+      const FreeAgentRow& row = group.rows[r];
+      const auto [at, fresh] = agent_of.find_or_add(row.player);
+      rows.push_back({&group, &row, static_cast<uint32_t>(at)});
+      if (fresh) first_rows.push_back(&rows.back());
+    }
+  }
+  // Then the lines themselves, in slices side by side: each slice takes the rows of its lines,
+  // in the order of the groups.
+  model.free_agents.resize(first_rows.size());
+  constexpr std::size_t kSlice = 4096;
+  const std::size_t slices = (first_rows.size() + kSlice - 1) / kSlice;
+  std::vector<std::vector<const Row*>> rows_of_slice(slices);
+  for (const Row& listing : rows) rows_of_slice[listing.line / kSlice].push_back(&listing);
+  TaskGroup fill(slices, helpers_for(slices, 3), [&](std::size_t slice) {
+    const std::size_t from = slice * kSlice;
+    const std::size_t to = std::min(first_rows.size(), from + kSlice);
+    for (std::size_t at = from; at < to; ++at) {
+      const FreeAgentRow& row = *first_rows[at]->row;
+      SiteFreeAgent& agent = model.free_agents[at];
+      agent.name = listed_name(row);
+      agent.mlb_team = row.named.team_code;
+      agent.pitcher = row.player->is_batter == 0;
+      // Room for the groups his own positions put him in, most often all he is listed in.
+      agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
+    }
+    for (const Row* listing : rows_of_slice[slice]) {
+      SiteFreeAgent& agent = model.free_agents[listing->line];
+      const uint16_t bit = listing->group->bit;
+      if (bit != 0) agent.positions.emplace_back(position_code(bit));
+      if (bit == kPitcherBit) {
+        agent.pitch = pitching_of(listing->row->pitch);
+      } else if (bit != 0) {
+        agent.bat = batting_of(listing->row->bat);
+      }
+    }
+  });
+  fill.wait();
+
+  for (const RotoTeam& team : season.league.teams) {
+    add_moves(season, team, static_cast<int>(index[&team]), model.moves);
+  }
+  std::stable_sort(model.moves.begin(), model.moves.end(),
+                   [](const SiteMove& a, const SiteMove& b) { return a.week < b.week; });
+  reach.wait();
+  return model;
+}
