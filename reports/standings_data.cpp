@@ -115,10 +115,6 @@ double category_value(const BatStats& bat, const PitchStats& pitch, int category
   }
 }
 
-bool lower_is_better(int category) {
-  return category == kERA || category == kRatio;
-}
-
 void rank_insert(std::vector<RankEntry>& table, int team, int used, double value) {
   insert_row(table, team, used, value, [value](double row) { return row < value; });
 }

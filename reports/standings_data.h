@@ -8,9 +8,7 @@
 
 #include "base/diagnostics.h"
 #include "league/season.h"
-
-constexpr int kCategories = 8;
-enum Category { kAvg, kHR, kRBI, kSB, kW, kSv, kERA, kRatio };
+#include "reports/categories.h"
 
 /// One RotoTeam's totals of the week.
 struct TeamTotals {
@@ -45,8 +43,6 @@ Standings compute_standings(const Season& season, int16_t week, const Diagnostic
 
 /// The value a category ranks, before it is rounded to the table's float.
 double category_value(const BatStats& bat, const PitchStats& pitch, int category);
-/// ERA and Ratio rank the lower value first, the other categories the higher.
-bool lower_is_better(int category);
 
 /// Ranks one team's value among the first `used` rows: before the first row it beats (higher
 /// first, or lower first for rank_insert_low); ties keep the earlier team first.

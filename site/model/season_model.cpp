@@ -108,7 +108,7 @@ std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& 
                   static_cast<double>(pitch.saves),
                   pdb_era(pitch),
                   pdb_ratio(pitch)};
-    for (int c = 0; c < kSiteCategories; ++c) {
+    for (int c = 0; c < kCategories; ++c) {
       row.points[static_cast<std::size_t>(c)] =
           static_cast<double>(ranking.points[i][static_cast<std::size_t>(c)]);
     }
@@ -118,7 +118,7 @@ std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& 
 }
 
 // The figures within reach of every team of the week, indexed like the model's teams.
-std::vector<std::array<SiteReach, kSiteCategories>> reach_of(
+std::vector<std::array<SiteReach, kCategories>> reach_of(
     const Standings& standings, std::size_t team_count,
     const std::vector<std::size_t>& index_of_team) {
   auto teams_of = [&](const std::vector<int>& teams) {
@@ -131,10 +131,10 @@ std::vector<std::array<SiteReach, kSiteCategories>> reach_of(
   auto widened = [](const std::optional<float>& points) {
     return points ? std::optional<double>(*points) : std::nullopt;
   };
-  std::vector<std::array<SiteReach, kSiteCategories>> rows(team_count);
+  std::vector<std::array<SiteReach, kCategories>> rows(team_count);
   const std::vector<TeamReach> reach = compute_reach(standings);
   for (std::size_t i = 0; i < reach.size(); ++i) {
-    for (std::size_t c = 0; c < kSiteCategories; ++c) {
+    for (std::size_t c = 0; c < kCategories; ++c) {
       const CategoryReach& from = reach[i][c];
       SiteReach& to = rows[index_of_team[i]][c];
       to.value = from.value;

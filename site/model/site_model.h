@@ -8,19 +8,7 @@
 #include <string>
 #include <vector>
 
-/// The eight categories, always in this order: Avg, HR, RBI, SB, W, Sv, ERA, Ratio.
-inline constexpr int kSiteCategories = 8;
-inline constexpr std::array<const char*, kSiteCategories> kSiteCategoryNames = {
-    "Avg", "HR", "RBI", "SB", "W", "Sv", "ERA", "Ratio"};
-/// Each category's position in kSiteCategoryNames, and in every array kept in that order.
-inline constexpr int kSiteAvg = 0;
-inline constexpr int kSiteHR = 1;
-inline constexpr int kSiteRBI = 2;
-inline constexpr int kSiteSB = 3;
-inline constexpr int kSiteW = 4;
-inline constexpr int kSiteSv = 5;
-inline constexpr int kSiteEra = 6;
-inline constexpr int kSiteRatio = 7;
+#include "reports/categories.h"
 
 struct SiteWeek {
   std::string date;  // the date text of the week's "=" line, e.g. "04/12"
@@ -79,8 +67,8 @@ struct SiteTeam {
 
 /// One team's standing in one week and scope.
 struct SiteStandingRow {
-  std::array<double, kSiteCategories> values{};  // in kSiteCategoryNames order
-  std::array<double, kSiteCategories> points{};  // the rank points of each category
+  std::array<double, kCategories> values{};  // in kCategoryTable order
+  std::array<double, kCategories> points{};  // the rank points of each category
   double total = 0;
 };
 
@@ -106,9 +94,9 @@ struct SiteReach {
 struct SiteWeekStandings {
   std::vector<SiteStandingRow> year;  // the year to date as of this week
   std::vector<SiteStandingRow> week;  // this week alone
-  /// By team like `year`, each in kSiteCategoryNames order; empty when the week has no such
+  /// By team like `year`, each in kCategoryTable order; empty when the week has no such
   /// figures.
-  std::vector<std::array<SiteReach, kSiteCategories>> reach;
+  std::vector<std::array<SiteReach, kCategories>> reach;
 };
 
 struct SiteFreeAgent {

@@ -70,16 +70,8 @@ std::string innings(int outs) {
   return std::string(text, end);
 }
 
-int category_decimals(int category) {
-  return category == kSiteAvg || category == kSiteEra || category == kSiteRatio ? 3 : 0;
-}
-
-bool lower_is_better(int category) {
-  return category == kSiteEra || category == kSiteRatio;
-}
-
 std::string category_value(int category, double value) {
-  return fixed(value, category_decimals(category));
+  return fixed(value, kCategoryTable[category].decimals);
 }
 
 std::string points(double value) {

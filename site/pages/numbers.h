@@ -10,10 +10,6 @@ std::string fixed(double value, int decimals);
 /// Innings pitched from outs: whole innings, a point and the outs beyond them ("45.2").
 std::string innings(int outs);
 
-/// Avg, ERA and Ratio show three decimals, the counting categories none.
-int category_decimals(int category);
-/// ERA and Ratio rank the lower value first.
-bool lower_is_better(int category);
 /// A category value as every page and file shows it.
 std::string category_value(int category, double value);
 /// Rank points and totals show one decimal.

@@ -18,17 +18,17 @@ constexpr const char* kRule =
 // What the team has of the unit its need adds to.
 int amount_held(const SiteTeam& team, int category) {
   switch (category) {
-    case kSiteAvg:
+    case kAvg:
       return team.bat_total_year.hits;
-    case kSiteHR:
+    case kHR:
       return team.bat_total_year.home_runs;
-    case kSiteRBI:
+    case kRBI:
       return team.bat_total_year.rbi;
-    case kSiteSB:
+    case kSB:
       return team.bat_total_year.stolen_bases;
-    case kSiteW:
+    case kW:
       return team.pitch_total_year.wins;
-    case kSiteSv:
+    case kSv:
       return team.pitch_total_year.saves;
     default:
       return team.pitch_total_year.outs;
@@ -48,60 +48,60 @@ std::string counted(int count, const char* one, const char* many) {
 // The amount a need adds, e.g. "+4 HR", "+7 hits at the same at-bats", "26 scoreless outs".
 std::string need_words(int category, int need) {
   switch (category) {
-    case kSiteAvg:
+    case kAvg:
       return "+" + counted(need, "hit", "hits") + " at the same at-bats";
-    case kSiteW:
+    case kW:
       return "+" + counted(need, "win", "wins");
-    case kSiteSv:
+    case kSv:
       return "+" + counted(need, "save", "saves");
-    case kSiteEra:
+    case kERA:
       return counted(need, "scoreless out", "scoreless outs");
-    case kSiteRatio:
+    case kRatio:
       return counted(need, "out", "outs") + " without a hit or walk";
     default:
-      return "+" + std::to_string(need) + " " + kSiteCategoryNames[category];
+      return "+" + std::to_string(need) + " " + kCategoryTable[category].name;
   }
 }
 
 // The verb after need_words: an abbreviation or a single unit passes, several pass.
 const char* pass_verb(int category, int need) {
-  const bool abbreviation = category >= kSiteHR && category <= kSiteSB;
+  const bool abbreviation = category >= kHR && category <= kSB;
   return abbreviation || need == 1 ? "passes" : "pass";
 }
 
 // What a cushion gives up, e.g. "lose 3 SB", "take 12 hitless at-bats".
 std::string cushion_words(int category, int cushion) {
   switch (category) {
-    case kSiteAvg:
+    case kAvg:
       return cushion == 0 ? "take no hitless at-bat"
                           : "take " + counted(cushion, "hitless at-bat", "hitless at-bats");
-    case kSiteW:
+    case kW:
       return cushion == 0 ? "lose no win" : "lose " + counted(cushion, "win", "wins");
-    case kSiteSv:
+    case kSv:
       return cushion == 0 ? "lose no save" : "lose " + counted(cushion, "save", "saves");
-    case kSiteEra:
+    case kERA:
       return (cushion == 0 ? std::string("give up no earned run")
                            : "give up " + counted(cushion, "earned run", "earned runs")) +
              " at the same outs";
-    case kSiteRatio:
+    case kRatio:
       return (cushion == 0 ? std::string("give up no hit or walk")
                            : "give up " + counted(cushion, "hit or walk", "hits or walks")) +
              " at the same outs";
     default:
       return std::string("lose ") + (cushion == 0 ? "no" : std::to_string(cushion)) + " " +
-             kSiteCategoryNames[category];
+             kCategoryTable[category].name;
   }
 }
 
 // The unit a need or a cushion counts in, for the sentences where no amount does it.
 const char* need_unit(int category) {
-  return category == kSiteAvg   ? "hits at the same at-bats"
-         : category == kSiteEra ? "scoreless outs"
+  return category == kAvg   ? "hits at the same at-bats"
+         : category == kERA ? "scoreless outs"
                                 : "outs without a hit or walk";
 }
 const char* cushion_unit(int category) {
-  return category == kSiteAvg   ? "hitless at-bats"
-         : category == kSiteEra ? "earned runs"
+  return category == kAvg   ? "hitless at-bats"
+         : category == kERA ? "earned runs"
                                 : "hits or walks";
 }
 
@@ -139,13 +139,13 @@ std::string cushion_text(const SiteModel& model, const SiteReach& reach, int cat
 std::string short_gain(int category, const SiteReach& reach) {
   std::string amount;
   switch (category) {
-    case kSiteAvg:
+    case kAvg:
       amount = "+" + counted(*reach.need, "hit", "hits") + " (Avg)";
       break;
-    case kSiteEra:
+    case kERA:
       amount = "+" + counted(*reach.need, "scoreless out", "scoreless outs") + " (ERA)";
       break;
-    case kSiteRatio:
+    case kRatio:
       amount = "+" + counted(*reach.need, "out", "outs") + ", no H or BB (Ratio)";
       break;
     default:
@@ -155,7 +155,7 @@ std::string short_gain(int category, const SiteReach& reach) {
 }
 
 // The current week's figures of `team`, or null when there are none.
-const std::array<SiteReach, kSiteCategories>* current_reach(const SiteModel& model, size_t team) {
+const std::array<SiteReach, kCategories>* current_reach(const SiteModel& model, size_t team) {
   if (model.standings.empty()) return nullptr;
   const SiteWeekStandings& week = model.standings.back();
   if (week.reach.size() != model.teams.size()) return nullptr;
@@ -166,9 +166,9 @@ const std::array<SiteReach, kSiteCategories>* current_reach(const SiteModel& mod
 }  // namespace
 
 std::vector<int> cheapest_first(const SiteTeam& team,
-                                const std::array<SiteReach, kSiteCategories>& reach) {
+                                const std::array<SiteReach, kCategories>& reach) {
   std::vector<int> gains, rest;
-  for (int c = 0; c < kSiteCategories; ++c) {
+  for (int c = 0; c < kCategories; ++c) {
     const SiteReach& r = reach[static_cast<size_t>(c)];
     (r.need && r.gain_points ? gains : rest).push_back(c);
   }
@@ -185,7 +185,7 @@ std::vector<int> cheapest_first(const SiteTeam& team,
 }
 
 void append_reach_table(std::string& out, const SiteModel& model, size_t team) {
-  const std::array<SiteReach, kSiteCategories>* reach = current_reach(model, team);
+  const std::array<SiteReach, kCategories>* reach = current_reach(model, team);
   if (reach == nullptr) return;
   const SiteTeam& roto = model.teams[team];
   out += "<section id=\"reach\">\n<h2>Where the points are</h2>\n<p class=\"note\">";
@@ -204,7 +204,7 @@ void append_reach_table(std::string& out, const SiteModel& model, size_t team) {
   for (int c : cheapest_first(roto, *reach)) {
     const SiteReach& r = (*reach)[static_cast<size_t>(c)];
     out += "<tr><th class=\"text\" scope=\"row\">";
-    out += kSiteCategoryNames[c];
+    out += kCategoryTable[c].name;
     out += "</th><td>" + category_value(c, r.value) + "</td><td class=\"text\">" +
            gain_text(model, r, c) + "</td><td>";
     if (r.need && r.gain_points) out += fixed(100 * share_of(roto, c, *r.need), 1) + "%";
@@ -234,7 +234,7 @@ void append_reach_overview(std::string& out, const SiteModel& model,
       "class=\"text\">Third</th></tr></thead>\n<tbody>\n";
   for (int t : standing_order(model.standings.back().year, entrants(model, week))) {
     const SiteTeam& team = model.teams[static_cast<size_t>(t)];
-    const std::array<SiteReach, kSiteCategories>& reach =
+    const std::array<SiteReach, kCategories>& reach =
         model.standings.back().reach[static_cast<size_t>(t)];
     out += "<tr><th class=\"text\" scope=\"row\"><a href=\"" + urls[static_cast<size_t>(t)] + "\">";
     append_escaped(out, team.name);

@@ -14,7 +14,7 @@ namespace site {
 /// Ratio, the count itself otherwise), smaller first; equal shares by the larger gain in points,
 /// then in category order. Categories with nothing to gain follow in category order.
 std::vector<int> cheapest_first(const SiteTeam& team,
-                                const std::array<SiteReach, kSiteCategories>& reach);
+                                const std::array<SiteReach, kCategories>& reach);
 
 /// Appends the section "Where the points are" of model.teams[team]: per category its value, what
 /// passes the team ahead and what it can give up before the team behind passes it, cheapest

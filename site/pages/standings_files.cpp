@@ -28,10 +28,6 @@ constexpr const char* kReachCsvHeader =
 
 constexpr const char* kLineEnd = "\r\n";  // CSV records end in CR LF, as spreadsheets expect
 
-// The keys of the rank points in JSON rows, in kSiteCategoryNames order.
-constexpr std::array<const char*, kSiteCategories> kPointKeys = {
-    "Avg_pts", "HR_pts", "RBI_pts", "SB_pts", "W_pts", "Sv_pts", "ERA_pts", "Ratio_pts"};
-
 void append_csv_field(std::string& out, std::string_view text) {
   const std::string field = utf8_text(text);
   if (field.find_first_of(",\"\r\n") == std::string::npos) {
@@ -164,7 +160,7 @@ std::string whole_text(long long number) {
 struct ReachRecord {
   int week;      // 1..N
   int team;      // index into SiteModel::teams
-  int category;  // index into kSiteCategoryNames
+  int category;  // index into kCategoryTable
   const SiteReach* reach;
 };
 
@@ -175,7 +171,7 @@ std::vector<ReachRecord> reach_records(const SiteModel& model) {
     const auto& reach = model.standings[w].reach;
     if (reach.empty()) continue;
     for (int team : entrants(model, week)) {
-      for (int c = 0; c < kSiteCategories; ++c) {
+      for (int c = 0; c < kCategories; ++c) {
         records.push_back({week, team, c, &reach[static_cast<size_t>(team)][c]});
       }
     }
@@ -254,11 +250,11 @@ std::string standings_csv(const SiteModel& model) {
     out += ',';
     out += weeks[record.week - 1];
     out += teams[record.team];
-    for (int c = 0; c < kSiteCategories; ++c) {
+    for (int c = 0; c < kCategories; ++c) {
       out += ',';
       out += category_value(c, record.row->values[c]);
     }
-    for (int c = 0; c < kSiteCategories; ++c) {
+    for (int c = 0; c < kCategories; ++c) {
       out += ',';
       out += points(record.row->points[c]);
     }
@@ -284,7 +280,7 @@ std::string reach_csv(const SiteModel& model) {
     out += ',';
     append_csv_field(out, model.teams[record.team].code);
     out += ',';
-    out += kSiteCategoryNames[c];
+    out += kCategoryTable[c].name;
     for (const std::string& field :
          {value_text(reach.value), optional_text(reach.ahead, value_text),
           std::to_string(reach.ahead_teams.size()), optional_text(reach.need, count_text),
@@ -360,12 +356,12 @@ std::string standings_json(const SiteModel& model) {
     json.value(codes[record.team]);
     json.key("team_name");
     json.value(names[record.team]);
-    for (int c = 0; c < kSiteCategories; ++c) {
-      json.key(kSiteCategoryNames[c]);
-      json.number(figures.text(record.row->values[c], category_decimals(c)));
+    for (int c = 0; c < kCategories; ++c) {
+      json.key(kCategoryTable[c].name);
+      json.number(figures.text(record.row->values[c], kCategoryTable[c].decimals));
     }
-    for (int c = 0; c < kSiteCategories; ++c) {
-      json.key(kPointKeys[c]);
+    for (int c = 0; c < kCategories; ++c) {
+      json.key(kCategoryTable[c].points_key);
       json.number(figures.text(record.row->points[c], 1));
     }
     json.key("total");
@@ -386,14 +382,14 @@ std::string standings_json(const SiteModel& model) {
   };
   for (const ReachRecord& record : reach_records(model)) {
     const SiteReach& reach = *record.reach;
-    const int decimals = category_decimals(record.category);
+    const int decimals = kCategoryTable[record.category].decimals;
     json.begin_object();
     json.key("week");
     json.number(whole_text(record.week));
     json.key("team");
     json.value(codes[record.team]);
     json.key("category");
-    json.value(std::string_view(kSiteCategoryNames[record.category]));
+    json.value(std::string_view(kCategoryTable[record.category].name));
     json.key("value");
     json.number(figures.text(reach.value, decimals));
     json.key("ahead");

@@ -49,13 +49,13 @@ void append_standings(std::string& out, const SiteModel& model,
   out +=
       "<th scope=\"col\" class=\"text team\">Team</th><th scope=\"col\" class=\"text "
       "owner\">Owner</th>";
-  for (const char* name : kSiteCategoryNames) {
+  for (const CategoryInfo& category : kCategoryTable) {
     out += "<th scope=\"col\">";
-    out += name;
+    out += category.name;
     out +=
         "</th><th scope=\"col\" class=\"pts\"><span aria-hidden=\"true\">Pts</span><span "
         "class=\"vh\">";
-    out += name;
+    out += category.name;
     out += " points</span></th>";
   }
   out += "<th scope=\"col\" class=\"total\">Total</th></tr></thead>\n<tbody>\n";
@@ -70,7 +70,7 @@ void append_standings(std::string& out, const SiteModel& model,
     append_element(out, "span", team.code, "class=\"code\"");
     out += "</th>";
     append_element(out, "td", team.owner, "class=\"text owner\"");
-    for (int c = 0; c < kSiteCategories; ++c) {
+    for (int c = 0; c < kCategories; ++c) {
       out += "<td>" + category_value(c, row.values[c]) + "</td><td class=\"pts\">" +
              points(row.points[c]) + "</td>";
     }

@@ -145,15 +145,15 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
   for (size_t w = 1; w <= model.standings.size(); ++w) {
     teams_by_week.push_back(entrants(model, static_cast<int>(w)));
   }
-  for (int c = 0; c <= kSiteCategories; ++c) {
-    out += c == kSiteCategories ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th>"
+  for (int c = 0; c <= kCategories; ++c) {
+    out += c == kCategories ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th>"
                                 : std::string("<tr><th scope=\"row\" class=\"text\">") +
-                                      kSiteCategoryNames[c] + "</th>";
+                                      kCategoryTable[c].name + "</th>";
     for (size_t w = 0; w < model.standings.size(); ++w) {
       const std::vector<SiteStandingRow>& rows = model.standings[w].year;
       const std::vector<int>& teams = teams_by_week[w];
       const int place =
-          c == kSiteCategories ? places(rows, teams)[team] : category_places(rows, teams, c)[team];
+          c == kCategories ? places(rows, teams)[team] : category_places(rows, teams, c)[team];
       if (place == kNoPlace) {
         out += "<td></td>";
         continue;
@@ -231,14 +231,14 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
       "scope=\"col\">Points</th><th scope=\"col\">Place</th>";
   if (before) out += "<th scope=\"col\" class=\"split\">Points</th><th scope=\"col\">Place</th>";
   out += "</tr></thead>\n<tbody>\n";
-  for (int c = 0; c <= kSiteCategories; ++c) {
-    const bool total = c == kSiteCategories;
+  for (int c = 0; c <= kCategories; ++c) {
+    const bool total = c == kCategories;
     const auto score = [&](const SiteStandingRow& row) {
       return total ? row.total : row.points[c];
     };
     const int now = total ? place : category_places(rows, teams, c)[team];
     out += total ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th><td></td>"
-                 : std::string("<tr><th scope=\"row\" class=\"text\">") + kSiteCategoryNames[c] +
+                 : std::string("<tr><th scope=\"row\" class=\"text\">") + kCategoryTable[c].name +
                        "</th><td>" + category_value(c, rows[team].values[c]) + "</td>";
     out += "<td>" + points(score(rows[team])) + "</td><td>" + std::to_string(now) + "</td>";
     if (before) {

@@ -81,7 +81,7 @@ SiteStandingRow row_of(const Counts& c) {
 // Rank points among the first `n` rows, the teams of the week: the best of them gets n, the worst
 // 1; tied teams share the points of their places.
 void rank(std::vector<SiteStandingRow>& rows, size_t n) {
-  for (int c = 0; c < kSiteCategories; ++c) {
+  for (int c = 0; c < kCategories; ++c) {
     const bool low_first = c == 6 || c == 7;
     for (size_t i = 0; i < n; ++i) {
       SiteStandingRow& row = rows[i];

@@ -263,7 +263,8 @@ TEST(TeamPage, CategoryPlacesAreEmptyBeforeTheTeamJoinedAndCountOnlyTheTeamsOfTh
   };
   for (const auto& c : cases) {
     const std::string places = between(site.read(c.page), "id=\"places\"", "</section>");
-    std::vector<std::string> rows(kSiteCategoryNames.begin(), kSiteCategoryNames.end());
+    std::vector<std::string> rows;
+    for (const CategoryInfo& category : kCategoryTable) rows.emplace_back(category.name);
     rows.push_back("Total");
     for (const std::string& name : rows) {
       const std::string row = row_with(places, ">" + name + "</th>");

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Reach = std::array<SiteReach, kSiteCategories>;
+using Reach = std::array<SiteReach, kCategories>;
 
 SiteReach figure(double value, std::optional<double> ahead, std::vector<int> ahead_teams,
                  std::optional<int> need, std::optional<double> gain, std::optional<double> behind,

@@ -85,7 +85,7 @@ class WrittenSite {
 };
 
 /// A standings row whose rank points are all `each` and whose total is `total`.
-inline SiteStandingRow standing(std::array<double, kSiteCategories> values, double each,
+inline SiteStandingRow standing(std::array<double, kCategories> values, double each,
                                 double total) {
   SiteStandingRow row;
   row.values = values;
