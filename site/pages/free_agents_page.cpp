@@ -6,7 +6,6 @@
 #include "site/pages/html.h"
 #include "site/pages/numbers.h"
 #include "site/pages/script_text.h"
-#include "base/task_group.h"
 #include "site/pages/utf8.h"
 
 namespace site {
@@ -132,7 +131,7 @@ void pad(std::string& out, size_t width, size_t to) {
 }
 
 // Every free agent's figures, in his group's columns, and positions as the page shows them.
-// The players come in slices, each made on its own.
+// The players' figures, kept in slices of kSlice players.
 constexpr size_t kMostColumns = std::max(std::size(kBatting), std::size(kPitching));
 constexpr size_t kSlice = 2048;
 struct Slice {
@@ -348,9 +347,8 @@ void append_data(std::string& out, const Group& group) {
 std::string free_agents_page(const SiteModel& model) {
   const std::vector<SiteFreeAgent>& agents = model.free_agents;
   Table table;
-  // The figures of the slices, side by side.
   table.slices.resize((agents.size() + kSlice - 1) / kSlice);
-  TaskGroup figures(table.slices.size(), helpers_for(table.slices.size(), 3), [&](size_t at) {
+  for (size_t at = 0; at < table.slices.size(); ++at) {
     Slice& slice = table.slices[at];
     const size_t first = at * kSlice;
     const size_t count = std::min(kSlice, agents.size() - first);
@@ -365,7 +363,7 @@ std::string free_agents_page(const SiteModel& model) {
       }
       slice.positions[i] = joined(player.positions);
     }
-  });
+  }
 
   Group batters{false, "batters", "batters", kBatting, std::size(kBatting), &agents, &table, {}};
   Group pitchers{true,    "pitchers", "pitchers", kPitching, std::size(kPitching),
@@ -373,7 +371,6 @@ std::string free_agents_page(const SiteModel& model) {
   for (size_t i = 0; i < agents.size(); ++i) {
     (agents[i].pitcher ? pitchers : batters).numbers.push_back(i);
   }
-  figures.wait();
   // The data numbers the shared texts as they first come, the batters' before the pitchers'.
   SharedTexts positions, clubs;
   table.position_numbers.resize(agents.size());
@@ -417,27 +414,20 @@ std::string free_agents_page(const SiteModel& model) {
       "table by it; choose it again to turn the order round.</p>\n";
   out += "<pre id=\"script-errors\" hidden></pre>\n";
 
-  // The sections and the data of the two groups, side by side.
+  // The sections and the data of the two groups.
   const Group* const groups[] = {&batters, &pitchers};
-  std::string parts[4];
-  std::string* const targets[] = {&out, &parts[1], &parts[2], &parts[3]};
-  TaskGroup make_parts(4, helpers_for(4, 3), [&](size_t part) {
-    if (part < 2) {
-      append_section(*targets[part], *groups[part], weeks);
-    } else {
-      append_data(*targets[part], *groups[part - 2]);
-    }
-  });
-  make_parts.wait();
-
-  out += parts[1];
+  append_section(out, *groups[0], weeks);
+  append_section(out, *groups[1], weeks);
+  std::string batter_data, pitcher_data;
+  append_data(batter_data, *groups[0]);
+  append_data(pitcher_data, *groups[1]);
 
   out += "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
   out += std::to_string(weeks);
   out += ",\n\"batters\":";
-  out += parts[2];
+  out += batter_data;
   out += ",\n\"pitchers\":";
-  out += parts[3];
+  out += pitcher_data;
   out += ",\n\"positions\":";
   positions.append_json(out);
   out += ",\n\"clubs\":";
