@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/task_group.h"
 #include "playerdb/positions.h"
 #include "playerdb/queries.h"
 #include "reports/free_agents.h"
@@ -14,7 +15,7 @@
 #include "reports/roster_view.h"
 #include "reports/standings_data.h"
 #include "reports/team_page.h"
-#include "base/task_group.h"
+#include "site/model/player_key.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ std::vector<std::array<SiteReach, kCategories>> reach_of(
 SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitcher, bool reserve) {
   SiteRosterLine out;
   out.player = line.entry->full_name;
+  out.page_key = player_page_key(line.entry->key.last, line.entry->key.first, pitcher);
   out.mlb_team = line.team_code;
   out.slot = slot_name(season, line.slot);
   out.position = positions_of(season, line.entry->key, pitcher);
@@ -189,6 +191,7 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
     line.player = view.entry->full_name;
     line.slot = slot_name(season, view.now.slot);
     line.pitcher = season.league.slots.is_pitcher_slot(view.now.slot);
+    line.page_key = player_page_key(view.entry->key.last, view.entry->key.first, line.pitcher);
     line.position = positions_of(season, view.entry->key, line.pitcher);
     int16_t to = last_counted(view, week);
     if (line.pitcher) {
@@ -212,6 +215,8 @@ void add_moves(const Season& season, const RotoTeam& team, int index,
     made.week = entry.made_in;
     made.team = index;
     made.player = entry.full_name;
+    made.page_key =
+        player_page_key(entry.key.last, entry.key.first, season.league.slots.is_pitcher_slot(slot));
     made.slot = slot_name(season, slot);
     switch (entry.origin) {
       case EntryOrigin::kAdded:
@@ -232,6 +237,7 @@ void add_moves(const Season& season, const RotoTeam& team, int index,
       move.week = change.week;
       move.team = index;
       move.player = entry.full_name;
+      move.page_key = made.page_key;
       move.slot = slot_name(season, change.before.slot);
       switch (change.move) {
         case EntryMove::kReleased:
@@ -367,6 +373,7 @@ SiteModel season_model(const Season& season) {
       const FreeAgentRow& row = *first_rows[at]->row;
       SiteFreeAgent& agent = model.free_agents[at];
       agent.name = listed_name(row);
+      agent.page_key = player_page_key(row.named.last, row.named.first, row.player->is_batter == 0);
       agent.mlb_team = row.named.team_code;
       agent.pitcher = row.player->is_batter == 0;
       // Room for the groups his own positions put him in, most often all he is listed in.

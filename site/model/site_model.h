@@ -37,6 +37,7 @@ struct SitePitching {
 /// One line of a team page: a rostered, reserved or departed player.
 struct SiteRosterLine {
   std::string player;
+  std::string page_key;  // the key of his page, player_page_key()
   std::string mlb_team;  // the American League team code, e.g. "BAL"
   std::string slot;      // the roster slot's name
   std::string position;  // the position text the team page shows
@@ -101,6 +102,7 @@ struct SiteWeekStandings {
 
 struct SiteFreeAgent {
   std::string name;
+  std::string page_key;  // the key of his page, player_page_key()
   std::string mlb_team;
   std::vector<std::string> positions;  // eligible positions among P C 1B 2B 3B SS OF DH
   bool pitcher = false;                // which line below applies
@@ -116,8 +118,9 @@ struct SiteMove {
   int team = 0;  // index into SiteModel::teams
   SiteMoveKind kind = SiteMoveKind::kAdd;
   std::string player;
-  std::string slot;     // the slot concerned; for kMove the slot left
-  std::string to_slot;  // for kMove, the slot entered
+  std::string slot;      // the slot concerned; for kMove the slot left
+  std::string to_slot;   // for kMove, the slot entered
+  std::string page_key;  // the key of his page, player_page_key()
 };
 
 struct SiteModel {

@@ -57,8 +57,8 @@ SiteModel hostile_model(const std::string& text) {
   SiteFreeAgent pitcher = batter;
   pitcher.pitcher = true;
   model.free_agents = {batter, pitcher};
-  model.moves = {{0, 0, SiteMoveKind::kAdd, text, text, ""},
-                 {1, 1, SiteMoveKind::kMove, text, text, text}};
+  model.moves = {{0, 0, SiteMoveKind::kAdd, text, text, "", ""},
+                 {1, 1, SiteMoveKind::kMove, text, text, text, ""}};
   return model;
 }
 

@@ -115,8 +115,8 @@ TEST(FuzzSite, HostileModelsMakeSoundSites) {
     model.free_agents = {agent};
     agent.pitcher = true;
     model.free_agents.push_back(agent);
-    model.moves = {{0, 0, SiteMoveKind::kAdd, text, text, ""},
-                   {1, 2, SiteMoveKind::kMove, text, text, text}};
+    model.moves = {{0, 0, SiteMoveKind::kAdd, text, text, "", ""},
+                   {1, 2, SiteMoveKind::kMove, text, text, text, ""}};
     EXPECT_EQ(diamax_fuzz::site_fault(model), "");
   }
 }

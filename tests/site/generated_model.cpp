@@ -265,7 +265,7 @@ SiteModel generated_model(int team_count, int weeks, unsigned seed, int last_joi
 
   for (int t = 0; t < team_count; ++t) {
     for (const SiteRosterLine& line : model.teams[t].roster) {
-      model.moves.push_back({0, t, SiteMoveKind::kAdd, line.player, line.slot, ""});
+      model.moves.push_back({0, t, SiteMoveKind::kAdd, line.player, line.slot, "", ""});
     }
   }
   for (int w = 1; w < weeks; ++w) {
@@ -274,17 +274,17 @@ SiteModel generated_model(int team_count, int weeks, unsigned seed, int last_joi
       const std::string released = player_name(dice), claimed = player_name(dice);
       const SiteMoveKind release =
           dice.roll(0, 2) == 0 ? SiteMoveKind::kReleaseOnWaivers : SiteMoveKind::kRelease;
-      model.moves.push_back({w, t, release, released, "OF", ""});
-      model.moves.push_back({w, t, SiteMoveKind::kClaim, claimed, "OF", ""});
+      model.moves.push_back({w, t, release, released, "OF", "", ""});
+      model.moves.push_back({w, t, SiteMoveKind::kClaim, claimed, "OF", "", ""});
     }
     if (w % 3 == 0) {
       const int t = dice.roll(0, team_count - 1);
-      model.moves.push_back({w, t, SiteMoveKind::kReserve, player_name(dice), "P", ""});
-      model.moves.push_back({w, t, SiteMoveKind::kMove, player_name(dice), "U", "OF"});
+      model.moves.push_back({w, t, SiteMoveKind::kReserve, player_name(dice), "P", "", ""});
+      model.moves.push_back({w, t, SiteMoveKind::kMove, player_name(dice), "U", "OF", ""});
     }
     if (w % 4 == 0) {
-      model.moves.push_back(
-          {w, dice.roll(0, team_count - 1), SiteMoveKind::kActivate, player_name(dice), "P", ""});
+      model.moves.push_back({w, dice.roll(0, team_count - 1), SiteMoveKind::kActivate,
+                             player_name(dice), "P", "", ""});
     }
   }
   return model;

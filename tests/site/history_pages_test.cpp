@@ -84,10 +84,10 @@ TEST(TeamPage, BeginsWithASummaryOfPointsPlacesAndTheirChange) {
 
 TEST(TeamPage, ListsItsOwnMovesNewestFirst) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}, {"C", "Cee"}}, {{8, 9, 7}, {9, 8, 7}});
-  model.moves = {{0, 0, SiteMoveKind::kAdd, "Doe J", "C", ""},
-                 {0, 1, SiteMoveKind::kAdd, "Poe P", "P", ""},
-                 {2, 0, SiteMoveKind::kMove, "Doe J", "C", "U"},
-                 {1, 0, SiteMoveKind::kReleaseOnWaivers, "Roe T", "OF", ""}};
+  model.moves = {{0, 0, SiteMoveKind::kAdd, "Doe J", "C", "", ""},
+                 {0, 1, SiteMoveKind::kAdd, "Poe P", "P", "", ""},
+                 {2, 0, SiteMoveKind::kMove, "Doe J", "C", "U", ""},
+                 {1, 0, SiteMoveKind::kReleaseOnWaivers, "Roe T", "OF", "", ""}};
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
   const std::string moves =

@@ -275,13 +275,13 @@ TEST(TeamPage, CategoryPlacesAreEmptyBeforeTheTeamJoinedAndCountOnlyTheTeamsOfTh
 
 TEST(MovesPage, GroupsTheMovesByWeekNewestFirstAndNamesEachKind) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{8, 9}, {9, 8}});
-  model.moves = {{2, 1, SiteMoveKind::kClaim, "Late L", "OF", ""},
-                 {0, 0, SiteMoveKind::kAdd, "Doe J", "C", ""},
-                 {1, 0, SiteMoveKind::kReleaseOnWaivers, "Doe J", "C", ""},
-                 {1, 1, SiteMoveKind::kMove, "Roe T", "U", "OF"},
-                 {1, 1, SiteMoveKind::kRelease, "Poe P", "P", ""},
-                 {1, 0, SiteMoveKind::kReserve, "Hurt H", "P", ""},
-                 {2, 0, SiteMoveKind::kActivate, "Hurt H", "P", ""}};
+  model.moves = {{2, 1, SiteMoveKind::kClaim, "Late L", "OF", "", ""},
+                 {0, 0, SiteMoveKind::kAdd, "Doe J", "C", "", ""},
+                 {1, 0, SiteMoveKind::kReleaseOnWaivers, "Doe J", "C", "", ""},
+                 {1, 1, SiteMoveKind::kMove, "Roe T", "U", "OF", ""},
+                 {1, 1, SiteMoveKind::kRelease, "Poe P", "P", "", ""},
+                 {1, 0, SiteMoveKind::kReserve, "Hurt H", "P", "", ""},
+                 {2, 0, SiteMoveKind::kActivate, "Hurt H", "P", "", ""}};
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
   const std::string page = site.read("moves.html");
@@ -354,7 +354,7 @@ TEST(WriteSite, RefusesAModelThatDoesNotHoldTogetherAndWritesNothing) {
   SiteModel short_week = good;
   short_week.standings[0].week.push_back({});
   SiteModel bad_move = good;
-  bad_move.moves = {{0, 2, SiteMoveKind::kAdd, "Doe J", "C", ""}};
+  bad_move.moves = {{0, 2, SiteMoveKind::kAdd, "Doe J", "C", "", ""}};
   SiteModel before_the_first_week = good;
   before_the_first_week.teams[1].first_week = 0;
   SiteModel short_reach = good;
