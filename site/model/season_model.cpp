@@ -15,7 +15,7 @@
 #include "reports/roster_view.h"
 #include "reports/standings_data.h"
 #include "reports/team_page.h"
-#include "site/model/player_key.h"
+#include "site/model/player_names.h"
 
 namespace {
 
@@ -372,7 +372,7 @@ SiteModel season_model(const Season& season) {
     for (std::size_t at = from; at < to; ++at) {
       const FreeAgentRow& row = *first_rows[at]->row;
       SiteFreeAgent& agent = model.free_agents[at];
-      agent.name = listed_name(row);
+      agent.name = initials_name(row.named.last, row.named.first);
       agent.page_key = player_page_key(row.named.last, row.named.first, row.player->is_batter == 0);
       agent.mlb_team = row.named.team_code;
       agent.pitcher = row.player->is_batter == 0;

@@ -1,4 +1,4 @@
-#include "site/model/player_key.h"
+#include "site/model/player_names.h"
 
 namespace {
 
@@ -26,4 +26,15 @@ std::string player_page_key(std::string_view last, std::string_view first, bool 
   key += '-';
   append_part(key, first);
   return key;
+}
+
+std::string initials_name(std::string_view last, std::string_view first) {
+  std::string name;
+  for (const char c : first) {
+    name += c;
+    name += '.';
+  }
+  if (!name.empty()) name += ' ';
+  name += last;
+  return name;
 }
