@@ -74,13 +74,14 @@ void append_pitching(std::string& out, const SitePitching& year, const SitePitch
 template <size_t N>
 void append_head(std::string& out, const FigureColumn (&columns)[N]) {
   const std::string span = std::to_string(N);
-  out += "<thead><tr><td colspan=\"" + std::to_string(kEntryColumns) +
-         "\"></td><th scope=\"colgroup\" class=\"group\" colspan=\"" + span +
-         "\">Year to date</th><th scope=\"colgroup\" class=\"group split\" colspan=\"" + span +
-         "\">This week</th></tr>\n<tr><th scope=\"col\" class=\"text\">Slot</th><th "
-         "scope=\"col\" class=\"text\">Player</th><th scope=\"col\" class=\"text\">Pos</th><th "
-         "scope=\"col\" class=\"text\">Team</th><th scope=\"col\">Salary</th><th scope=\"col\" "
-         "class=\"text\">Contract</th><th scope=\"col\" class=\"text\">Status</th>";
+  out +=
+      "<thead><tr><td colspan=\"" + std::to_string(kEntryColumns) +
+      "\"></td><th scope=\"colgroup\" class=\"group\" colspan=\"" + span +
+      "\">Year to date</th><th scope=\"colgroup\" class=\"group split\" colspan=\"" + span +
+      "\">This week</th></tr>\n<tr><th scope=\"col\" class=\"text\">Slot</th><th "
+      "scope=\"col\" class=\"text name\">Player</th><th scope=\"col\" class=\"text\">Pos</th><th "
+      "scope=\"col\" class=\"text\">Team</th><th scope=\"col\">Salary</th><th scope=\"col\" "
+      "class=\"text\">Contract</th><th scope=\"col\" class=\"text\">Status</th>";
   for (int scope = 0; scope < 2; ++scope) {
     for (size_t i = 0; i < N; ++i) {
       out += scope == 1 && i == 0 ? "<th scope=\"col\" class=\"split\">" : "<th scope=\"col\">";
