@@ -94,13 +94,13 @@ void append_head(std::string& out, const FigureColumn (&columns)[N]) {
 
 void append_line(std::string& out, const SiteRosterLine& line) {
   out += "<tr>";
-  append_element(out, "td", line.slot, "class=\"text slot\"");
+  append_element(out, "td", line.slot, "class=\"text\"");
   append_element(out, "th", line.player, "scope=\"row\" class=\"text name\"");
-  append_element(out, "td", line.position, "class=\"text pos\"");
-  append_element(out, "td", line.mlb_team, "class=\"text club\"");
-  append_element(out, "td", line.salary, "class=\"salary\"");
-  append_element(out, "td", line.contract, "class=\"text contract\"");
-  append_element(out, "td", line.status, "class=\"text status\"");
+  append_element(out, "td", line.position, "class=\"text\"");
+  append_element(out, "td", line.mlb_team, "class=\"text\"");
+  append_element(out, "td", line.salary);
+  append_element(out, "td", line.contract, "class=\"text\"");
+  append_element(out, "td", line.status, "class=\"text\"");
   if (line.pitcher) {
     append_pitching(out, line.pitch_year, line.pitch_week);
   } else {
