@@ -42,11 +42,11 @@
 #include <vector>
 
 #include "fuzz/harness.h"
+#include "site/model/season_model.h"
+#include "site/model/site_model.h"
 #include "site/pages/file_names.h"
 #include "site/pages/search_field.h"
-#include "site/model/season_model.h"
 #include "site/pages/site_files.h"
-#include "site/model/site_model.h"
 #include "site/pages/utf8.h"
 
 namespace diamax_fuzz {
@@ -61,7 +61,7 @@ constexpr std::string_view kPageTags =
 constexpr std::string_view kPageAttributes =
     " aria-controls aria-current aria-describedby aria-hidden aria-label aria-labelledby aria-live "
     "aria-pressed autocomplete charset class colspan content d data-col data-first data-index "
-    "data-kind data-pos data-qualify data-reach data-team data-week data-x data-y defer "
+    "data-kind data-label data-pos data-qualify data-reach data-team data-week data-x data-y defer "
     "dominant-baseline fill for height hidden href http-equiv id lang name placeholder points rel "
     "role scope spellcheck src stroke stroke-dasharray tabindex text-anchor title transform type "
     "value viewBox width x x1 x2 y y1 y2 ";

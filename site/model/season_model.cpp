@@ -114,6 +114,8 @@ std::vector<SiteStandingRow> rows_of(const Standings& standings, const Ranking& 
           static_cast<double>(ranking.points[i][static_cast<std::size_t>(c)]);
     }
     row.total = static_cast<double>(ranking.total[i]);
+    row.no_at_bats = bat.at_bats == 0;
+    row.no_outs = pitch.outs == 0;
   }
   return rows;
 }

@@ -71,6 +71,8 @@ struct SiteStandingRow {
   std::array<double, kCategories> values{};  // in kCategoryTable order
   std::array<double, kCategories> points{};  // the rank points of each category
   double total = 0;
+  bool no_at_bats = false;  // none in this scope: its Avg has nothing to be worked out of
+  bool no_outs = false;     // no out pitched in this scope: nor have its ERA and Ratio
 };
 
 /// What one team needs in one category of the year to date to pass the nearest team ahead, and

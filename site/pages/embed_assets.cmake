@@ -21,6 +21,7 @@ literal(free_agents free-agents.js)
 literal(search search.js)
 literal(race race.js)
 literal(moves moves.js)
+literal(page page.js)
 set(text "// Written by embed_assets.cmake from site/assets/; edit those files instead.
 #include \"site/pages/assets.h\"
 
@@ -35,6 +36,8 @@ const std::string_view kSearchScriptText = ${search};
 const std::string_view kRaceScriptText = ${race};
 
 const std::string_view kMovesScriptText = ${moves};
+
+const std::string_view kPageScriptText = ${page};
 
 }  // namespace site
 ")

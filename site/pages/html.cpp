@@ -2,11 +2,13 @@
 
 #include <array>
 
-#include "site/pages/search_field.h"
 #include "site/model/site_model.h"
+#include "site/pages/search_field.h"
 #include "site/pages/utf8.h"
 
 namespace site {
+
+const char* const kPageScript = "page.js";
 
 namespace {
 
@@ -105,7 +107,9 @@ void begin_page(std::string& out, const SiteModel& model, const PageFrame& frame
   }
   out += "</title>\n<link rel=\"stylesheet\" href=\"";
   out += frame.root;
-  out += "style.css\">\n</head>\n<body>\n<header>\n<p class=\"league\"><a href=\"";
+  out +=
+      "style.css\">\n</head>\n<body>\n<a class=\"skip\" href=\"#content\">Skip to "
+      "content</a>\n<header>\n<p class=\"league\"><a href=\"";
   out += frame.root;
   out += "index.html\">";
   append_escaped(out, model.league_name);
@@ -125,7 +129,8 @@ void begin_page(std::string& out, const SiteModel& model, const PageFrame& frame
   }
   out += "</nav>\n";
   append_search_field(out, frame.root);
-  out += "</header>\n<main>\n";
+  // The skip link's target: focusable by script alone, so it is no tab stop of its own.
+  out += "</header>\n<main id=\"content\" tabindex=\"-1\">\n";
 }
 
 void end_page(std::string& out, const SiteModel& model, const PageFrame& frame) {
@@ -135,6 +140,10 @@ void end_page(std::string& out, const SiteModel& model, const PageFrame& frame) 
     append_escaped(out, model.made_by);
     out += "</footer>\n";
   }
+  out += "<script src=\"";
+  out += frame.root;
+  out += kPageScript;
+  out += "\" defer></script>\n";
   if (!frame.script.empty()) {
     out += "<script src=\"";
     out += frame.root;

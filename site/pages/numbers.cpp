@@ -74,6 +74,17 @@ std::string category_value(int category, double value) {
   return fixed(value, kCategoryTable[category].decimals);
 }
 
+std::string rate_value(int category, double value, int denominator) {
+  return denominator == 0 ? kNoRate : category_value(category, value);
+}
+
+std::string standing_value(const SiteStandingRow& row, int category) {
+  // The rates are the categories shown with decimals; the counts stand without a denominator.
+  const CategoryInfo& info = kCategoryTable[category];
+  const bool undefined = info.decimals > 0 && (info.pitching ? row.no_outs : row.no_at_bats);
+  return undefined ? kNoRate : category_value(category, row.values[category]);
+}
+
 std::string points(double value) {
   return fixed(value, 1);
 }

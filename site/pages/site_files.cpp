@@ -7,6 +7,7 @@
 #include "site/pages/assets.h"
 #include "site/pages/file_names.h"
 #include "site/pages/free_agents_page.h"
+#include "site/pages/html.h"
 #include "site/pages/index_page.h"
 #include "site/pages/moves_page.h"
 #include "site/pages/search_field.h"
@@ -43,6 +44,8 @@ std::vector<TopFile> top_files() {
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kRaceScriptText); }},
       {site::kMovesScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kMovesScriptText); }},
+      {site::kPageScript,
+       [](const SiteModel&, const TeamFiles&) { return std::string(site::kPageScriptText); }},
       {site::kSearchScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kSearchScriptText); }},
       {site::kPlayersScript,

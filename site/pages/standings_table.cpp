@@ -1,9 +1,9 @@
 #include "site/pages/standings_table.h"
 
+#include "site/model/places.h"
 #include "site/pages/file_names.h"
 #include "site/pages/html.h"
 #include "site/pages/numbers.h"
-#include "site/model/places.h"
 
 namespace site {
 
@@ -68,11 +68,13 @@ void append_standings(std::string& out, const SiteModel& model,
     append_escaped(out, team.name);
     out += "</a> ";
     append_element(out, "span", team.code, "class=\"code\"");
+    // The owner again, shown under the team in place of its own column where the page is narrow.
+    append_element(out, "span", team.owner, "class=\"owner-under\"");
     out += "</th>";
     append_element(out, "td", team.owner, "class=\"text owner\"");
     for (int c = 0; c < kCategories; ++c) {
-      out += "<td>" + category_value(c, row.values[c]) + "</td><td class=\"pts\">" +
-             points(row.points[c]) + "</td>";
+      out += "<td>" + standing_value(row, c) + "</td><td class=\"pts\">" + points(row.points[c]) +
+             "</td>";
     }
     out += "<td class=\"total\">" + points(row.total) + "</td></tr>\n";
   }

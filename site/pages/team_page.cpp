@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "site/model/places.h"
 #include "site/pages/file_names.h"
 #include "site/pages/html.h"
 #include "site/pages/moves_page.h"
 #include "site/pages/numbers.h"
-#include "site/model/places.h"
 #include "site/pages/reach_tables.h"
 
 namespace site {
@@ -15,42 +15,78 @@ namespace {
 
 constexpr int kEntryColumns = 7;  // slot, player, position, team, salary, contract, status
 
-void append_numbers(std::string& out, std::initializer_list<std::string> cells) {
-  for (const std::string& cell : cells) out += "<td>" + cell + "</td>";
+// A figure column of the batters' or the pitchers' lines: a category of the standings, or another
+// count with its own heading. The heading also labels each figure where a phone shows the roster
+// a player to a line.
+struct FigureColumn {
+  int category;         // kAvg..kRatio, or -1
+  const char* heading;  // when not a category
+  const char* name() const { return category >= 0 ? kCategoryTable[category].name : heading; }
+};
+constexpr FigureColumn kBattingColumns[] = {{-1, "AB"},      {-1, "H"},      {kHR, nullptr},
+                                            {kRBI, nullptr}, {kSB, nullptr}, {kAvg, nullptr}};
+constexpr FigureColumn kPitchingColumns[] = {{-1, "IP"},      {kW, nullptr},    {kSv, nullptr},
+                                             {-1, "ER"},      {-1, "BB"},       {-1, "H"},
+                                             {kERA, nullptr}, {kRatio, nullptr}};
+
+std::vector<std::string> batting_figures(const SiteBatting& bat) {
+  return {std::to_string(bat.at_bats),      std::to_string(bat.hits),
+          std::to_string(bat.home_runs),    std::to_string(bat.rbi),
+          std::to_string(bat.stolen_bases), rate_value(kAvg, bat.average, bat.at_bats)};
 }
 
-void append_batting(std::string& out, const SiteBatting& bat) {
-  append_numbers(
-      out, {std::to_string(bat.at_bats), std::to_string(bat.hits), std::to_string(bat.home_runs),
-            std::to_string(bat.rbi), std::to_string(bat.stolen_bases), fixed(bat.average, 3)});
+std::vector<std::string> pitching_figures(const SitePitching& pitch) {
+  return {innings(pitch.outs),
+          std::to_string(pitch.wins),
+          std::to_string(pitch.saves),
+          std::to_string(pitch.earned_runs),
+          std::to_string(pitch.walks),
+          std::to_string(pitch.hits),
+          rate_value(kERA, pitch.era, pitch.outs),
+          rate_value(kRatio, pitch.ratio, pitch.outs)};
 }
 
-void append_pitching(std::string& out, const SitePitching& pitch) {
-  append_numbers(out, {innings(pitch.outs), std::to_string(pitch.wins), std::to_string(pitch.saves),
-                       std::to_string(pitch.earned_runs), std::to_string(pitch.walks),
-                       std::to_string(pitch.hits), fixed(pitch.era, 3), fixed(pitch.ratio, 3)});
+// One line's figures of the year (its categories marked "cat": a phone shows them under the
+// player's name) or of the week (the first marked "split", where the week's begin).
+template <size_t N>
+void append_figures(std::string& out, const FigureColumn (&columns)[N],
+                    const std::vector<std::string>& figures, bool year) {
+  for (size_t i = 0; i < N; ++i) {
+    out += "<td";
+    if (year && columns[i].category >= 0) out += " class=\"cat\"";
+    if (!year && i == 0) out += " class=\"split\"";
+    out += " data-label=\"";
+    out += columns[i].name();
+    out += "\">" + figures[i] + "</td>";
+  }
 }
 
-void append_head(std::string& out, bool pitchers) {
-  static const std::vector<const char*> kPitching = {"IP", "W", "Sv",  "ER",
-                                                     "BB", "H", "ERA", "Ratio"};
-  static const std::vector<const char*> kBatting = {"AB", "H", "HR", "RBI", "SB", "Avg"};
-  const std::vector<const char*>& columns = pitchers ? kPitching : kBatting;
-  const std::string span = std::to_string(columns.size());
-  out += "<thead><tr><td colspan=\"" + std::to_string(kEntryColumns) +
-         "\"></td><th scope=\"colgroup\" class=\"group\" colspan=\"" + span +
-         "\">Year to date</th><th scope=\"colgroup\" class=\"group split\" colspan=\"" + span +
-         "\">This week</th></tr>\n<tr><th scope=\"col\" class=\"text\">Slot</th><th "
-         "scope=\"col\" class=\"text\">Player</th><th scope=\"col\" class=\"text\">Pos</th><th "
-         "scope=\"col\" class=\"text\">Team</th><th scope=\"col\">Salary</th><th scope=\"col\" "
-         "class=\"text\">Contract</th><th scope=\"col\" class=\"text\">Status</th>";
+void append_batting(std::string& out, const SiteBatting& year, const SiteBatting& week) {
+  append_figures(out, kBattingColumns, batting_figures(year), true);
+  append_figures(out, kBattingColumns, batting_figures(week), false);
+}
+
+void append_pitching(std::string& out, const SitePitching& year, const SitePitching& week) {
+  append_figures(out, kPitchingColumns, pitching_figures(year), true);
+  append_figures(out, kPitchingColumns, pitching_figures(week), false);
+}
+
+template <size_t N>
+void append_head(std::string& out, const FigureColumn (&columns)[N]) {
+  const std::string span = std::to_string(N);
+  out +=
+      "<thead><tr><td colspan=\"" + std::to_string(kEntryColumns) +
+      "\"></td><th scope=\"colgroup\" class=\"group\" colspan=\"" + span +
+      "\">Year to date</th><th scope=\"colgroup\" class=\"group split\" colspan=\"" + span +
+      "\">This week</th></tr>\n<tr><th scope=\"col\" class=\"text\">Slot</th><th "
+      "scope=\"col\" class=\"text name\">Player</th><th scope=\"col\" class=\"text\">Pos</th><th "
+      "scope=\"col\" class=\"text\">Team</th><th scope=\"col\">Salary</th><th scope=\"col\" "
+      "class=\"text\">Contract</th><th scope=\"col\" class=\"text\">Status</th>";
   for (int scope = 0; scope < 2; ++scope) {
-    bool first = true;
-    for (const char* column : columns) {
-      out += scope == 1 && first ? "<th scope=\"col\" class=\"split\">" : "<th scope=\"col\">";
-      out += column;
+    for (size_t i = 0; i < N; ++i) {
+      out += scope == 1 && i == 0 ? "<th scope=\"col\" class=\"split\">" : "<th scope=\"col\">";
+      out += columns[i].name();
       out += "</th>";
-      first = false;
     }
   }
   out += "</tr></thead>\n";
@@ -66,11 +102,9 @@ void append_line(std::string& out, const SiteRosterLine& line) {
   append_element(out, "td", line.contract, "class=\"text\"");
   append_element(out, "td", line.status, "class=\"text\"");
   if (line.pitcher) {
-    append_pitching(out, line.pitch_year);
-    append_pitching(out, line.pitch_week);
+    append_pitching(out, line.pitch_year, line.pitch_week);
   } else {
-    append_batting(out, line.bat_year);
-    append_batting(out, line.bat_week);
+    append_batting(out, line.bat_year, line.bat_week);
   }
   out += "</tr>\n";
 }
@@ -86,7 +120,11 @@ void append_lines(std::string& out, const std::vector<SiteRosterLine>& lines, bo
   out += "\"><table class=\"roster\">\n";
   append_element(out, "caption", caption);
   out += '\n';
-  append_head(out, pitchers);
+  if (pitchers) {
+    append_head(out, kPitchingColumns);
+  } else {
+    append_head(out, kBattingColumns);
+  }
   out += "<tbody>\n";
   for (const SiteRosterLine& line : lines) {
     if (line.pitcher == pitchers) append_line(out, line);
@@ -96,11 +134,9 @@ void append_lines(std::string& out, const std::vector<SiteRosterLine>& lines, bo
     out += "<tfoot><tr><th scope=\"row\" class=\"text\" colspan=\"" +
            std::to_string(kEntryColumns) + "\">Totals</th>";
     if (pitchers) {
-      append_pitching(out, team->pitch_total_year);
-      append_pitching(out, team->pitch_total_week);
+      append_pitching(out, team->pitch_total_year, team->pitch_total_week);
     } else {
-      append_batting(out, team->bat_total_year);
-      append_batting(out, team->bat_total_week);
+      append_batting(out, team->bat_total_year, team->bat_total_week);
     }
     out += "</tr></tfoot>\n";
   }
@@ -147,8 +183,8 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
   }
   for (int c = 0; c <= kCategories; ++c) {
     out += c == kCategories ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th>"
-                                : std::string("<tr><th scope=\"row\" class=\"text\">") +
-                                      kCategoryTable[c].name + "</th>";
+                            : std::string("<tr><th scope=\"row\" class=\"text\">") +
+                                  kCategoryTable[c].name + "</th>";
     for (size_t w = 0; w < model.standings.size(); ++w) {
       const std::vector<SiteStandingRow>& rows = model.standings[w].year;
       const std::vector<int>& teams = teams_by_week[w];
@@ -239,7 +275,7 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
     const int now = total ? place : category_places(rows, teams, c)[team];
     out += total ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th><td></td>"
                  : std::string("<tr><th scope=\"row\" class=\"text\">") + kCategoryTable[c].name +
-                       "</th><td>" + category_value(c, rows[team].values[c]) + "</td>";
+                       "</th><td>" + standing_value(rows[team], c) + "</td>";
     out += "<td>" + points(score(rows[team])) + "</td><td>" + std::to_string(now) + "</td>";
     if (before) {
       const int then = total ? last_place : category_places(*last, earlier, c)[team];

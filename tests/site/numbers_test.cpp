@@ -1,5 +1,6 @@
 // Every figure the pages show reads as printf's %.*f would write it, including the rates of every
-// count that occurs and the values that sit exactly halfway between two results.
+// count that occurs and the values that sit exactly halfway between two results; a rate with
+// nothing to be worked out of shows a dash.
 #include "site/pages/numbers.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "site/model/site_model.h"
 #include "site_test_support.h"
 
 namespace {
@@ -96,6 +98,51 @@ TEST(Fixed, HalfwayValuesEdgesAndValuesOutsideTheUsualRange) {
   for (const double value : values) {
     for (int decimals = 0; decimals <= 4; ++decimals) {
       EXPECT_EQ(site::fixed(value, decimals), printed(value, decimals)) << value;
+    }
+  }
+}
+
+// A rate has no value without at-bats (Avg) or outs (ERA, Ratio); at-bats without a hit and
+// outs without a run are real zeros.
+TEST(RateValue, DashWithoutAtBatsOrOutsOnly) {
+  const std::string dash = "\xE2\x80\x94";
+  const struct {
+    int category;
+    double value;
+    int denominator;
+    std::string shown;
+  } cases[] = {
+      {kAvg, 0.0, 0, dash},   {kAvg, 0.0, 4, "0.000"},   {kAvg, 0.3, 120, "0.300"},
+      {kERA, 0.0, 0, dash},   {kERA, 0.0, 9, "0.000"},   {kERA, 3.24, 100, "3.240"},
+      {kRatio, 0.0, 0, dash}, {kRatio, 0.0, 1, "0.000"}, {kRatio, 1.2, 100, "1.200"},
+      {kERA, 27.0, 0, dash},  // earned runs without an out: still no ERA
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(site::rate_value(c.category, c.value, c.denominator), c.shown)
+        << kCategoryTable[c.category].name << " " << c.value << " over " << c.denominator;
+  }
+}
+
+TEST(StandingValue, DashForTheRatesOfAScopeWithoutAtBatsOrOuts) {
+  const std::string dash = "\xE2\x80\x94";
+  SiteStandingRow row;
+  row.values = {0, 0, 0, 0, 2, 1, 4.5, 1.25};
+  const struct {
+    bool no_at_bats, no_outs;
+    std::array<std::string, kCategories> shown;
+  } cases[] = {
+      {false, false, {"0.000", "0", "0", "0", "2", "1", "4.500", "1.250"}},
+      {true, false, {dash, "0", "0", "0", "2", "1", "4.500", "1.250"}},
+      {false, true, {"0.000", "0", "0", "0", "2", "1", dash, dash}},
+      {true, true, {dash, "0", "0", "0", "2", "1", dash, dash}},
+  };
+  for (const auto& c : cases) {
+    row.no_at_bats = c.no_at_bats;
+    row.no_outs = c.no_outs;
+    for (int category = 0; category < kCategories; ++category) {
+      EXPECT_EQ(site::standing_value(row, category), c.shown[category])
+          << kCategoryTable[category].name << ", no at-bats " << c.no_at_bats << ", no outs "
+          << c.no_outs;
     }
   }
 }

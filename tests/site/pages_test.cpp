@@ -231,11 +231,18 @@ TEST(TeamPage, HoldsItsListsTotalsAndCategoryPlacesByWeek) {
 
   const std::string roster = between(page, "id=\"roster\"", "</section>");
   EXPECT_NE(row_with(roster, ">Doe J<")
-                .find("<td>120</td><td>36</td><td>8</td><td>30</td>"
-                      "<td>4</td><td>0.300</td><td>20</td>"),
+                .find("<td data-label=\"AB\">120</td><td data-label=\"H\">36</td><td "
+                      "class=\"cat\" data-label=\"HR\">8</td><td class=\"cat\" "
+                      "data-label=\"RBI\">30</td><td class=\"cat\" data-label=\"SB\">4</td><td "
+                      "class=\"cat\" data-label=\"Avg\">0.300</td><td class=\"split\" "
+                      "data-label=\"AB\">20</td>"),
             std::string::npos);
-  EXPECT_NE(row_with(roster, ">Roe T<").find("<td>33.1</td><td>3</td>"), std::string::npos);
-  EXPECT_NE(row_with(roster, ">Totals<").find("<td>987</td><td>250</td>"), std::string::npos);
+  EXPECT_NE(row_with(roster, ">Roe T<")
+                .find("<td data-label=\"IP\">33.1</td><td class=\"cat\" data-label=\"W\">3</td>"),
+            std::string::npos);
+  EXPECT_NE(row_with(roster, ">Totals<")
+                .find("<td data-label=\"AB\">987</td><td data-label=\"H\">250</td>"),
+            std::string::npos);
   EXPECT_NE(between(page, "id=\"reserve\"", "</section>").find(">Hurt H<"), std::string::npos);
   EXPECT_NE(between(page, "id=\"departed\"", "</section>").find(">Gone G<"), std::string::npos);
   EXPECT_EQ(roster.find("Hurt H"), std::string::npos);
@@ -249,6 +256,58 @@ TEST(TeamPage, HoldsItsListsTotalsAndCategoryPlacesByWeek) {
             std::string::npos);
   EXPECT_NE(row_with(places, ">Total<").find("</td><td class=\"first\">1</td></tr>"),
             std::string::npos);
+}
+
+// A week without at-bats has no Avg and one without outs no ERA or Ratio: a dash, where at-bats
+// without a hit stay a real 0.000.
+TEST(TeamPage, ShowsADashForARateWithoutAtBatsOrOutsOnItsLinesAndInTheStandings) {
+  const std::string dash = "\xE2\x80\x94";
+  SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{12, 12}});
+  model.standings[0].week[0].no_at_bats = true;
+  model.standings[0].year[1].no_outs = true;
+  SiteTeam& team = model.teams[0];
+  SiteRosterLine idle;
+  idle.player = "Idle I";
+  idle.bat_year = {40, 0, 0, 0, 0, 0.0};  // at-bats without a hit
+  SiteRosterLine unused;
+  unused.player = "Unused U";
+  unused.pitcher = true;
+  unused.pitch_year = {27, 1, 0, 3, 2, 7, 3.0, 1.0};
+  team.roster = {idle, unused};
+  team.pitch_total_year = unused.pitch_year;
+  const WrittenSite site(model);
+  ASSERT_TRUE(site.written()) << site.error();
+
+  const std::string roster = between(site.read("teams/A.html"), "id=\"roster\"", "</section>");
+  const struct {
+    std::string row, label, year, week;
+  } cases[] = {
+      {">Idle I<", "Avg", "0.000", dash},     {">Unused U<", "ERA", "3.000", dash},
+      {">Unused U<", "Ratio", "1.000", dash}, {">Totals<", "Avg", dash, dash},
+      {">Totals<", "ERA", "3.000", dash},
+  };
+  for (const auto& c : cases) {
+    const std::string row =
+        row_with(between(roster, c.label == "Avg" ? "batters" : "pitchers", "</table>"), c.row);
+    const std::string cell = "data-label=\"" + c.label + "\">";
+    const size_t year = row.find(cell);
+    ASSERT_NE(year, std::string::npos) << row;
+    const size_t week = row.find(cell, year + 1);
+    ASSERT_NE(week, std::string::npos) << row;
+    EXPECT_EQ(row.substr(year + cell.size(), c.year.size() + 5), c.year + "</td>") << row;
+    EXPECT_EQ(row.substr(week + cell.size(), c.week.size() + 5), c.week + "</td>") << row;
+  }
+
+  // Ay's week alone had no at-bat, Bee's year no out; the counts stand.
+  const std::string page = site.read("week-1.html");
+  const std::string ay = row_with(between(page, "id=\"week\"", "</section>"), ">Ay<");
+  EXPECT_NE(ay.find("Owner of Ay</td><td>" + dash + "</td>"), std::string::npos) << ay;
+  EXPECT_EQ(count_of(ay, "<td>" + dash + "</td>"), 1u) << ay;
+  const std::string bee = row_with(between(page, "id=\"year\"", "</section>"), ">Bee<");
+  EXPECT_NE(bee.find("<td>0.270</td>"), std::string::npos) << bee;
+  EXPECT_EQ(count_of(bee, "<td>" + dash + "</td>"), 2u) << bee;
+  const std::string summary = between(site.read("teams/B.html"), "id=\"summary\"", "</section>");
+  EXPECT_NE(row_with(summary, ">ERA<").find("<td>" + dash + "</td>"), std::string::npos) << summary;
 }
 
 TEST(TeamPage, CategoryPlacesAreEmptyBeforeTheTeamJoinedAndCountOnlyTheTeamsOfTheWeek) {
@@ -336,7 +395,8 @@ TEST(Site, NeedsNothingFromOutsideItsFolder) {
   const std::string style = site.read("style.css");
   EXPECT_EQ(style.find("url("), std::string::npos);
   EXPECT_EQ(style.find("@import"), std::string::npos);
-  for (const char* name : {"free-agents.js", "race.js", "moves.js", "search.js", "players.js"}) {
+  for (const char* name :
+       {"free-agents.js", "race.js", "moves.js", "search.js", "players.js", "page.js"}) {
     const std::string script = site.read(name);
     EXPECT_FALSE(script.empty()) << name;
     for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
@@ -464,9 +524,9 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
   const std::vector<std::string> expected = {
-      "free-agents.html", "free-agents.js", "index.html",   "moves.html",  "moves.js",
-      "players.js",       "race.js",        "reach.csv",    "search.js",   "standings.csv",
-      "standings.json",   "style.css",      "teams/A.html", "teams/B.html"};
+      "free-agents.html", "free-agents.js", "index.html", "moves.html",   "moves.js",
+      "page.js",          "players.js",     "race.js",    "reach.csv",    "search.js",
+      "standings.csv",    "standings.json", "style.css",  "teams/A.html", "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
   EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);

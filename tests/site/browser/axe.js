@@ -1,6 +1,7 @@
 // axe-core finds no violation of impact serious or critical on any page of the site: index.html
 // at desktop and phone widths (and with a team's line brought forward), every week's page, every
-// team page, moves.html plain and filtered, and the frame of free-agents.html. The tap targets
+// team page, moves.html plain and filtered, and the frame of free-agents.html; at phone width
+// also a week's, a team's (with its skip link shown) and the free-agent page. The tap targets
 // are at least 24 px: axe-core's target-size rule, which it leaves off by default, runs too.
 //   node axe.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
@@ -45,6 +46,10 @@ run('axe', async (browser) => {
     add('moves.html#team=' + encodeURIComponent(team), `moves.html#team=${team} on a phone`, 390,
         844);
     add('free-agents.html', 'free-agents.html');
+    add('free-agents.html', 'free-agents.html on a phone', 390, 844);
+    add(`week-${site.json.weeks.length}.html`, 'the last week on a phone', 390, 844);
+    add(site.teamPages[1], `${site.teamPages[1]} on a phone, the skip link shown`, 390, 844,
+        (page) => page.keyboard.press('Tab'));
   }
   let next = 0;
   const tab = async () => {

@@ -85,9 +85,17 @@ function makeSite(args) {
                        '6-team season', ['6', '800', '10', '7', '1']);
 }
 
+// A generated season of 15 teams and 30 weeks, a long season's: for the checks of what must fit
+// every week. `args` are diamax-site and season_generator.
+function makeLongSite(args) {
+  const [diamaxSite, generator] = args;
+  return generatedSite(diamaxSite, generator, path.join(scratchFolder(), 'long'), '30-week season',
+                       ['15', '1500', '30', '11', '1']);
+}
+
 // The year-to-date rows of week `week` in standings.json, in standing order.
 function yearRows(json, week) {
   return json.rows.filter((row) => row.scope === 'ytd' && row.week === week);
 }
 
-module.exports = {makeSite, makeSites, yearRows};
+module.exports = {makeLongSite, makeSite, makeSites, yearRows};
