@@ -16,8 +16,17 @@ SiteReach figure(double value, std::optional<double> ahead, std::vector<int> ahe
                  std::optional<int> need, std::optional<double> gain, std::optional<double> behind,
                  std::vector<int> behind_teams, std::optional<int> cushion,
                  std::optional<double> risk) {
-  return {value,   ahead, std::move(ahead_teams), need, gain, behind, std::move(behind_teams),
-          cushion, risk};
+  SiteReach r;
+  r.value = value;
+  r.ahead = ahead;
+  r.ahead_teams = std::move(ahead_teams);
+  r.need = need;
+  r.gain_points = gain;
+  r.behind = behind;
+  r.behind_teams = std::move(behind_teams);
+  r.cushion = cushion;
+  r.points_at_risk = risk;
+  return r;
 }
 
 // Owls (0) between Moles (1) and "Herons & Co" (2) in every category but W (first) and RBI (last
@@ -88,16 +97,21 @@ TEST(ReachCsv, ATeamHasNoLinesBeforeItsFirstWeek) {
 
 TEST(ReachJson, HoldsTheLinesOfReachCsvAfterTheStandingsLeftAsTheyWere) {
   const SiteModel model = owls_league();
-  const nlohmann::json json = nlohmann::json::parse(site::standings_json(model));
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(site::standings_json(model));
   const std::vector<std::string> lines = csv_lines(site::reach_csv(model));
   const std::vector<std::string> keys = csv_fields(lines[0]);
   ASSERT_EQ(json.at("reach").size(), lines.size() - 1);
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> fields = csv_fields(lines[i]);
-    const nlohmann::json& row = json.at("reach")[i - 1];
-    ASSERT_EQ(row.size(), keys.size());
+    const nlohmann::ordered_json& row = json.at("reach")[i - 1];
+    // The columns of reach.csv in their order, then the figures that count ties.
+    std::vector<std::string> names;
+    for (const auto& [name, value] : row.items()) names.push_back(name);
+    std::vector<std::string> want = keys;
+    want.insert(want.end(), {"tie_need", "tie_gain_points", "one_less_points"});
+    ASSERT_EQ(names, want);
     for (size_t k = 0; k < keys.size(); ++k) {
-      const nlohmann::json& value = row.at(keys[k]);
+      const nlohmann::ordered_json& value = row.at(keys[k]);
       if (fields[k].empty()) {
         EXPECT_TRUE(value.is_null()) << lines[i] << " " << keys[k];
       } else if (value.is_string()) {
