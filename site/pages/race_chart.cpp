@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "site/model/places.h"
 #include "site/pages/html.h"
 #include "site/pages/numbers.h"
-#include "site/model/places.h"
 
 namespace site {
 

@@ -10,6 +10,11 @@ const {makeSites, yearRows} = require('./sites.js');
 
 const kCategories = ['Avg', 'HR', 'RBI', 'SB', 'W', 'Sv', 'ERA', 'Ratio'];
 
+// A place as the pages show it: "T6" where another of `all` holds it too.
+function placeText(place, all) {
+  return (all.filter((p) => p === place).length > 1 ? 'T' : '') + place;
+}
+
 // The year-to-date table of a standings page: code, place, total and each category's points.
 function yearTable(page) {
   return page.evaluate(() => Array.from(
@@ -17,7 +22,7 @@ function yearTable(page) {
     const cells = Array.from(tr.cells).map((c) => c.textContent.trim());
     return {
       code: tr.querySelector('.team .code').textContent,
-      place: Number(cells[0]),
+      place: cells[0],
       total: Number(tr.querySelector('.total').textContent),
       points: Array.from(tr.querySelectorAll('td.pts')).map((c) => Number(c.textContent)),
       html: tr.innerHTML,
@@ -42,7 +47,9 @@ async function checkWeeks(browser, site) {
     const table = await yearTable(page);
     const rows = yearRows(site.json, week);
     const same = table.length === rows.length && rows.every((row, i) =>
-      table[i].code === row.team && table[i].place === row.place && table[i].total === row.total &&
+      table[i].code === row.team &&
+      table[i].place === placeText(row.place, rows.map((r) => r.place)) &&
+      table[i].total === row.total &&
       kCategories.every((c, k) => table[i].points[k] === row[`${c}_pts`]));
     check(same, `${site.name}: week-${week}.html shows week ${week}'s standings`);
     if (week === weeks) {
@@ -93,22 +100,28 @@ async function checkTeamPages(browser, site) {
     kCategories.forEach((c, k) => {
       const cells = (shown.rows[k] || {cells: []}).cells;
       const value = row[c];
-      check(shown.rows[k] && shown.rows[k].name === c && Number(cells[0]) === value &&
+      // A value told apart from one that prints alike has more decimals, within half a unit of
+      // the file's last decimal.
+      const decimals = ['Avg', 'ERA', 'Ratio'].includes(c) ? 3 : 0;
+      check(shown.rows[k] && shown.rows[k].name === c &&
+            Math.abs(Number(cells[0]) - value) <= 0.5 * 10 ** -decimals + 1e-9 &&
             Number(cells[1]) === row[`${c}_pts`],
             `${where}: the summary's ${c} holds the value ${value} and ${row[`${c}_pts`]} points`);
-      // The place in the category: 1 + the teams with more points in it.
-      const place = 1 + now.filter((r) => r[`${c}_pts`] > row[`${c}_pts`]).length;
-      check(Number(cells[2]) === place, `${where}: place ${place} in ${c}, not ${cells[2]}`);
+      // The place in the category: 1 + the teams with more points in it, "T" when shared.
+      const placeOf = (r) => 1 + now.filter((o) => o[`${c}_pts`] > r[`${c}_pts`]).length;
+      const place = placeText(placeOf(row), now.map(placeOf));
+      check(cells[2] === place, `${where}: place ${place} in ${c}, not ${cells[2]}`);
     });
     const total = (shown.rows[8] || {cells: []}).cells;
-    check(Number(total[1]) === row.total && Number(total[2]) === row.place,
-          `${where}: the summary's total ${row.total}, place ${row.place}`);
+    const place = placeText(row.place, now.map((r) => r.place));
+    check(Number(total[1]) === row.total && total[2] === place,
+          `${where}: the summary's total ${row.total}, place ${place}`);
     const change = row.total - last.total;
     const text = (change > 0 ? '+' : change < 0 ? '\u2212' : '\u00b1') + Math.abs(change).toFixed(1);
     check(total[3] === text, `${where}: the total changed by ${text} since the week before, not ` +
           `${total[3]}`);
     check(shown.headline.includes(`since week ${weeks - 1}: ${text} points`) &&
-          shown.headline.includes(`place ${row.place} of ${now.length}`),
+          shown.headline.includes(`place ${place} of ${now.length}`),
           `${where}: the summary's first line says total, place and change: ${shown.headline}`);
     check(shown.moves === (movesOf[shown.code] || 0),
           `${where}: the page lists the team's ${movesOf[shown.code] || 0} moves, not ${shown.moves}`);
