@@ -1,7 +1,8 @@
 // History in the pages: every week's standings on its own page, reached from the week links and
 // holding the figures of standings.json; each team page's summary and its own moves; the moves
 // page newest first, with its index of weeks and its filter by team kept in the address, where a
-// value naming none of its teams or weeks is ignored.
+// value naming none of its teams or weeks is ignored. A finished season says so: final
+// standings, nothing left to gain, no week after the last.
 //   node history.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
 
@@ -220,8 +221,49 @@ async function checkUnknownValues(page, site, team, week) {
   }
 }
 
+// What the pages say of the season's end: once its last week is read, the standings are final,
+// no points within reach are offered and no text names the week after the last; before it, the
+// points within reach are there.
+async function checkSeasonEnd(browser, site) {
+  const weeks = site.json.weeks.length;
+  const after = `week ${site.json.season_weeks + 1}`;
+  const final = site.final;
+  const pages = ['index.html', 'week-1.html', `week-${weeks}.html`, 'moves.html', ...site.teamPages];
+  for (const file of pages) {
+    const page = await openPage(browser, site.url(file));
+    const shown = await page.evaluate(() => ({
+      title: document.title,
+      year: (document.querySelector('#year h2') || {}).textContent,
+      headline: (document.querySelector('#summary .headline') || {}).textContent,
+      reach: document.getElementById('reach') !== null,
+      text: document.body.textContent,
+    }));
+    const where = `${site.name}, ${file}`;
+    check(!final || !shown.text.includes(after), `${where}: the season is over, yet a text names ${after}`);
+    if (file === 'index.html' || file.startsWith('teams/')) {
+      check(shown.reach === !final, `${where}: ${final ? 'points within reach after the season'
+                                                           : 'no points within reach'}`);
+    }
+    if (file === 'index.html') {
+      check(shown.title.startsWith('Final standings') === final,
+            `${where}: the title is "${shown.title}"`);
+    }
+    if (shown.year !== undefined) {
+      const last = file === 'index.html' || file === `week-${weeks}.html`;
+      check((shown.year === 'Final standings') === (final && last),
+            `${where}: the year's table is headed "${shown.year}"`);
+    }
+    if (shown.headline !== undefined) {
+      check(shown.headline.startsWith('Final standings') === final,
+            `${where}: the summary begins "${shown.headline}"`);
+    }
+    await page.close();
+  }
+}
+
 run('history', async (browser) => {
   for (const site of makeSites(process.argv.slice(2))) {
+    await checkSeasonEnd(browser, site);
     await checkWeeks(browser, site);
     await checkTeamPages(browser, site);
     await checkMoves(browser, site);
