@@ -451,9 +451,7 @@ std::map<std::string, std::vector<std::string>> page_rows(const std::string& pag
   return rows;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int check(int argc, char** argv) {
   if (argc != 5 && argc != 7) {
     std::fprintf(stderr,
                  "usage: reach_check REPORT WEEK STANDINGS_CSV REACH_CSV [STANDINGS_JSON "
@@ -692,4 +690,15 @@ int main(int argc, char** argv) {
     }
   }
   return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return check(argc, argv);
+  } catch (const std::exception& error) {
+    std::printf("--- %s: %s\n", argv[0], error.what());
+    return 1;
+  }
 }
