@@ -21,9 +21,12 @@ std::string week_page(const SiteModel& model, int week,
         "The season's last week: the final standings, also on <a href=\"index.html\">the "
         "front page</a>.";
   } else {
-    out += week == weeks ? "The current week: also on <a href=\"index.html\">the front page</a>."
-                         : "An earlier week; the current one is on <a href=\"index.html\">the "
-                           "front page</a>.";
+    out += week == weeks            ? "The current week: also on <a href=\"index.html\">the front "
+                                      "page</a>."
+           : season_finished(model) ? "An earlier week; the final standings are on <a "
+                                      "href=\"index.html\">the front page</a>."
+                                    : "An earlier week; the current one is on <a "
+                                      "href=\"index.html\">the front page</a>.";
   }
   out += "</p>\n";
   append_week_links(out, model, week, true);

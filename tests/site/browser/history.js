@@ -228,17 +228,28 @@ async function checkSeasonEnd(browser, site) {
   const weeks = site.json.weeks.length;
   const after = `week ${site.json.season_weeks + 1}`;
   const final = site.final;
-  const pages = ['index.html', 'week-1.html', `week-${weeks}.html`, 'moves.html', ...site.teamPages];
-  for (const file of pages) {
-    const page = await openPage(browser, site.url(file));
-    const shown = await page.evaluate(() => ({
-      title: document.title,
-      year: (document.querySelector('#year h2') || {}).textContent,
-      headline: (document.querySelector('#summary .headline') || {}).textContent,
-      reach: document.getElementById('reach') !== null,
-      text: document.body.textContent,
-    }));
-    const where = `${site.name}, ${file}`;
+  // The standings pages at a desktop's and a phone's size, the others at a desktop's.
+  const sizes = [[1280, 800], [390, 844]];
+  const pages = ['index.html', 'week-1.html', `week-${weeks}.html`].flatMap((file) =>
+    sizes.map((size) => [file, size])).concat(
+      ['moves.html', ...site.teamPages].map((file) => [file, sizes[0]]));
+  for (const [file, [width, height]] of pages) {
+    const page = await openPage(browser, site.url(file), width, height);
+    const shown = await page.evaluate(() => {
+      const heading = document.querySelector('#year h2');
+      const box = heading ? heading.getBoundingClientRect() : null;
+      return {
+        title: document.title,
+        year: heading ? heading.textContent : undefined,
+        seen: !box || (box.width > 0 && box.left >= 0 &&
+                       box.right <= document.documentElement.clientWidth + 0.5),
+        headline: (document.querySelector('#summary .headline') || {}).textContent,
+        reach: document.getElementById('reach') !== null,
+        text: document.body.textContent,
+      };
+    });
+    const where = `${site.name}, ${file} at ${width} px`;
+    check(shown.seen, `${where}: the year's heading is out of view`);
     check(!final || !shown.text.includes(after), `${where}: the season is over, yet a text names ${after}`);
     if (file === 'index.html' || file.startsWith('teams/')) {
       check(shown.reach === !final, `${where}: ${final ? 'points within reach after the season'
