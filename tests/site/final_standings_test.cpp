@@ -42,6 +42,9 @@ TEST(FinalStandings, TheSeasonsLastWeekReadMakesThePagesFinal) {
                          "(05/05).</p>") != std::string::npos,
               final);
     EXPECT_EQ(last.find("The season's last week: the final standings") != std::string::npos, final);
+    EXPECT_EQ(site.read("week-4.html").find("An earlier week; the final standings are on") !=
+                  std::string::npos,
+              final);
     // Nothing left to gain once the season is over.
     EXPECT_EQ(index.find("<h2>Points within reach</h2>") == std::string::npos, final);
     EXPECT_EQ(team.find("<h2>Where the points are</h2>") == std::string::npos, final);
