@@ -113,6 +113,50 @@ std::optional<float> nearest(const CategoryRanker& ranker, int team, std::size_t
   return found;
 }
 
+// The figures that count ties: the least amount that gains any points and the points lost by one
+// unit less. A value gains exactly when it is better than the team's own and either the team
+// shares its value now or the value reaches `ahead`, the nearest better one: nothing lies between.
+void tie_figures(const YearTotals& own, const CategoryRanker& ranker, int team, int category,
+                 float now, std::optional<float> ahead, CategoryReach& reach) {
+  const float mine = ranker.ranked(team);
+  const bool tied = !reach.tied_teams.empty();
+  const auto reaches = [&](float v) { return ahead && !ranker.better(*ahead, v); };
+  std::optional<double> gained;  // the value after adding `tie_need`
+  if (!is_rate(category)) {
+    const int32_t counter = counter_of(own, category);
+    if (tied) {
+      reach.tie_need = 1;
+    } else if (ahead) {
+      reach.tie_need = static_cast<int32_t>(*ahead) - counter;
+    }
+    if (reach.tie_need) gained = static_cast<double>(counter + *reach.tie_need);
+  } else if (tied || ahead) {
+    for (int32_t amount = 1;; ++amount) {
+      const std::optional<double> v = rate_with_gain(own, category, amount);
+      if (!v) break;
+      const auto ranked = static_cast<float>(*v);
+      if (ranker.better(ranked, mine) && (tied || reaches(ranked))) {
+        reach.tie_need = amount;
+        gained = v;
+        break;
+      }
+    }
+  }
+  if (gained) {
+    reach.tie_gain_points = ranker.points_with(team, *gained) - now;
+    reach.tie_reaches_ahead = reaches(static_cast<float>(*gained));
+  }
+
+  std::optional<double> less;  // the value with one unit less
+  if (!is_rate(category)) {
+    const int32_t counter = counter_of(own, category);
+    if (counter > 0) less = static_cast<double>(counter - 1);
+  } else {
+    less = rate_with_loss(own, category, 1);
+  }
+  if (less) reach.one_less_points = now - ranker.points_with(team, *less);
+}
+
 // `now`: the team's points in the category as the standings rank it.
 CategoryReach reach_of(const std::vector<YearTotals>& totals, const CategoryRanker& ranker,
                        int team, int category, float now) {
@@ -163,6 +207,14 @@ CategoryReach reach_of(const std::vector<YearTotals>& totals, const CategoryRank
     }
     if (caught) reach.points_at_risk = now - ranker.points_with(team, *caught);
   }
+
+  for (std::size_t i = 0; i < totals.size(); ++i) {
+    const int other = static_cast<int>(i);
+    if (other != team && ranker.ranked(other) == ranker.ranked(team)) {
+      reach.tied_teams.push_back(other);
+    }
+  }
+  tie_figures(own, ranker, team, category, now, ahead, reach);
   return reach;
 }
 

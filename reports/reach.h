@@ -1,7 +1,7 @@
 // Points within reach: for every team and category of a week's year-to-date standings, the
 // nearest teams ahead and behind, what it takes to pass the one ahead and how much the team can
-// give up before the one behind catches it. A plain value, computed from the totals and their
-// ranking alone.
+// give up before the one behind catches it; with ties counted, the least that gains any points and
+// what one unit less costs. A plain value, computed from the totals and their ranking alone.
 #pragma once
 
 #include <array>
@@ -25,6 +25,15 @@ struct CategoryReach {
   std::vector<int> behind_teams;     // the teams holding it, in team order (none without `behind`)
   std::optional<int32_t> cushion;    // the most units that can go with the team ahead of `behind`
   std::optional<float> points_at_risk;  // points lost by giving up `cushion` + 1 units
+  std::vector<int> tied_teams;  // the other teams holding the team's own value, in team order
+  // The least units that gain any points: that tie or pass `ahead`, or that take the team out of
+  // a tie with `tied_teams` when nothing ahead is nearer. Empty when no amount gains.
+  std::optional<int32_t> tie_need;
+  std::optional<float> tie_gain_points;  // points gained by adding `tie_need`
+  bool tie_reaches_ahead = false;        // adding `tie_need` ties or passes `ahead`
+  // Points lost by one unit less: one of the counter, or one more of what `cushion` counts for
+  // the rates. Empty for a counter at 0 or less, or a rate whose counter cannot hold one more.
+  std::optional<float> one_less_points;
 
   bool operator==(const CategoryReach&) const = default;
 };
@@ -46,4 +55,5 @@ using TeamReach = std::array<CategoryReach, kCategories>;
 /// For the three rates the amounts are found by trying 1, 2, 3, ... units, each time computing
 /// the value as the ranking does, as long as the changed 16-bit counter can hold the sum; `need`
 /// is empty when no amount passes and `cushion` when no amount lets `behind` tie or pass.
+/// `tie_need` counts in `need`'s unit and `one_less_points` in `cushion`'s for the rates.
 std::vector<TeamReach> compute_reach(const Standings& standings);

@@ -149,6 +149,11 @@ std::vector<std::array<SiteReach, kCategories>> reach_of(
       to.behind_teams = teams_of(from.behind_teams);
       to.cushion = from.cushion;
       to.points_at_risk = widened(from.points_at_risk);
+      to.tied_teams = teams_of(from.tied_teams);
+      to.tie_need = from.tie_need;
+      to.tie_gain_points = widened(from.tie_gain_points);
+      to.tie_reaches_ahead = from.tie_reaches_ahead;
+      to.one_less_points = widened(from.one_less_points);
     }
   }
   return rows;

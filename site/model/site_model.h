@@ -90,6 +90,13 @@ struct SiteReach {
   std::vector<int> behind_teams;  // the teams holding `behind`
   std::optional<int> cushion;
   std::optional<double> points_at_risk;  // the points lost by giving up cushion + 1
+  // With ties counted: the least amount (in need's unit) that gains any points and its points,
+  // and the points lost by one unit less (one more of the cushion's unit for the rates).
+  std::vector<int> tied_teams;  // the teams holding the team's own value now
+  std::optional<int> tie_need;
+  std::optional<double> tie_gain_points;
+  bool tie_reaches_ahead = false;  // tie_need ties or passes `ahead`, not only leaves a tie
+  std::optional<double> one_less_points;
 };
 
 /// The standings of one week; each list holds one row per team, in SiteModel::teams order. The
@@ -135,3 +142,8 @@ struct SiteModel {
   std::vector<SiteFreeAgent> free_agents;
   std::vector<SiteMove> moves;
 };
+
+/// Whether the last week of the season has been read: the standings are final.
+inline bool season_finished(const SiteModel& model) {
+  return model.season_weeks > 0 && static_cast<int>(model.weeks.size()) >= model.season_weeks;
+}

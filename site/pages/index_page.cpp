@@ -1,11 +1,12 @@
 #include "site/pages/index_page.h"
 
+#include "site/model/places.h"
 #include "site/pages/file_names.h"
 #include "site/pages/html.h"
-#include "site/model/places.h"
 #include "site/pages/race_chart.h"
 #include "site/pages/reach_tables.h"
 #include "site/pages/standings_table.h"
+#include "site/pages/tie_texts.h"
 
 namespace site {
 
@@ -19,8 +20,11 @@ void append_places_by_week(std::string& out, const SiteModel& model,
                            const std::vector<std::string>& urls) {
   const size_t weeks = model.standings.size();
   std::vector<std::vector<int>> place;
+  std::vector<std::vector<std::string>> shown;
   for (size_t w = 0; w < weeks; ++w) {
-    place.push_back(places(model.standings[w].year, entrants(model, static_cast<int>(w + 1))));
+    const std::vector<int> teams = entrants(model, static_cast<int>(w + 1));
+    place.push_back(places(model.standings[w].year, teams));
+    shown.push_back(place_texts(place.back(), teams));
   }
   out +=
       "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Places by week\"><table "
@@ -46,7 +50,7 @@ void append_places_by_week(std::string& out, const SiteModel& model,
         continue;
       }
       out += place[w][t] == 1 ? "<td class=\"first\">" : "<td>";
-      out += std::to_string(place[w][t]) + "</td>";
+      out += shown[w][t] + "</td>";
     }
     out += "</tr>\n";
   }
@@ -58,7 +62,8 @@ void append_places_by_week(std::string& out, const SiteModel& model,
 std::string index_page(const SiteModel& model, const std::vector<std::string>& team_files) {
   const std::vector<std::string> urls = team_page_urls(team_files);
   std::string out;
-  const PageFrame frame{"Standings", "", kRaceScript};
+  const bool final = season_finished(model);
+  const PageFrame frame{final ? "Final standings" : "Standings", "", kRaceScript};
   begin_page(out, model, frame);
   append_element(out, "h1", model.league_name);
   const size_t weeks = model.standings.size();
@@ -66,11 +71,13 @@ std::string index_page(const SiteModel& model, const std::vector<std::string>& t
     out += "\n<p class=\"as-of\">Before the first week: no standings yet.</p>\n";
   } else {
     const int current = static_cast<int>(weeks);
-    out += "\n<p class=\"as-of\">As of " + week_text(model, current) + "</p>\n";
+    out += final ? "\n<p class=\"as-of\">Final standings: the season ended with " +
+                       week_text(model, current) + ".</p>\n"
+                 : "\n<p class=\"as-of\">As of " + week_text(model, current) + "</p>\n";
     append_week_links(out, model, current, false);
     append_week_standings(out, model, current, urls);
   }
-  append_reach_overview(out, model, urls);
+  if (!final) append_reach_overview(out, model, urls);  // once the season is over, nothing to gain
   out += "<section id=\"race\">\n<h2>The race</h2>\n";
   out += "<p class=\"note\">Year-to-date total points of every team after each week.</p>\n";
   append_race_chart(out, model, urls);

@@ -1,5 +1,6 @@
-// index.html: the standings of the current week with links to every week's, the race and the
-// places by week.
+// index.html: the standings of the current week with links to every week's, the points within
+// reach, the race and the places by week; once the season's last week is read, its final
+// standings without the points within reach.
 #pragma once
 
 #include <string>

@@ -54,7 +54,8 @@ void append_week_name(std::string& out, const SiteModel& model, int week) {
     append_escaped(out, model.weeks[week - 1].date);
     out += ")";
   }
-  out += ", from week " + std::to_string(week + 1) + " on";
+  if (!season_finished(model) || week < model.season_weeks)
+    out += ", from week " + std::to_string(week + 1) + " on";
 }
 
 void append_heading(std::string& out, const SiteModel& model, int week) {

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "site/model/places.h"
 #include "site/pages/html.h"
 #include "site/pages/numbers.h"
-#include "site/model/places.h"
+#include "site/pages/tie_texts.h"
 
 namespace site {
 
@@ -15,13 +16,17 @@ namespace {
 // The drawing's own units; the style sheet scales it to the page.
 constexpr double kWidth = 800;
 constexpr double kHeight = 460;
-constexpr double kLeft = 66;
+constexpr double kLeft =
+    80;  // room for three-digit totals and the axis label, in large letters too
 constexpr double kRight = 100;  // room for the team codes at the lines' ends, and their leaders
 constexpr double kTop = 16;
 constexpr double kBottom = 52;
-constexpr double kLabelGap = 19;  // the least distance between two end labels
-constexpr double kMarker = 4.5;   // a point's marker: about its radius
-constexpr double kReach = 40;     // how far from a point a tap still reads it
+// The least distance between two end labels: for the labels of a wide screen or a page, and for
+// the larger ones of a narrow screen, where the drawing shrinks to half its size or less.
+constexpr double kLabelGap = 19;
+constexpr double kNarrowLabelGap = 26;
+constexpr double kMarker = 4.5;  // a point's marker: about its radius
+constexpr double kReach = 40;    // how far from a point a tap still reads it
 
 // Beside its colour, each team's line has a dash pattern and its points a marker shape; the
 // fifteen pairs of the two differ, so no two of fifteen teams look alike without colour.
@@ -29,16 +34,19 @@ constexpr const char* kDashes[] = {"", "10 5", "2 4"};
 constexpr int kShapes = 5;  // circle, square, triangle, diamond, triangle pointing down
 constexpr int kDashCount = static_cast<int>(sizeof kDashes / sizeof kDashes[0]);
 
-// The value axis: from `low` to `high` in steps of `step`.
+// The value axis: from `low` to `high`, with a labelled line at each multiple of `step`.
 struct Scale {
   double low;
   double high;
   double step;
 };
 
+// About five lines of whole steps (1, 2 or 5 times a power of ten) over the totals; the axis
+// ends a fifth of a step (or half a step, or one) beyond them, so that the lowest and highest
+// totals lie near its ends.
 Scale value_scale(double least, double most) {
   if (!(least <= most)) return {0, 10, 2};  // no figures at all
-  const double range = std::max(most - least, 1.0);
+  const double range = std::max(most - least, 5.0);
   const double rough = range / 5;
   const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
   double step = magnitude;
@@ -46,9 +54,16 @@ Scale value_scale(double least, double most) {
     step = factor * magnitude;
     if (step >= rough) break;
   }
-  const double low = std::floor(least / step) * step;
-  double high = std::ceil(most / step) * step;
-  if (high <= low) high = low + step;
+  double unit = step;
+  for (double part : {5.0, 2.0}) {
+    if (std::fmod(step, part) == 0) {
+      unit = step / part;
+      break;
+    }
+  }
+  const double low = std::floor(least / unit) * unit;
+  double high = std::ceil(most / unit) * unit;
+  if (high <= low) high = low + unit;
   return {low, high, step};
 }
 
@@ -132,7 +147,8 @@ std::string text_colour(const std::string& colour) {
 
 void append_axes(std::string& out, const Plot& plot) {
   out += "<g class=\"axis\">\n";
-  for (double value = plot.scale.low; value <= plot.scale.high + plot.scale.step / 2;
+  const double first = std::ceil(plot.scale.low / plot.scale.step) * plot.scale.step;
+  for (double value = first; value <= plot.scale.high + plot.scale.step / 1000;
        value += plot.scale.step) {
     const std::string y = coordinate(plot.y(value));
     out += "<line class=\"grid\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
@@ -164,9 +180,9 @@ void append_axes(std::string& out, const Plot& plot) {
   out += "</g>\n";
 }
 
-// The end labels' heights: at their lines' last points where those are kLabelGap apart, and else in
-// runs kLabelGap apart, each run centred on the points of its labels, inside the drawing.
-std::vector<double> label_heights(const std::vector<double>& wanted) {
+// The end labels' heights: at their lines' last points where those are `gap` apart, and else in
+// runs `gap` apart, each run centred on the points of its labels, inside the drawing.
+std::vector<double> label_heights(const std::vector<double>& wanted, double gap) {
   std::vector<size_t> order(wanted.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
@@ -179,7 +195,7 @@ std::vector<double> label_heights(const std::vector<double>& wanted) {
   const auto place = [&](Run& run) {
     double sum = 0;
     for (size_t k = run.first; k < run.first + run.count; ++k) sum += wanted[order[k]];
-    const double span = kLabelGap * static_cast<double>(run.count - 1);
+    const double span = gap * static_cast<double>(run.count - 1);
     run.top = std::clamp(sum / static_cast<double>(run.count) - span / 2, low,
                          std::max(low, high - span));
   };
@@ -191,7 +207,7 @@ std::vector<double> label_heights(const std::vector<double>& wanted) {
     while (runs.size() > 1) {
       Run& before = runs[runs.size() - 2];
       const Run& last = runs.back();
-      if (before.top + kLabelGap * static_cast<double>(before.count) <= last.top) break;
+      if (before.top + gap * static_cast<double>(before.count) <= last.top) break;
       before.count += last.count;
       runs.pop_back();
       place(runs.back());
@@ -200,7 +216,7 @@ std::vector<double> label_heights(const std::vector<double>& wanted) {
   std::vector<double> heights(wanted.size());
   for (const Run& run : runs) {
     for (size_t k = 0; k < run.count; ++k) {
-      heights[order[run.first + k]] = run.top + kLabelGap * static_cast<double>(k);
+      heights[order[run.first + k]] = run.top + gap * static_cast<double>(k);
     }
   }
   return heights;
@@ -267,9 +283,10 @@ void append_race_chart(std::string& out, const SiteModel& model,
     }
   }
   const Plot plot{std::max(weeks, 1), value_scale(least, most)};
-  std::vector<std::vector<int>> places_by_week;
+  std::vector<std::vector<std::string>> places_by_week;
   for (int w = 0; w < weeks; ++w) {
-    places_by_week.push_back(places(model.standings[w].year, entrants(model, w + 1)));
+    const std::vector<int> teams = entrants(model, w + 1);
+    places_by_week.push_back(place_texts(places(model.standings[w].year, teams), teams));
   }
 
   out += "<figure class=\"race\">\n<div class=\"chart\"><svg class=\"race\" viewBox=\"0 0 " +
@@ -301,7 +318,7 @@ void append_race_chart(std::string& out, const SiteModel& model,
     out += ")";
     if (first[t] < weeks) {
       out += ": " + points(model.standings[weeks - 1].year[t].total) + " points in week " +
-             std::to_string(weeks) + ", place " + std::to_string(places_by_week[weeks - 1][t]);
+             std::to_string(weeks) + ", place " + places_by_week[weeks - 1][t];
     } else {
       out += ": joins in week " + std::to_string(team.first_week);
     }
@@ -315,7 +332,7 @@ void append_race_chart(std::string& out, const SiteModel& model,
       out += ", week " + std::to_string(w + 1) + " (";
       append_escaped(out, model.weeks[w].date);
       out += "): " + points(model.standings[w].year[t].total) + " points, place " +
-             std::to_string(places_by_week[w][t]) + "</title></path>\n";
+             places_by_week[w][t] + "</title></path>\n";
     }
     out += "</g>\n";
     if (first[t] < weeks) {
@@ -324,28 +341,41 @@ void append_race_chart(std::string& out, const SiteModel& model,
     }
   }
   out += "</g>\n";
-  const std::vector<double> heights = label_heights(ends);
+  // Two sets of end labels, one for a wide screen and the larger one a narrow screen shows
+  // instead: the style sheet shows one of them.
   const double end_x = weeks > 0 ? plot.x(weeks) : kLeft;
   const double label_x = end_x + 34;
-  for (size_t k = 0; k < labelled.size(); ++k) {
-    const size_t t = labelled[k];
-    // A label pushed away from its line's end has a thin line back to it.
-    if (std::fabs(heights[k] - ends[k]) > kMarker) {
-      out += "<line class=\"leader\" x1=\"" + coordinate(end_x + kMarker + 1) + "\" y1=\"" +
-             coordinate(ends[k]) + "\" x2=\"" + coordinate(label_x - 2) + "\" y2=\"" +
-             coordinate(heights[k]) + "\" stroke=\"" + team_colour(t) + "\"/>";
+  for (const auto& [kind, gap] : {std::pair{"wide", kLabelGap}, {"narrow", kNarrowLabelGap}}) {
+    const std::vector<double> heights = label_heights(ends, gap);
+    out += std::string("<g class=\"ends ") + kind + "\">\n";
+    for (size_t k = 0; k < labelled.size(); ++k) {
+      const size_t t = labelled[k];
+      // A label pushed away from its line's end has a thin line back to it.
+      if (std::fabs(heights[k] - ends[k]) > kMarker) {
+        out += "<line class=\"leader\" x1=\"" + coordinate(end_x + kMarker + 1) + "\" y1=\"" +
+               coordinate(ends[k]) + "\" x2=\"" + coordinate(label_x - 2) + "\" y2=\"" +
+               coordinate(heights[k]) + "\" stroke=\"" + team_colour(t) + "\"/>";
+      }
+      out += "<text class=\"end\" data-index=\"" + std::to_string(t) + "\" x=\"" +
+             coordinate(label_x) + "\" y=\"" + coordinate(heights[k]) +
+             "\" dominant-baseline=\"middle\" fill=\"" + text_colour(team_colour(t)) + "\">";
+      append_escaped(out, model.teams[t].code);
+      out += "</text>\n";
     }
-    out += "<text class=\"end\" data-index=\"" + std::to_string(t) + "\" x=\"" +
-           coordinate(label_x) + "\" y=\"" + coordinate(heights[k]) +
-           "\" dominant-baseline=\"middle\" fill=\"" + text_colour(team_colour(t)) + "\">";
-    append_escaped(out, model.teams[t].code);
-    out += "</text>\n";
+    out += "</g>\n";
   }
   out +=
       "</svg></div>\n<p class=\"readout\" aria-live=\"polite\">Point at or tap a point to read "
       "its figures; pick a team below to bring its line forward.</p>\n<figcaption>\n<ul "
       "class=\"legend\">\n";
+  // The legend in the order of the last week's standings; teams yet to join follow.
+  std::vector<int> order;
+  if (weeks > 0) order = standing_order(model.standings[weeks - 1].year, entrants(model, weeks));
   for (size_t t = 0; t < model.teams.size(); ++t) {
+    if (weeks == 0 || !takes_part(model.teams[t], weeks)) order.push_back(static_cast<int>(t));
+  }
+  for (const int index : order) {
+    const auto t = static_cast<size_t>(index);
     const std::string colour = team_colour(t);
     out += "<li data-index=\"" + std::to_string(t) +
            "\"><button type=\"button\" class=\"pick\" aria-pressed=\"false\" data-index=\"" +

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "site/pages/numbers.h"
 #include "site/model/places.h"
+#include "site/pages/numbers.h"
 #include "site/pages/utf8.h"
 
 namespace site {
@@ -408,6 +408,13 @@ std::string standings_json(const SiteModel& model) {
     optional_figure(reach.cushion, 0);
     json.key("points_at_risk");
     optional_figure(reach.points_at_risk, 1);
+    // Added after the keys of reach.csv: the figures that count ties.
+    json.key("tie_need");
+    optional_figure(reach.tie_need, 0);
+    json.key("tie_gain_points");
+    optional_figure(reach.tie_gain_points, 1);
+    json.key("one_less_points");
+    optional_figure(reach.one_less_points, 1);
     json.end_object();
   }
   json.end_array();

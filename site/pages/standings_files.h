@@ -20,7 +20,8 @@ std::string reach_csv(const SiteModel& model);
 
 /// standings.json: the league name, the weeks with their dates, the teams with their first weeks
 /// and the same rows as standings.csv, as objects with the same keys and the same rounded figures;
-/// then under "reach" the rows of reach.csv the same way, an empty figure as null.
+/// then under "reach" the rows of reach.csv the same way, an empty figure as null, each followed
+/// by tie_need, tie_gain_points and one_less_points.
 std::string standings_json(const SiteModel& model);
 
 }  // namespace site

@@ -4,6 +4,7 @@
 #include "site/pages/file_names.h"
 #include "site/pages/html.h"
 #include "site/pages/numbers.h"
+#include "site/pages/tie_texts.h"
 
 namespace site {
 
@@ -35,6 +36,8 @@ void append_standings(std::string& out, const SiteModel& model,
                       const std::vector<int>* previous, const std::vector<std::string>& urls,
                       const std::string& caption) {
   const std::vector<int> place = places(rows, teams);
+  const std::vector<std::string> place_shown = place_texts(place, teams);
+  const std::vector<std::array<std::string, kCategories>> shown = value_texts(rows, teams);
   out += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"";
   append_escaped(out, caption);
   out += previous != nullptr ? "\"><table class=\"standings changes\">\n"
@@ -62,7 +65,7 @@ void append_standings(std::string& out, const SiteModel& model,
   for (int t : standing_order(rows, teams)) {
     const SiteTeam& team = model.teams[t];
     const SiteStandingRow& row = rows[t];
-    out += "<tr><td>" + std::to_string(place[t]) + "</td>";
+    out += "<tr><td>" + place_shown[t] + "</td>";
     if (previous != nullptr) append_change(out, (*previous)[t], place[t]);
     out += "<th scope=\"row\" class=\"text team\"><a href=\"" + urls[t] + "\">";
     append_escaped(out, team.name);
@@ -73,8 +76,7 @@ void append_standings(std::string& out, const SiteModel& model,
     out += "</th>";
     append_element(out, "td", team.owner, "class=\"text owner\"");
     for (int c = 0; c < kCategories; ++c) {
-      out += "<td>" + standing_value(row, c) + "</td><td class=\"pts\">" + points(row.points[c]) +
-             "</td>";
+      out += "<td>" + shown[t][c] + "</td><td class=\"pts\">" + points(row.points[c]) + "</td>";
     }
     out += "<td class=\"total\">" + points(row.total) + "</td></tr>\n";
   }
@@ -103,7 +105,9 @@ void append_week_standings(std::string& out, const SiteModel& model, int week,
   std::vector<int> before;
   if (week > 1) before = places(model.standings[week - 2].year, entrants(model, week - 1));
   const std::string number = std::to_string(week);
-  out += "<section id=\"year\">\n<h2>Standings, year to date</h2>\n";
+  // The standings after the season's last week are its final ones.
+  out += week == model.season_weeks ? "<section id=\"year\">\n<h2>Final standings</h2>\n"
+                                    : "<section id=\"year\">\n<h2>Standings, year to date</h2>\n";
   append_standings(out, model, model.standings[week - 1].year, teams, week > 1 ? &before : nullptr,
                    team_urls, "Year to date as of week " + number);
   out += "</section>\n<section id=\"week\">\n<h2>Week " + number + " alone</h2>\n";

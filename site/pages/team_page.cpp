@@ -8,6 +8,7 @@
 #include "site/pages/moves_page.h"
 #include "site/pages/numbers.h"
 #include "site/pages/reach_tables.h"
+#include "site/pages/tie_texts.h"
 
 namespace site {
 
@@ -188,14 +189,14 @@ void append_places(std::string& out, const SiteModel& model, size_t team) {
     for (size_t w = 0; w < model.standings.size(); ++w) {
       const std::vector<SiteStandingRow>& rows = model.standings[w].year;
       const std::vector<int>& teams = teams_by_week[w];
-      const int place =
-          c == kCategories ? places(rows, teams)[team] : category_places(rows, teams, c)[team];
-      if (place == kNoPlace) {
+      const std::vector<int> place =
+          c == kCategories ? places(rows, teams) : category_places(rows, teams, c);
+      if (place[team] == kNoPlace) {
         out += "<td></td>";
         continue;
       }
-      out += place == 1 ? "<td class=\"first\">" : "<td>";
-      out += std::to_string(place) + "</td>";
+      out += place[team] == 1 ? "<td class=\"first\">" : "<td>";
+      out += place_texts(place, teams)[team] + "</td>";
     }
     out += "</tr>\n";
   }
@@ -223,9 +224,10 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
   const int week = static_cast<int>(model.standings.size());
   const SiteTeam& roto = model.teams[team];
   if (week == 0 || !takes_part(roto, week)) {
-    out += week == 0 ? "<p class=\"note\">No standings yet.</p>\n"
-                     : "<p class=\"note\">In the standings from week " +
-                           std::to_string(roto.first_week) + " on.</p>\n";
+    out += week == 0                ? "<p class=\"note\">No standings yet.</p>\n"
+           : season_finished(model) ? "<p class=\"note\">Not in this season's standings.</p>\n"
+                                    : "<p class=\"note\">In the standings from week " +
+                                          std::to_string(roto.first_week) + " on.</p>\n";
     out += "</section>\n";
     return;
   }
@@ -234,12 +236,16 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
   const bool before = week > 1 && takes_part(roto, week - 1);
   const std::vector<int> earlier = before ? entrants(model, week - 1) : std::vector<int>{};
   const std::vector<SiteStandingRow>* last = before ? &model.standings[week - 2].year : nullptr;
-  const int place = places(rows, teams)[team];
+  const std::vector<int> all_places = places(rows, teams);
+  const int place = all_places[team];
+  const bool final = season_finished(model);
+  const std::vector<std::array<std::string, kCategories>> shown = value_texts(rows, teams);
   const int last_place = before ? places(*last, earlier)[team] : kNoPlace;
   const std::string count = std::to_string(teams.size());
 
-  out += "<p class=\"headline\">Total <strong>" + points(rows[team].total) +
-         "</strong> points, place <strong>" + std::to_string(place) + "</strong> of " + count;
+  out += std::string("<p class=\"headline\">") + (final ? "Final standings: total" : "Total") +
+         " <strong>" + points(rows[team].total) + "</strong> points, place <strong>" +
+         place_texts(all_places, teams)[team] + "</strong> of " + count;
   if (before) {
     const int by = last_place - place;
     out += "; since week " + std::to_string(week - 1) + ": " +
@@ -254,7 +260,8 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
 
   out +=
       "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Summary\"><table "
-      "class=\"summary\">\n<caption>Year to date as of week " +
+      "class=\"summary\">\n<caption>" +
+      std::string(final ? "Final standings after week " : "Year to date as of week ") +
       std::to_string(week) + ", among " + count + " teams</caption>\n<thead>";
   if (before) {
     out +=
@@ -272,11 +279,13 @@ void append_summary(std::string& out, const SiteModel& model, size_t team) {
     const auto score = [&](const SiteStandingRow& row) {
       return total ? row.total : row.points[c];
     };
-    const int now = total ? place : category_places(rows, teams, c)[team];
+    const std::vector<int> now_places = total ? all_places : category_places(rows, teams, c);
+    const int now = now_places[team];
     out += total ? "<tr class=\"total\"><th scope=\"row\" class=\"text\">Total</th><td></td>"
                  : std::string("<tr><th scope=\"row\" class=\"text\">") + kCategoryTable[c].name +
-                       "</th><td>" + standing_value(rows[team], c) + "</td>";
-    out += "<td>" + points(score(rows[team])) + "</td><td>" + std::to_string(now) + "</td>";
+                       "</th><td>" + shown[team][c] + "</td>";
+    out += "<td>" + points(score(rows[team])) + "</td><td>" + place_texts(now_places, teams)[team] +
+           "</td>";
     if (before) {
       const int then = total ? last_place : category_places(*last, earlier, c)[team];
       out += "<td class=\"split\">" + points_change(score((*last)[team]), score(rows[team])) +
@@ -326,7 +335,8 @@ std::string team_page(const SiteModel& model, size_t team,
   out += " \xC2\xB7 Owner: ";
   append_element(out, "span", roto.owner, "class=\"owner\"");
   if (!model.weeks.empty()) {
-    out += " \xC2\xB7 week " + std::to_string(model.weeks.size()) + " (";
+    out += season_finished(model) ? " \xC2\xB7 final standings, week " : " \xC2\xB7 week ";
+    out += std::to_string(model.weeks.size()) + " (";
     append_escaped(out, model.weeks.back().date);
     out += ")";
   }

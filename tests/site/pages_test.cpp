@@ -73,10 +73,11 @@ TEST(IndexPage, PlacesByWeekAreEmptyBeforeATeamJoins) {
   const struct {
     std::string name, cells;
   } cases[] = {
-      {">Late<", "<td></td><td></td><td>2</td><td>2</td><td class=\"first\">1</td></tr>"},
+      // In week 4 Bee and Late share second place.
+      {">Late<", "<td></td><td></td><td>2</td><td>T2</td><td class=\"first\">1</td></tr>"},
       {">Ay<", "<td class=\"first\">1</td><td>2</td><td>3</td><td>4</td><td>4</td></tr>"},
       {">Bee<",
-       "<td>2</td><td class=\"first\">1</td><td class=\"first\">1</td><td>2</td><td>2</td></tr>"},
+       "<td>2</td><td class=\"first\">1</td><td class=\"first\">1</td><td>T2</td><td>2</td></tr>"},
       {">Cee<", "<td>3</td><td>3</td><td>4</td><td class=\"first\">1</td><td>3</td></tr>"},
   };
   for (const auto& c : cases) {
@@ -252,9 +253,9 @@ TEST(TeamPage, HoldsItsListsTotalsAndCategoryPlacesByWeek) {
   EXPECT_NE(row_with(places, ">HR<").find("</td><td class=\"first\">1</td></tr>"),
             std::string::npos);
   EXPECT_NE(row_with(places, ">SB<").find("</td><td>2</td></tr>"), std::string::npos);
-  EXPECT_NE(row_with(places, ">Avg<").find("</td><td class=\"first\">1</td></tr>"),
+  EXPECT_NE(row_with(places, ">Avg<").find("</td><td class=\"first\">T1</td></tr>"),
             std::string::npos);
-  EXPECT_NE(row_with(places, ">Total<").find("</td><td class=\"first\">1</td></tr>"),
+  EXPECT_NE(row_with(places, ">Total<").find("</td><td class=\"first\">T1</td></tr>"),
             std::string::npos);
 }
 
@@ -317,7 +318,7 @@ TEST(TeamPage, CategoryPlacesAreEmptyBeforeTheTeamJoinedAndCountOnlyTheTeamsOfTh
   const struct {
     std::string page, cells;
   } cases[] = {
-      {"teams/LATE.html", "<td></td><td></td><td>2</td><td>2</td><td class=\"first\">1</td></tr>"},
+      {"teams/LATE.html", "<td></td><td></td><td>2</td><td>T2</td><td class=\"first\">1</td></tr>"},
       {"teams/A.html", "<td class=\"first\">1</td><td>2</td><td>3</td><td>4</td><td>4</td></tr>"},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // Points within reach in the site: reach.csv and the "reach" rows of standings.json (formats,
-// empty figures, quoting, the teams of each week), the team page's "Where the points are" (the
-// words of each category, the cheapest-first order, escaping) and the standings page's nearest
-// gains.
+// empty figures, quoting, the teams of each week, the figures that count ties), the team page's
+// "Where the points are" (the words of each category, ties first where they come cheaper, what
+// one unit less costs a team tied now, the cheapest-first order, escaping) and the standings
+// page's nearest gains.
 #include <nlohmann/json.hpp>
 
 #include "site/pages/reach_tables.h"
@@ -16,8 +17,17 @@ SiteReach figure(double value, std::optional<double> ahead, std::vector<int> ahe
                  std::optional<int> need, std::optional<double> gain, std::optional<double> behind,
                  std::vector<int> behind_teams, std::optional<int> cushion,
                  std::optional<double> risk) {
-  return {value,   ahead, std::move(ahead_teams), need, gain, behind, std::move(behind_teams),
-          cushion, risk};
+  SiteReach r;
+  r.value = value;
+  r.ahead = ahead;
+  r.ahead_teams = std::move(ahead_teams);
+  r.need = need;
+  r.gain_points = gain;
+  r.behind = behind;
+  r.behind_teams = std::move(behind_teams);
+  r.cushion = cushion;
+  r.points_at_risk = risk;
+  return r;
 }
 
 // Owls (0) between Moles (1) and "Herons & Co" (2) in every category but W (first) and RBI (last
@@ -88,16 +98,21 @@ TEST(ReachCsv, ATeamHasNoLinesBeforeItsFirstWeek) {
 
 TEST(ReachJson, HoldsTheLinesOfReachCsvAfterTheStandingsLeftAsTheyWere) {
   const SiteModel model = owls_league();
-  const nlohmann::json json = nlohmann::json::parse(site::standings_json(model));
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(site::standings_json(model));
   const std::vector<std::string> lines = csv_lines(site::reach_csv(model));
   const std::vector<std::string> keys = csv_fields(lines[0]);
   ASSERT_EQ(json.at("reach").size(), lines.size() - 1);
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> fields = csv_fields(lines[i]);
-    const nlohmann::json& row = json.at("reach")[i - 1];
-    ASSERT_EQ(row.size(), keys.size());
+    const nlohmann::ordered_json& row = json.at("reach")[i - 1];
+    // The columns of reach.csv in their order, then the figures that count ties.
+    std::vector<std::string> names;
+    for (const auto& [name, value] : row.items()) names.push_back(name);
+    std::vector<std::string> want = keys;
+    want.insert(want.end(), {"tie_need", "tie_gain_points", "one_less_points"});
+    ASSERT_EQ(names, want);
     for (size_t k = 0; k < keys.size(); ++k) {
-      const nlohmann::json& value = row.at(keys[k]);
+      const nlohmann::ordered_json& value = row.at(keys[k]);
       if (fields[k].empty()) {
         EXPECT_TRUE(value.is_null()) << lines[i] << " " << keys[k];
       } else if (value.is_string()) {
@@ -212,6 +227,142 @@ TEST(ReachOverview, ShowsEachTeamsThreeCheapestGainsInStandingOrder) {
   const std::string mole_row = out.substr(moles, out.find("</tr>", moles) - moles);
   EXPECT_NE(mole_row.find(">+1 hit (Avg): +0.5</td><td></td><td></td>"), std::string::npos)
       << mole_row;
+}
+
+// The figures that count ties, added to a figure.
+SiteReach with_ties(SiteReach r, std::vector<int> tied, std::optional<int> tie_need,
+                    std::optional<double> tie_gain, bool reaches, std::optional<double> one_less) {
+  r.tied_teams = std::move(tied);
+  r.tie_need = tie_need;
+  r.tie_gain_points = tie_gain;
+  r.tie_reaches_ahead = reaches;
+  r.one_less_points = one_less;
+  return r;
+}
+
+// Foxes (0) among Owls (1), Moles (2), Lynx (3) and Herons (4), in one week:
+//   Avg .250: one hit ties Moles' .300 (+0.5), two pass it (+1.0);
+//   HR 10, tied for first with Owls: one more leaves the tie (+0.5), one less costs 0.5;
+//   RBI, SB: a team alone, nothing ahead, behind or tied;
+//   W 12: one win ties Owls, Moles and Lynx (+1.5), two pass them (+3.5);
+//   Sv 21, tied with Owls: one more leaves the tie (+0.5), four pass Moles (+1.5), one less
+//       costs 0.5, two less still stay ahead of Herons;
+//   ERA 3.600: 30 scoreless outs both reach and pass Moles' 3.300 (+2.0);
+//   Ratio 1.200, tied with Lynx: 26 outs tie Moles' 1.000, none passes; one more hit costs
+//       nothing.
+// Foxes' totals: 100 hits, 10 HR, 50 RBI, 5 SB; 12 W, 21 Sv, 300 outs.
+SiteModel foxes_league() {
+  SiteModel model = league_with(
+      {{"FOX", "Foxes"}, {"OWL", "Owls"}, {"MOL", "Moles"}, {"LYN", "Lynx"}, {"HER", "Herons"}},
+      {{20, 20, 20, 20, 20}});
+  SiteTeam& foxes = model.teams[0];
+  foxes.bat_total_year = {400, 100, 10, 50, 5, 0.25};
+  foxes.pitch_total_year = {300, 12, 21, 120, 30, 90, 3.6, 1.2};
+  const std::nullopt_t none = std::nullopt;
+  const SiteReach alone =
+      with_ties(figure(1, none, {}, none, none, none, {}, none, none), {}, none, none, false, 0.0);
+  const Reach foxes_reach = {
+      with_ties(figure(0.25, 0.3, {2}, 2, 1.0, none, {}, none, none), {}, 1, 0.5, true, 0.0),
+      with_ties(figure(10, none, {}, none, none, 9, {4}, 0, 1.0), {1}, 1, 0.5, false, 0.5),
+      alone,
+      alone,
+      with_ties(figure(12, 13, {1, 2, 3}, 2, 3.5, 10, {4}, 1, 0.5), {}, 1, 1.5, true, 0.0),
+      with_ties(figure(21, 25, {2}, 4, 1.5, 18, {4}, 2, 1.0), {1}, 1, 0.5, false, 0.5),
+      with_ties(figure(3.6, 3.3, {2}, 30, 2.0, none, {}, none, none), {}, 30, 2.0, true, 0.0),
+      with_ties(figure(1.2, 1.0, {2}, none, none, none, {}, none, none), {3}, 26, 0.5, true, 0.0),
+  };
+  Reach others;
+  others.fill(alone);
+  model.standings[0].reach = {foxes_reach, others, others, others, others};
+  return model;
+}
+
+TEST(ReachTable, NamesTheTieThatComesBeforePassingAndWhatOneUnitLessCostsATeamTiedNow) {
+  const SiteModel model = foxes_league();
+  std::string out;
+  site::append_reach_table(out, model, 0);
+  const struct {
+    const char* category;
+    const char* gain;
+    const char* cushion;
+  } rows[] = {
+      {"Avg", "+1 hit at the same at-bats ties Moles: +0.5; +2 pass them: +1.0", "No team behind"},
+      {"HR", "+1 HR breaks the tie with Owls: +0.5",
+       "Tied with Owls: one HR less costs 0.5 points. Can lose no HR before Herons pass; 1.0 "
+       "points at risk"},
+      {"RBI", "No team ahead", "No team behind"},
+      {"W", "+1 win ties Owls, Moles and Lynx: +1.5; +2 pass them: +3.5",
+       "Can lose 1 win before Herons pass; 0.5 points at risk"},
+      {"Sv", "+1 save breaks the tie with Owls: +0.5; +4 saves pass Moles: +1.5",
+       "Tied with Owls: one save less costs 0.5 points. Can lose 2 saves before Herons pass; 1.0 "
+       "points at risk"},
+      {"ERA", "30 scoreless outs pass Moles: +2.0 points", "No team behind"},
+      {"Ratio",
+       "26 outs without a hit or walk tie Moles: +0.5; no number of outs without a hit or walk "
+       "passes them",
+       "Tied with Lynx: one hit or walk more costs no points"},
+  };
+  for (const auto& row : rows) {
+    const std::string line = row_with(out, std::string("scope=\"row\">") + row.category + "</th>");
+    EXPECT_NE(line.find(std::string("<td class=\"text\">") + row.gain + "</td>"), std::string::npos)
+        << line;
+    EXPECT_NE(line.find(std::string("<td class=\"text\">") + row.cushion + "</td>"),
+              std::string::npos)
+        << line;
+  }
+}
+
+TEST(ReachTable, OrdersTheGainsByTheLeastAmountThatGainsPoints) {
+  const SiteModel model = foxes_league();
+  // Avg 1 of 101 hits, Sv 1 of 22, W 1 of 13, Ratio 26 of 326 outs, then ERA 30 of 330 outs and
+  // HR 1 of 11 (equal shares: the larger gain first); RBI and SB gain nothing.
+  const std::vector<int> want = {kAvg, kSv, kW, kRatio, kERA, kHR, kRBI, kSB};
+  EXPECT_EQ(site::cheapest_first(model.teams[0], model.standings[0].reach[0]), want);
+  std::string out;
+  site::append_reach_table(out, model, 0);
+  EXPECT_NE(row_with(out, "scope=\"row\">Avg</th>").find("</td><td>1.0%</td>"), std::string::npos);
+}
+
+TEST(ReachOverview, ShowsTheTieFirstAndThePassAfterIt) {
+  const SiteModel model = foxes_league();
+  std::string out;
+  site::append_reach_overview(out, model, {"a", "b", "c", "d", "e"});
+  const std::string foxes = row_with(out, ">Foxes</a>");
+  EXPECT_NE(foxes.find(">+1 hit (Avg): +0.5; +2: +1.0</td><td class=\"text\" title=\"+1 save "
+                       "breaks the tie with Owls: +0.5; +4 saves pass Moles: +1.5\">+1 save: "
+                       "+0.5; +4: +1.5</td><td class=\"text\" title=\"+1 win ties Owls, Moles "
+                       "and Lynx: +1.5; +2 pass them: +3.5\">+1 win: +1.5; +2: +3.5</td></tr>"),
+            std::string::npos)
+      << foxes;
+}
+
+TEST(ReachJson, AddsTheFiguresThatCountTiesAfterTheOthers) {
+  const nlohmann::ordered_json json =
+      nlohmann::ordered_json::parse(site::standings_json(foxes_league()));
+  const nlohmann::ordered_json& reach = json.at("reach");
+  ASSERT_EQ(reach.size(), 5u * 8);
+  const struct {
+    int category;
+    const char* tie_need;
+    const char* tie_gain;
+    const char* one_less;
+  } cases[] = {
+      {kAvg, "1", "0.5", "0.0"}, {kHR, "1", "0.5", "0.5"},   {kRBI, "null", "null", "0.0"},
+      {kW, "1", "1.5", "0.0"},   {kERA, "30", "2.0", "0.0"}, {kRatio, "26", "0.5", "0.0"},
+  };
+  for (const auto& c : cases) {
+    const nlohmann::ordered_json& row = reach[static_cast<size_t>(c.category)];
+    EXPECT_EQ(row.at("category"), kCategoryTable[c.category].name);
+    EXPECT_EQ(row.at("tie_need").dump(), c.tie_need) << row.dump();
+    EXPECT_EQ(row.at("tie_gain_points").dump(), c.tie_gain) << row.dump();
+    EXPECT_EQ(row.at("one_less_points").dump(), c.one_less) << row.dump();
+  }
+  // The figures read as the file writes them: whole numbers and one decimal.
+  const std::string text = site::standings_json(foxes_league());
+  EXPECT_NE(
+      text.find("\"points_at_risk\": 0.5,\n\t\t\t\"tie_need\": 1,\n\t\t\t\"tie_gain_points\": "
+                "1.5,\n\t\t\t\"one_less_points\": 0.0\n\t\t}"),
+      std::string::npos);
 }
 
 }  // namespace

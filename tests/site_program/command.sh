@@ -67,6 +67,10 @@ cd "$work" && "$generator" long 2 100 31 5 0 >/dev/null && cd long || exit 1
 "$site" -w 31 league.dat >/dev/null 2>&1; status_is $? 0 "-w 31"
 "$site" -w31 -o S2 league.dat >/dev/null 2>&1; status_is $? 0 "-w31"
 [ "$(grep -c '^ytd,31,' site/standings.csv)" = 2 ] || say "-w 31: week 31 missing"
+# The 31 weeks read are the whole season of -w 31, its standings final; of -w 32 they are not.
+grep -q '<h2>Final standings</h2>' site/index.html || say "-w 31: the standings are not final"
+"$site" -w 32 -o S3 league.dat >/dev/null 2>&1; status_is $? 0 "-w 32"
+grep -q '<h2>Final standings</h2>' S3/index.html && say "-w 32: final standings after week 31"
 
 # Hostile names stay text, and team keywords never lead outside the folder.
 cd "$work" && mkdir hostile && cd hostile || exit 1

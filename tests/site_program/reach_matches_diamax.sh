@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every row of reach.csv is the figure reach_check works out on its own from diamax's main report
-# for the same data files cut just before the next week's "=" line.
+# for the same data files cut just before the next week's "=" line; so are the figures that count
+# ties in standings.json's reach rows, and the values and places of each week's page.
 #   reach_matches_diamax.sh DIAMAX DIAMAX_SITE REACH_CHECK SEASON_FOLDER DATA_FILE
 set -u
 diamax=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -24,7 +25,8 @@ rows=$(($(wc -l <SITE/reach.csv) - 1))
 for week in $(seq 1 "$weeks"); do
   awk -v week="$week" '/^=/ && ++n > week { exit } { print }' "$data" >cut.dat
   "$diamax" cut.dat >report.txt 2>/dev/null
-  "$check" report.txt "$week" SITE/standings.csv SITE/reach.csv || fail=1
+  "$check" report.txt "$week" SITE/standings.csv SITE/reach.csv SITE/standings.json \
+    "SITE/week-$week.html" || fail=1
 done
 # Nothing beyond the weeks checked.
 checked=$(awk -F, -v weeks="$weeks" 'NR > 1 && $1 >= 1 && $1 <= weeks' SITE/reach.csv | wc -l)

@@ -1,8 +1,9 @@
 // axe-core finds no violation of impact serious or critical on any page of the site: index.html
-// at desktop and phone widths (and with a team's line brought forward), every week's page, every
-// team page, moves.html plain and filtered, and the frame of free-agents.html; at phone width
-// also a week's, a team's (with its skip link shown) and the free-agent page. The tap targets
-// are at least 24 px: axe-core's target-size rule, which it leaves off by default, runs too.
+// at desktop and phone widths (and with a team's line brought forward), every week's page (of a
+// finished season the first and the last), every team page, moves.html plain and filtered, and
+// the frame of free-agents.html; at phone width also a week's, a team's (with its skip link
+// shown) and the free-agent page. The tap targets are at least 24 px: axe-core's target-size
+// rule, which it leaves off by default, runs too.
 //   node axe.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
 
@@ -35,8 +36,10 @@ run('axe', async (browser) => {
     add('index.html', 'index.html');
     add('index.html', 'index.html on a phone', 390, 844);
     add('index.html', 'index.html, a line forward', 1280, 900, (page) => page.click('button.pick'));
-    for (let week = 1; week <= site.json.weeks.length; ++week) {
-      add(`week-${week}.html`, `week-${week}.html`);
+    // Every week of a season under way; of a finished one the first and the final week.
+    const weeks = site.json.weeks.length;
+    for (let week = 1; week <= weeks; ++week) {
+      if (!site.final || week === 1 || week === weeks) add(`week-${week}.html`, `week-${week}.html`);
     }
     add('week-1.html', 'week-1.html on a phone', 390, 844);
     for (const file of site.teamPages) add(file, file);

@@ -1,7 +1,8 @@
 // History in the pages: every week's standings on its own page, reached from the week links and
 // holding the figures of standings.json; each team page's summary and its own moves; the moves
 // page newest first, with its index of weeks and its filter by team kept in the address, where a
-// value naming none of its teams or weeks is ignored.
+// value naming none of its teams or weeks is ignored. A finished season says so: final
+// standings, nothing left to gain, no week after the last.
 //   node history.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
 
@@ -10,6 +11,11 @@ const {makeSites, yearRows} = require('./sites.js');
 
 const kCategories = ['Avg', 'HR', 'RBI', 'SB', 'W', 'Sv', 'ERA', 'Ratio'];
 
+// A place as the pages show it: "T6" where another of `all` holds it too.
+function placeText(place, all) {
+  return (all.filter((p) => p === place).length > 1 ? 'T' : '') + place;
+}
+
 // The year-to-date table of a standings page: code, place, total and each category's points.
 function yearTable(page) {
   return page.evaluate(() => Array.from(
@@ -17,7 +23,7 @@ function yearTable(page) {
     const cells = Array.from(tr.cells).map((c) => c.textContent.trim());
     return {
       code: tr.querySelector('.team .code').textContent,
-      place: Number(cells[0]),
+      place: cells[0],
       total: Number(tr.querySelector('.total').textContent),
       points: Array.from(tr.querySelectorAll('td.pts')).map((c) => Number(c.textContent)),
       html: tr.innerHTML,
@@ -42,7 +48,9 @@ async function checkWeeks(browser, site) {
     const table = await yearTable(page);
     const rows = yearRows(site.json, week);
     const same = table.length === rows.length && rows.every((row, i) =>
-      table[i].code === row.team && table[i].place === row.place && table[i].total === row.total &&
+      table[i].code === row.team &&
+      table[i].place === placeText(row.place, rows.map((r) => r.place)) &&
+      table[i].total === row.total &&
       kCategories.every((c, k) => table[i].points[k] === row[`${c}_pts`]));
     check(same, `${site.name}: week-${week}.html shows week ${week}'s standings`);
     if (week === weeks) {
@@ -93,22 +101,28 @@ async function checkTeamPages(browser, site) {
     kCategories.forEach((c, k) => {
       const cells = (shown.rows[k] || {cells: []}).cells;
       const value = row[c];
-      check(shown.rows[k] && shown.rows[k].name === c && Number(cells[0]) === value &&
+      // A value told apart from one that prints alike has more decimals, within half a unit of
+      // the file's last decimal.
+      const decimals = ['Avg', 'ERA', 'Ratio'].includes(c) ? 3 : 0;
+      check(shown.rows[k] && shown.rows[k].name === c &&
+            Math.abs(Number(cells[0]) - value) <= 0.5 * 10 ** -decimals + 1e-9 &&
             Number(cells[1]) === row[`${c}_pts`],
             `${where}: the summary's ${c} holds the value ${value} and ${row[`${c}_pts`]} points`);
-      // The place in the category: 1 + the teams with more points in it.
-      const place = 1 + now.filter((r) => r[`${c}_pts`] > row[`${c}_pts`]).length;
-      check(Number(cells[2]) === place, `${where}: place ${place} in ${c}, not ${cells[2]}`);
+      // The place in the category: 1 + the teams with more points in it, "T" when shared.
+      const placeOf = (r) => 1 + now.filter((o) => o[`${c}_pts`] > r[`${c}_pts`]).length;
+      const place = placeText(placeOf(row), now.map(placeOf));
+      check(cells[2] === place, `${where}: place ${place} in ${c}, not ${cells[2]}`);
     });
     const total = (shown.rows[8] || {cells: []}).cells;
-    check(Number(total[1]) === row.total && Number(total[2]) === row.place,
-          `${where}: the summary's total ${row.total}, place ${row.place}`);
+    const place = placeText(row.place, now.map((r) => r.place));
+    check(Number(total[1]) === row.total && total[2] === place,
+          `${where}: the summary's total ${row.total}, place ${place}`);
     const change = row.total - last.total;
     const text = (change > 0 ? '+' : change < 0 ? '\u2212' : '\u00b1') + Math.abs(change).toFixed(1);
     check(total[3] === text, `${where}: the total changed by ${text} since the week before, not ` +
           `${total[3]}`);
     check(shown.headline.includes(`since week ${weeks - 1}: ${text} points`) &&
-          shown.headline.includes(`place ${row.place} of ${now.length}`),
+          shown.headline.includes(`place ${place} of ${now.length}`),
           `${where}: the summary's first line says total, place and change: ${shown.headline}`);
     check(shown.moves === (movesOf[shown.code] || 0),
           `${where}: the page lists the team's ${movesOf[shown.code] || 0} moves, not ${shown.moves}`);
@@ -207,8 +221,60 @@ async function checkUnknownValues(page, site, team, week) {
   }
 }
 
+// What the pages say of the season's end: once its last week is read, the standings are final,
+// no points within reach are offered and no text names the week after the last; before it, the
+// points within reach are there.
+async function checkSeasonEnd(browser, site) {
+  const weeks = site.json.weeks.length;
+  const after = `week ${site.json.season_weeks + 1}`;
+  const final = site.final;
+  // The standings pages at a desktop's and a phone's size, the others at a desktop's.
+  const sizes = [[1280, 800], [390, 844]];
+  const pages = ['index.html', 'week-1.html', `week-${weeks}.html`].flatMap((file) =>
+    sizes.map((size) => [file, size])).concat(
+      ['moves.html', ...site.teamPages].map((file) => [file, sizes[0]]));
+  for (const [file, [width, height]] of pages) {
+    const page = await openPage(browser, site.url(file), width, height);
+    const shown = await page.evaluate(() => {
+      const heading = document.querySelector('#year h2');
+      const box = heading ? heading.getBoundingClientRect() : null;
+      return {
+        title: document.title,
+        year: heading ? heading.textContent : undefined,
+        seen: !box || (box.width > 0 && box.left >= 0 &&
+                       box.right <= document.documentElement.clientWidth + 0.5),
+        headline: (document.querySelector('#summary .headline') || {}).textContent,
+        reach: document.getElementById('reach') !== null,
+        text: document.body.textContent,
+      };
+    });
+    const where = `${site.name}, ${file} at ${width} px`;
+    check(shown.seen, `${where}: the year's heading is out of view`);
+    check(!final || !shown.text.includes(after), `${where}: the season is over, yet a text names ${after}`);
+    if (file === 'index.html' || file.startsWith('teams/')) {
+      check(shown.reach === !final, `${where}: ${final ? 'points within reach after the season'
+                                                           : 'no points within reach'}`);
+    }
+    if (file === 'index.html') {
+      check(shown.title.startsWith('Final standings') === final,
+            `${where}: the title is "${shown.title}"`);
+    }
+    if (shown.year !== undefined) {
+      const last = file === 'index.html' || file === `week-${weeks}.html`;
+      check((shown.year === 'Final standings') === (final && last),
+            `${where}: the year's table is headed "${shown.year}"`);
+    }
+    if (shown.headline !== undefined) {
+      check(shown.headline.startsWith('Final standings') === final,
+            `${where}: the summary begins "${shown.headline}"`);
+    }
+    await page.close();
+  }
+}
+
 run('history', async (browser) => {
   for (const site of makeSites(process.argv.slice(2))) {
+    await checkSeasonEnd(browser, site);
     await checkWeeks(browser, site);
     await checkTeamPages(browser, site);
     await checkMoves(browser, site);

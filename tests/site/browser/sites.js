@@ -8,13 +8,15 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-// A site's folder, its standings.json and a file:// URL for each of its pages.
+// A site's folder, its standings.json, whether its season is over and a file:// URL for each of
+// its pages.
 function describe(name, folder) {
   const json = JSON.parse(fs.readFileSync(path.join(folder, 'standings.json'), 'utf8'));
   return {
     name,
     folder,
     json,
+    final: json.current_week === json.season_weeks,
     url: (page) => 'file://' + path.join(folder, page),
     teamPages: fs.readdirSync(path.join(folder, 'teams')).sort().map((file) => 'teams/' + file),
   };
@@ -27,22 +29,22 @@ function scratchFolder() {
   return scratch;
 }
 
-// writeSite(DIAMAX_SITE, SEASON, NAME): writes the site of the season in the folder SEASON into
-// SEASON/SITE and describes it. Generated seasons hold a few faults on purpose; diamax-site
-// reports them on stderr.
-function writeSite(diamaxSite, season, name) {
+// writeSite(DIAMAX_SITE, SEASON, NAME, OPTIONS): writes the site of the season in the folder SEASON
+// into SEASON/SITE, with diamax-site's OPTIONS, and describes it. Generated seasons hold a few
+// faults on purpose; diamax-site reports them on stderr.
+function writeSite(diamaxSite, season, name, options = []) {
   // (Resolved first: a relative path would be taken from the season's folder.)
-  execFileSync(path.resolve(diamaxSite), ['-o', 'SITE', 'league.dat'],
+  execFileSync(path.resolve(diamaxSite), [...options, '-o', 'SITE', 'league.dat'],
                {cwd: season, stdio: 'ignore'});
   return describe(name, path.join(season, 'SITE'));
 }
 
-// generatedSite(DIAMAX_SITE, SEASON_GENERATOR, SEASON, NAME, GENERATOR_ARGS): season_generator
-// writes a season into the folder SEASON (GENERATOR_ARGS: teams, players, weeks, seed,
-// transactions), then its site.
-function generatedSite(diamaxSite, generator, season, name, generatorArgs) {
+// generatedSite(DIAMAX_SITE, SEASON_GENERATOR, SEASON, NAME, GENERATOR_ARGS, OPTIONS):
+// season_generator writes a season into the folder SEASON (GENERATOR_ARGS: teams, players, weeks,
+// seed, transactions), then its site with diamax-site's OPTIONS.
+function generatedSite(diamaxSite, generator, season, name, generatorArgs, options = []) {
   execFileSync(generator, [season, ...generatorArgs], {stdio: 'ignore'});
-  return writeSite(diamaxSite, season, name);
+  return writeSite(diamaxSite, season, name, options);
 }
 
 // sampleSite(DIAMAX_SITE, EXAMPLES, SEASON, NAME): the sample season's own files (league.dat,
@@ -58,8 +60,9 @@ function sampleSite(diamaxSite, examples, season, name) {
   return writeSite(diamaxSite, season, name);
 }
 
-// The sites of the checks of every page: the sample season and a generated season of 15 teams and
-// 20 weeks (enough for the race chart to label only every other week). `args` are diamax-site,
+// The sites of the checks of every page: the sample season, a generated season of 15 teams and
+// 20 weeks (enough for the race chart to label only every other week), and a finished one of 15
+// teams whose 30 weeks are all read (diamax-site -w 30). `args` are diamax-site,
 // season_generator and the examples folder, as the test passes them.
 function makeSites(args) {
   const [diamaxSite, generator, examples] = args;
@@ -71,6 +74,8 @@ function makeSites(args) {
     sampleSite(diamaxSite, examples, path.join(scratch, 'sample'), 'sample season'),
     generatedSite(diamaxSite, generator, path.join(scratch, 'generated'), '15-team season',
                   ['15', '3000', '20', '7', '1']),
+    generatedSite(diamaxSite, generator, path.join(scratch, 'finished'), 'finished season',
+                  ['15', '2000', '30', '23', '1'], ['-w', '30']),
   ];
 }
 
