@@ -16,8 +16,8 @@
 #include "base/descriptor.h"
 #include "base/file_identity.h"
 #include "base/held_signals.h"
-#include "site/publish/site_contents.h"
 #include "site/pages/site_files.h"
+#include "site/publish/site_contents.h"
 #include "site/publish/work_in_progress.h"
 
 namespace site {

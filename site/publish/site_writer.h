@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/file_system.h"
-#include "site/pages/site_files.h"
 #include "site/model/site_model.h"
+#include "site/pages/site_files.h"
 
 /// Writes the files of site_files(model) into the empty folder open on `folder` (`shown` names it
 /// in messages): each is created there, never through a link or over a name already taken, and

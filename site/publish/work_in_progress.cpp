@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/descriptor.h"
-#include "site/publish/site_contents.h"
 #include "site/pages/site_files.h"
+#include "site/publish/site_contents.h"
 
 namespace site {
 

@@ -85,8 +85,7 @@ class WrittenSite {
 };
 
 /// A standings row whose rank points are all `each` and whose total is `total`.
-inline SiteStandingRow standing(std::array<double, kCategories> values, double each,
-                                double total) {
+inline SiteStandingRow standing(std::array<double, kCategories> values, double each, double total) {
   SiteStandingRow row;
   row.values = values;
   row.points.fill(each);
