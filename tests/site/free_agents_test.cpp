@@ -141,7 +141,8 @@ TEST(FreeAgentPage, WithoutScriptEveryPlayerIsListedWithHisFigures) {
       {"Doe J", {"SS 2B", "BAL", "200", "61", "12", "40", "7", "0.305"}},
       {"Moe M", {"SS 2B", "BAL", "5", "2", "0", "1", "0", "0.400"}},
       {"Roe T", {"P", "TOR", "45.2", "4", "2", "3.153", "1.182", "16", "14", "40"}},
-      {"Idle I", {"P", "TOR", "0.0", "0", "0", "999.000", "0.000", "3", "0", "0"}},
+      // No outs: no ERA nor Ratio to show, whatever the earned runs.
+      {"Idle I", {"P", "TOR", "0.0", "0", "0", "\xE2\x80\x93", "\xE2\x80\x93", "3", "0", "0"}},
   };
   for (const auto& c : cases) {
     const size_t at = page.find(std::string("\n") + c.name + " ");
