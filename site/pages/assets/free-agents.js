@@ -490,7 +490,7 @@
         : 'Printed: rows ' + grouped(from + 1) + '\u2013' + grouped(to) + ' of ' + grouped(total) +
           ' ' + this.noun + this.describe + '; the other ' + grouped(total - (to - from)) +
           ' are left out.';
-    this.showScrolling();
+    if (!printing) this.showScrolling();
     if (targetRow) {
       targetRow.focus();
       targetRow.scrollIntoView({block: 'center'});
