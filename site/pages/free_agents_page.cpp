@@ -363,7 +363,8 @@ void append_value_rule(std::string& out) {
       "were added to its totals (counts added, Avg, ERA and Ratio worked out again from the "
       "sums), every other team as it stands, summed over his four categories (Avg, HR, RBI and "
       "SB for a batter; W, Sv, ERA and Ratio for a pitcher); for every team at once it is the "
-      "mean of the teams\xE2\x80\x99 values, rounded to one decimal.</p>\n";
+      "mean of the teams\xE2\x80\x99 values, shown rounded to one decimal and sorted "
+      "unrounded.</p>\n";
 }
 
 }  // namespace

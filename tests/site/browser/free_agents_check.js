@@ -426,7 +426,7 @@ async function checkQualified(page, data, url) {
         'the page states the batters\' rule');
   check(text.includes('at least one inning (3 outs) per week played: 10 innings after week 10'),
         'the page states the pitchers\' rule');
-  check(/Value is the rank points a team would gain [^.]*; for every team at once it is the mean [^.]*, rounded to one decimal\./.test(text),
+  check(/Value is the rank points a team would gain [^.]*; for every team at once it is the mean [^.]*, shown rounded to one decimal and sorted unrounded\./.test(text),
         'the page states the rule of Value in one sentence');
   await showHash(page, 'sort=HR');
   const shownRules = await page.evaluate(() =>
