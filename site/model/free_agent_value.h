@@ -40,6 +40,14 @@ class FreeAgentValue {
 
   std::vector<BatStats> bat_;
   std::vector<PitchStats> pitch_;
-  std::array<std::vector<float>, kCategories> ranked_;  // by category, then team
-  std::array<std::vector<double>, kCategories> held_;   // the points of each as it stands
+  std::array<std::vector<float>, kCategories> ranked_;      // by category, then team
+  std::array<std::vector<float>, kCategories> best_first_;  // by category, the best first
+  std::array<std::vector<double>, kCategories> held_;       // the points of each as it stands
+  // The values of the other teams nearest to a team's own, the better and the worse (infinite
+  // where there is none), and whether no other team holds its value.
+  struct Calm {
+    float worse, better;
+    bool alone;
+  };
+  std::array<std::vector<Calm>, kCategories> calm_;  // by category, then team
 };

@@ -80,6 +80,13 @@ int base_of(const FigureColumn& rate, const SiteBatting& bat, const SitePitching
   return 0;
 }
 
+long long figure_value(const FigureColumn& column, const SiteBatting& bat,
+                       const SitePitching& pitch) {
+  if (column.kind == FigureKind::kThousandths)
+    return thousandths(fixed(column.rate(bat, pitch), 3));
+  return column.count(bat, pitch);
+}
+
 Figure figure_of(const FigureColumn& column, const SiteBatting& bat, const SitePitching& pitch) {
   Figure figure;
   if (column.kind == FigureKind::kThousandths) {

@@ -39,5 +39,8 @@ struct Figure {
   std::string text;
 };
 Figure figure_of(const FigureColumn& column, const SiteBatting& bat, const SitePitching& pitch);
+/// figure_of(...).value alone.
+long long figure_value(const FigureColumn& column, const SiteBatting& bat,
+                       const SitePitching& pitch);
 
 }  // namespace site

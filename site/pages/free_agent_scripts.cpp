@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <span>
 
 #include "site/pages/free_agent_columns.h"
@@ -72,7 +71,7 @@ std::string free_agent_values_script(const SiteModel& model) {
         if (i > 0) out += ',';
         const std::vector<double>& values = players[i]->values;
         // Points come in halves: their double is whole.
-        append_number(out, t < values.size() ? std::llround(values[t] * 2) : 0);
+        append_number(out, t < values.size() ? static_cast<long long>(values[t] * 2) : 0);
       }
       out += ']';
     }
@@ -106,7 +105,7 @@ std::string free_agent_recent_script(const SiteModel& model) {
         if (c > 0) out += ",\n";
         append_list(out, columns[c].name, players, [&](const SiteFreeAgent& player) {
           append_number(out,
-                        figure_of(columns[c], player.bat_recent[s], player.pitch_recent[s]).value);
+                        figure_value(columns[c], player.bat_recent[s], player.pitch_recent[s]));
         });
       }
       out += '}';
