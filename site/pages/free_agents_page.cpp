@@ -333,6 +333,8 @@ void append_choices(std::string& out, const SiteModel& model) {
         "every team: the mean</option>";
     for (const int t : model.valued_teams) {
       const SiteTeam& team = model.teams[static_cast<size_t>(t)];
+      // An empty keyword cannot stand in the address apart from the mean's.
+      if (team.code.empty()) continue;
       out += "<option value=\"";
       append_escaped(out, team.code);
       out += "\">";
