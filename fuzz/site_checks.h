@@ -25,7 +25,8 @@
 //
 // The data files: players.js is its fixed first line, "window.diamaxPlayers = ", JSON as above
 // and ";\n", its teams' links naming the team pages; the free-agent page's data files a comment
-// line, "window.NAME = ", JSON as above and ";\n", with one row per player of each table;
+// line, "window.NAME = JSON.parse('", JSON as above in a string literal and "');\n", with one row
+// per player of each table;
 // standings.json parses, and its texts are the model's, as utf8_text gives them; standings.csv
 // and reach.csv are RFC 4180 records, each with the header's field count, whose team fields are
 // the model's. The file names are plain relative
@@ -473,22 +474,34 @@ inline std::string players_script_fault(std::string_view text, const SiteModel& 
 }
 
 /// The fault of a data file of the free-agent page (free_agent_scripts.h): not one comment line
-/// and "window.GLOBAL = " around JSON and ";\n", or rows other than the page's, batters and
-/// pitchers.
+/// and "window.GLOBAL = JSON.parse('" around a string literal and "');\n", a literal that holds
+/// a raw quote or line end or an escape other than a doubled backslash and \n, JSON in it as
+/// above, or rows other than the page's, batters and pitchers.
 inline std::string free_agent_script_fault(std::string_view text, std::string_view global,
                                            const SiteModel& model) {
-  const std::string prefix = "window." + std::string(global) + " = ";
+  const std::string prefix = "window." + std::string(global) + " = JSON.parse('";
   const std::size_t line = text.find('\n');
   if (!text.starts_with("// ") || line == std::string_view::npos ||
-      text.substr(line + 1, prefix.size()) != prefix || !text.ends_with(";\n")) {
+      text.substr(line + 1, prefix.size()) != prefix || !text.ends_with("');\n")) {
     return "not its fixed text around the data";
   }
-  const std::size_t from = line + 1 + prefix.size();
-  nlohmann::json parsed;
-  if (std::string what = script_json_fault(text.substr(from, text.size() - from - 2), parsed);
-      !what.empty()) {
-    return what;
+  const std::string_view literal =
+      text.substr(line + 1 + prefix.size(), text.size() - line - 1 - prefix.size() - 4);
+  std::string json;
+  for (std::size_t at = 0; at < literal.size(); ++at) {
+    const char c = literal[at];
+    if (c == '\'' || c == '\n' || c == '\r') return "a raw quote or line end in the literal";
+    if (c != '\\') {
+      json += c;
+      continue;
+    }
+    if (++at == literal.size() || (literal[at] != '\\' && literal[at] != 'n')) {
+      return "an escape other than \\\\ or \\n in the literal";
+    }
+    json += literal[at] == 'n' ? '\n' : '\\';
   }
+  nlohmann::json parsed;
+  if (std::string what = script_json_fault(json, parsed); !what.empty()) return what;
   if (!parsed.is_object()) return "data that is not an object";
   std::size_t batters = 0;
   for (const SiteFreeAgent& player : model.free_agents) batters += player.pitcher ? 0 : 1;

@@ -40,12 +40,28 @@ void append_list(std::string& out, const char* key,
   out += ']';
 }
 
-void begin_script(std::string& out, const char* what, const char* global) {
+// The script that sets `global` to the JSON `json`. The JSON goes in a string literal for
+// JSON.parse, which reads it faster than the engine reads an object literal; its strings are
+// script strings already, so only its backslashes and line ends need escaping.
+std::string script_of(const char* what, const char* global, const std::string& json) {
+  std::string out;
+  out.reserve(json.size() + json.size() / 16 + 256);
   out += "// ";
   out += what;
   out += ", for the free-agent page. Written by diamax-site.\nwindow.";
   out += global;
-  out += " = {";
+  out += " = JSON.parse('";
+  for (const char c : json) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  out += "');\n";
+  return out;
 }
 
 }  // namespace
@@ -54,8 +70,7 @@ std::string free_agent_values_script(const SiteModel& model) {
   const size_t teams = model.valued_teams.size();
   std::string out;
   out.reserve(256 + model.free_agents.size() * teams * 3);
-  begin_script(out, "What each free agent is worth to each team", "diamaxFreeAgentValues");
-  out += "\"teams\":[";
+  out += "{\"teams\":[";
   for (size_t t = 0; t < teams; ++t) {
     if (t > 0) out += ',';
     append_script_string(out, model.teams[static_cast<size_t>(model.valued_teams[t])].code);
@@ -77,8 +92,8 @@ std::string free_agent_values_script(const SiteModel& model) {
     }
     out += ']';
   }
-  out += "};\n";
-  return out;
+  out += '}';
+  return script_of("What each free agent is worth to each team", "diamaxFreeAgentValues", out);
 }
 
 std::string free_agent_recent_script(const SiteModel& model) {
@@ -86,8 +101,7 @@ std::string free_agent_recent_script(const SiteModel& model) {
   const size_t spans = weeks > 0 ? kRecentWeeks.size() : 0;
   std::string out;
   out.reserve(256 + model.free_agents.size() * spans * 40);
-  begin_script(out, "The free agents' figures of recent weeks", "diamaxFreeAgentRecent");
-  out += "\"spans\":[";
+  out += "{\"spans\":[";
   for (size_t s = 0; s < spans; ++s) {
     if (s > 0) out += ',';
     out += "{\"weeks\":" + std::to_string(kRecentWeeks[s]) +
@@ -112,21 +126,21 @@ std::string free_agent_recent_script(const SiteModel& model) {
     }
     out += ']';
   }
-  out += "};\n";
-  return out;
+  out += '}';
+  return script_of("The free agents' figures of recent weeks", "diamaxFreeAgentRecent", out);
 }
 
 std::string free_agent_links_script(const SiteModel& model) {
   std::string out;
   out.reserve(256 + model.free_agents.size() * 24);
-  begin_script(out, "The key of each free agent's page", "diamaxFreeAgentLinks");
+  out += '{';
   for (const bool pitchers : {false, true}) {
     if (pitchers) out += ",\n";
     append_list(out, pitchers ? "pitchers" : "batters", table_of(model, pitchers),
                 [&](const SiteFreeAgent& player) { append_script_string(out, player.page_key); });
   }
-  out += "};\n";
-  return out;
+  out += '}';
+  return script_of("The key of each free agent's page", "diamaxFreeAgentLinks", out);
 }
 
 }  // namespace site

@@ -1,7 +1,10 @@
 // The data files of the free-agent page beside it in the site folder, each a script that sets one
 // global for the page's script: what each free agent is worth to each team, his figures of recent
-// weeks, and the key of his page. Their rows follow the page's: batters, then pitchers, each in
-// the model's order.
+// weeks, and the key of his page. Each is a comment line, then
+//   window.NAME = JSON.parse('JSON');
+// with the JSON's backslashes doubled and its line ends written \n (its strings are script
+// strings: no quote, markup character or line separator stands in them as it is). Their rows
+// follow the page's: batters, then pitchers, each in the model's order.
 #pragma once
 
 #include <string>

@@ -39,14 +39,23 @@ std::vector<int> numbers_of(const json& rows) {
   return numbers;
 }
 
-// The JSON a data script beside the page gives its global: the text between " = " and the last
-// ";".
+// The JSON a data script beside the page gives its global: the string literal of
+// "JSON.parse('...')" with its escapes (doubled backslashes, \n) read back.
 json script_data(const std::string& script, const std::string& global) {
-  const std::string marker = "window." + global + " = ";
+  const std::string marker = "window." + global + " = JSON.parse('";
   const size_t start = script.find(marker);
-  const size_t end = script.rfind(';');
-  if (start == std::string::npos || end == std::string::npos) return nullptr;
-  return json::parse(script.substr(start + marker.size(), end - start - marker.size()));
+  const size_t end = script.rfind("');");
+  if (start == std::string::npos || end == std::string::npos || end < start) return nullptr;
+  std::string text;
+  for (size_t at = start + marker.size(); at < end; ++at) {
+    if (script[at] == '\\' && at + 1 < end) {
+      ++at;
+      text += script[at] == 'n' ? '\n' : script[at];
+    } else {
+      text += script[at];
+    }
+  }
+  return json::parse(text);
 }
 
 BatStats batting(int at_bats, int hits, int home_runs, int rbi, int steals) {
@@ -193,7 +202,9 @@ TEST(FreeAgentPage, DataHoldsEveryPlayersFiguresAsShownAndHisNumber) {
 TEST(FreeAgentPage, ValuesRecentFiguresAndPageKeysLieBesideThePageInItsRowOrder) {
   SiteModel model = league_with_free_agents();
   model.teams = {model.teams[0], model.teams[0]};
-  model.teams[1].code = "B&\"<";
+  // A keyword of the characters a string literal, a script and a page must each escape.
+  const std::string code = "B&\"<'\\\xE2\x80\xA8";
+  model.teams[1].code = code;
   for (SiteWeekStandings& week : model.standings) {
     week.year.push_back(week.year[0]);
     week.week.push_back(week.week[0]);
@@ -215,16 +226,19 @@ TEST(FreeAgentPage, ValuesRecentFiguresAndPageKeysLieBesideThePageInItsRowOrder)
   const json worth = script_data(site.read("free-agent-values.js"), "diamaxFreeAgentValues");
   ASSERT_TRUE(worth.is_object());
   // In half points, a list per team of the standings, each with a row per player of the table.
-  EXPECT_EQ(worth.at("teams"), json({"B&\"<", "A"}));
+  EXPECT_EQ(worth.at("teams"), json({code, "A"}));
+  const std::string values_script = site.read("free-agent-values.js");
+  EXPECT_EQ(count_of(values_script, "'"), 2u) << "only the quotes of the literal";
+  EXPECT_EQ(values_script.find("\xE2\x80\xA8"), std::string::npos);
   EXPECT_EQ(worth.at("batters"), json({{3, 0}, {-4, 1}}));
   EXPECT_EQ(worth.at("pitchers"), json({{-1, 0}, {6, 0}}));
   // The picker offers the same teams, the mean first.
   const std::string page = site.read("free-agents.html");
-  EXPECT_NE(
-      page.find("<select id=\"fa-for\"><option value=\"\">every team: the mean</option>"
-                "<option value=\"B&amp;&quot;&lt;\">Ay</option><option value=\"A\">Ay</option>"
-                "</select>"),
-      std::string::npos);
+  EXPECT_NE(page.find("<select id=\"fa-for\"><option value=\"\">every team: the mean</option>"
+                      "<option value=\"B&amp;&quot;&lt;&#39;\\\xE2\x80\xA8\">Ay</option><option "
+                      "value=\"A\">Ay</option>"
+                      "</select>"),
+            std::string::npos);
 
   const json recent = script_data(site.read("free-agent-recent.js"), "diamaxFreeAgentRecent");
   ASSERT_TRUE(recent.is_object());

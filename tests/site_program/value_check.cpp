@@ -52,13 +52,24 @@ std::string read_all(const std::string& path) {
   return text.str();
 }
 
-// The JSON a data script assigns to its global: the text between " = " and the last ";".
+// The JSON a data script gives its global: the string literal of "JSON.parse('...')" with its
+// escapes (doubled backslashes, \n) read back.
 json script_data(const std::string& path) {
   const std::string text = read_all(path);
-  const size_t start = text.find(" = ");
-  const size_t end = text.rfind(';');
+  const std::string marker = " = JSON.parse('";
+  const size_t start = text.find(marker);
+  const size_t end = text.rfind("');");
   if (start == std::string::npos || end == std::string::npos || end < start) return nullptr;
-  return json::parse(text.substr(start + 3, end - start - 3), nullptr, false);
+  std::string json_text;
+  for (size_t at = start + marker.size(); at < end; ++at) {
+    if (text[at] == '\\' && at + 1 < end) {
+      ++at;
+      json_text += text[at] == 'n' ? '\n' : text[at];
+    } else {
+      json_text += text[at];
+    }
+  }
+  return json::parse(json_text, nullptr, false);
 }
 
 json page_data(const std::string& path) {

@@ -490,7 +490,8 @@
         : 'Printed: rows ' + grouped(from + 1) + '\u2013' + grouped(to) + ' of ' + grouped(total) +
           ' ' + this.noun + this.describe + '; the other ' + grouped(total - (to - from)) +
           ' are left out.';
-    if (!printing) this.showScrolling();
+    // After both tables are written, so that one layout serves both.
+    if (!printing && !settling) this.showScrolling();
     if (targetRow) {
       targetRow.focus();
       targetRow.scrollIntoView({block: 'center'});
@@ -594,6 +595,7 @@
 
   // Printing shows every row of the list as filtered and sorted; the screen a page of them.
   var printing = false;
+  var settling = false; // both tables are being written
   var narrow = window.matchMedia ? window.matchMedia('(max-width: 45em)') : null;
   function watch(query, handle) {
     if (!query) return;
@@ -628,7 +630,10 @@
     var player = first(params, 'player', function (n) { return /^[0-9]+$/.test(n); });
     var target = player ? Number(player) : -1;
     var view = new View(params);
+    settling = true;
     tables.forEach(function (table) { table.apply(params, view, target); });
+    settling = false;
+    tables.forEach(function (table) { table.showScrolling(); });
     Array.prototype.forEach.call(document.querySelectorAll('#filter a'), function (link) {
       var own = link.getAttribute('data-pos');
       var next = ownParams();
