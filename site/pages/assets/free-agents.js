@@ -492,7 +492,7 @@
           ' are left out.';
     // After both tables are written, so that one layout serves both.
     if (!printing && !settling) this.showScrolling();
-    if (targetRow) {
+    if (targetRow && !printing) {
       targetRow.focus();
       targetRow.scrollIntoView({block: 'center'});
     } else if (moved) {
