@@ -392,7 +392,7 @@ async function checkSorts(page, data) {
   }
 }
 
-async function checkQualified(page, data, url) {
+async function checkQualified(page, data, url, width, height) {
   for (const [table, column, key] of [['batters', 'Avg', 'all'], ['pitchers', 'ERA', 'pall'],
                                       ['pitchers', 'Ratio', 'pall']]) {
     const rule = qualifier(table, column);
@@ -400,7 +400,7 @@ async function checkQualified(page, data, url) {
     const below = rows.id.filter((_, i) => rows[rule.column][i] < rule.least).length;
     check(below > 0, `the generated season has ${table} below the minimum for ${column}`);
     const sortKey = table === 'batters' ? 'sort' : 'psort';
-    const view = await openPage(page.browser(), `${url}#${sortKey}=${column}`);
+    const view = await openPage(page.browser(), `${url}#${sortKey}=${column}`, width, height);
     const ranked = expected(data, table, {column});
     let got = await shown(view, table);
     check(same(got.ids, ranked.slice(0, kPageRows)) && ranked.length === rows.id.length - below,
@@ -435,9 +435,9 @@ async function checkQualified(page, data, url) {
   await showHash(page, '');
 }
 
-async function checkFilter(browser, data, url) {
+async function checkFilter(browser, data, url, width, height) {
   // An older link: both the filter and the sort.
-  const page = await openPage(browser, `${url}#pos=SS&sort=HR`);
+  const page = await openPage(browser, `${url}#pos=SS&sort=HR`, width, height);
   let want = expected(data, 'batters', {column: 'HR', pos: 'SS'});
   let got = await shown(page, 'batters');
   check(want.length > 0 && same(got.ids, want.slice(0, kPageRows)),
@@ -466,7 +466,7 @@ async function checkFilter(browser, data, url) {
   await page.close();
 
   // An older link sorting by a column only pitchers have.
-  const legacy = await openPage(browser, `${url}#sort=ERA`);
+  const legacy = await openPage(browser, `${url}#sort=ERA`, width, height);
   got = await shown(legacy, 'pitchers');
   check(same(got.ids, expected(data, 'pitchers', {column: 'ERA'}).slice(0, kPageRows)),
         '#sort=ERA sorts the pitchers by ERA');
@@ -480,8 +480,8 @@ async function checkFilter(browser, data, url) {
   await legacy.close();
 }
 
-async function checkPagesAndTargets(browser, data, url) {
-  const page = await openPage(browser, url);
+async function checkPagesAndTargets(browser, data, url, width, height) {
+  const page = await openPage(browser, url, width, height);
   const order = expected(data, 'batters');
   let got = await shown(page, 'batters');
   check(same(got.ids, order.slice(0, kPageRows)) &&
@@ -515,7 +515,7 @@ async function checkPagesAndTargets(browser, data, url) {
   for (const [table, at] of [['batters', 2 * kPageRows + 17], ['pitchers', 5]]) {
     const number = expected(data, table)[at];
     const row = data[table].id.indexOf(number);
-    const view = await openPage(browser, `${url}#player=${number}`);
+    const view = await openPage(browser, `${url}#player=${number}`, width, height);
     const found = await view.evaluate((n) => {
       const tr = document.getElementById(`player-${n}`);
       return tr ? {target: tr.classList.contains('target'), focused: document.activeElement === tr,
@@ -614,29 +614,33 @@ async function checkPrint(browser, data, url) {
 run('free_agents_check', async (browser) => {
   const site = makeSite(process.argv.slice(2));
   const url = `file://${path.join(site.folder, 'free-agents.html')}`;
-  const page = await openPage(browser, url, 1280, 800);
-  check(await page.evaluate(() => document.documentElement.getAttribute('data-script')) === 'ready',
-        'the script ran to its end');
-  const data = await freeAgentData(page);
-  check(data.weeks === kWeeks, `the data counts ${data.weeks} weeks played`);
-  check(data.batters.id.length > 3 * kPageRows && data.pitchers.id.length > kPageRows,
-        'the season has more than one page of each');
-  check(data.values && data.values.teams.length === 6 && data.recent && data.links,
-        'the values, the recent figures and the links lie beside the page');
-  await checkDefaultOrder(page, data, 'at 1280');
-  await axeClean(page, 'the page as it opens');
-  await checkHostileHashes(page);
-  await checkSorts(page, data);
-  await axeClean(page, 'after the sorts');
-  await checkQualified(page, data, url);
-  await noErrors(page, 'the sorts');
-  await page.close();
+  let data = null;
   for (const [width, height] of [[1280, 800], [390, 844]]) {
+    const where = `at ${width}`;
+    const page = await openPage(browser, url, width, height);
+    check(await page.evaluate(() => document.documentElement.getAttribute('data-script')) === 'ready',
+          `${where}: the script ran to its end`);
+    if (!data) {
+      data = await freeAgentData(page);
+      check(data.weeks === kWeeks, `the data counts ${data.weeks} weeks played`);
+      check(data.batters.id.length > 3 * kPageRows && data.pitchers.id.length > kPageRows,
+            'the season has more than one page of each');
+      check(data.values && data.values.teams.length === 6 && data.recent && data.links,
+            'the values, the recent figures and the links lie beside the page');
+    }
+    await checkDefaultOrder(page, data, where);
+    await axeClean(page, `${where}: the page as it opens`);
+    await checkHostileHashes(page);
+    await checkSorts(page, data);
+    await axeClean(page, `${where}: after the sorts`);
+    await checkQualified(page, data, url, width, height);
+    await noErrors(page, `${where}: the sorts`);
+    await page.close();
     await checkTeam(browser, data, url, width, height);
     await checkSpans(browser, data, url, width, height);
+    await checkFilter(browser, data, url, width, height);
+    await checkPagesAndTargets(browser, data, url, width, height);
   }
-  await checkFilter(browser, data, url);
-  await checkPagesAndTargets(browser, data, url);
   await checkPhone(browser, data, url);
   await checkPrint(browser, data, url);
 });
