@@ -400,7 +400,7 @@
     }
     this.caption.textContent = text;
     this.describe = (pos ? ' at ' + pos : '') + (column ? ', sorted by ' + name +
-      (sort.charAt(0) === '-' ? ' turned round' : '') : '');
+      (sort.charAt(0) === '-' ? ', turned round' : '') : '');
     this.render(false);
   };
 
