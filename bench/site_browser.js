@@ -6,9 +6,10 @@
 // BUILD_DIR (default build-bench, as bench/run.sh leaves it) must hold diamax-site and
 // tools/season_generator. The season goes to bench/work/browser-15-20000-30-SEED-1/ (made once
 // for each seed and generator build) and its site to site/ in it. Each run opens the page afresh
-// and times, in the page: navigation to usable (the script ready and its first rows painted), a
-// filter, sorts, turning a page, reading the search's data and each keystroke of a search, every
-// step up to the frame painted after it. Prints the medians and the page's size.
+// and times, in the page: navigation to usable (the script ready and its first rows painted, by
+// Value), choosing a team's values and the mean again, spans of weeks, sorts by Value, a filter,
+// sorts, turning a page, printing every row, reading the search's data and each keystroke of a
+// search, every step up to the frame painted after it. Prints the medians and the page's size.
 // Needs node and the npm packages of tests/site/browser (tools/install-deps).
 'use strict';
 
@@ -115,6 +116,31 @@ async function steps() {
   }
   const rows = (id) => document.querySelectorAll(`#${id} tbody tr`).length;
   times.elements = document.getElementsByTagName('*').length;
+  if (document.querySelector('#batters tr:first-child th[aria-sort="descending"][data-col="Value"]') === null) {
+    throw new Error('the page does not open by Value');
+  }
+  // The choices of the Value column and of the span of figures.
+  const picker = document.getElementById('fa-for');
+  let start = performance.now();
+  let changed = new Promise((r) => window.addEventListener('hashchange', r, {once: true}));
+  picker.value = picker.options[3].value;
+  picker.dispatchEvent(new Event('change', {bubbles: true}));
+  await changed;
+  await painted();
+  times['Value for one team (the picker)'] = performance.now() - start;
+  start = performance.now();
+  changed = new Promise((r) => window.addEventListener('hashchange', r, {once: true}));
+  picker.value = '';
+  picker.dispatchEvent(new Event('change', {bubbles: true}));
+  await changed;
+  await painted();
+  times['Value back to the mean of every team'] = performance.now() - start;
+  await click('span: the last 4 weeks', '.fa-spans button[value="4"]');
+  await click('sort batters by HR of the last 4 weeks', '#batters th[data-col="HR"] button');
+  await click('span: the last week (sorted by HR)', '.fa-spans button[value="1"]');
+  await click('span back to the season', '.fa-spans button[value=""]');
+  await click('sort batters by Value, turned round', '#batters th[data-col="Value"] button');
+  await click('sort batters by Value', '#batters th[data-col="Value"] button');
   await click('filter #pos=SS', '#filter a[data-pos="SS"]');
   await click('filter back to All', '#filter a[data-pos=""]');
   await click('sort batters by HR', '#batters th[data-col="HR"] button');
@@ -125,8 +151,16 @@ async function steps() {
               '#batters .pager button[data-page="1"]:not([disabled])', false);
   if (rows('batters') === 0 || rows('pitchers') === 0) throw new Error('a table shows no rows');
 
+  // Printing writes every row of both tables as filtered and sorted, then the page again.
+  start = performance.now();
+  window.dispatchEvent(new Event('beforeprint'));
+  await painted();
+  times['print: every row of both tables written and laid out'] = performance.now() - start;
+  window.dispatchEvent(new Event('afterprint'));
+  await painted();
+
   const input = document.getElementById('player-search-q');
-  let start = performance.now();
+  start = performance.now();
   input.focus();
   await new Promise((resolve) => {
     const wait = () => (window.diamaxPlayers ? resolve() : setTimeout(wait, 1));
@@ -175,7 +209,7 @@ lib.run('site_browser', async (browser) => {
     await page.goto(url, {waitUntil: 'domcontentloaded'});
     const ready = await page.evaluate(() => window.benchReady);
     add('wall', Date.now() - wallStart);
-    add('usable (navigation to controls working, first rows painted)', ready.painted);
+    add('usable (navigation to controls working, first rows painted by Value)', ready.painted);
     const times = await page.evaluate(steps);
     elements = times.elements;
     for (const [label, value] of Object.entries(times)) {
@@ -188,12 +222,15 @@ lib.run('site_browser', async (browser) => {
   }
 
   const html = size('free-agents.html');
-  const opened = html + size('free-agents.js') + size('search.js') + size('style.css');
+  const data = size('free-agent-values.js') + size('free-agent-recent.js') +
+      size('free-agent-links.js');
+  const opened = html + data + size('free-agents.js') + size('search.js') + size('style.css');
   const version = await browser.version();
   console.log(`== free-agents.html of the 20,000-player season (15 teams, 30 weeks, seed ${seed}) ` +
               `in headless ${version}, 1280x900, medians of ${runs} runs`);
   const players = size('players.js');
-  console.log(`   page: ${grouped(html)} bytes of HTML; ${grouped(opened)} with the style sheet and ` +
+  console.log(`   page: ${grouped(html)} bytes of HTML; ${grouped(data)} of values, recent figures ` +
+              `and links beside it; ${grouped(opened)} with the style sheet and ` +
               `scripts it opens with; ${grouped(opened + players)} with the search's players.js ` +
               `(${grouped(players)}), read at the first use of the field`);
   console.log(`   ${grouped(elements)} elements after opening; load average ` +

@@ -24,9 +24,12 @@
 // unbalanced element or a bad reference; none of these appears in a page the writers made right.
 //
 // The data files: players.js is its fixed first line, "window.diamaxPlayers = ", JSON as above
-// and ";\n", its teams' links naming the team pages; standings.json parses, and its texts are the
-// model's, as utf8_text gives them; standings.csv and reach.csv are RFC 4180 records, each with
-// the header's field count, whose team fields are the model's. The file names are plain relative
+// and ";\n", its teams' links naming the team pages; the free-agent page's data files a comment
+// line, "window.NAME = JSON.parse('", JSON as above in a string literal and "');\n", with one row
+// per player of each table;
+// standings.json parses, and its texts are the model's, as utf8_text gives them; standings.csv
+// and reach.csv are RFC 4180 records, each with the header's field count, whose team fields are
+// the model's. The file names are plain relative
 // names, distinct even where case is ignored, and team pages are teams/NAME.html with NAME made of
 // the bytes site/file_names.h promises.
 #pragma once
@@ -45,6 +48,7 @@
 #include "site/model/season_model.h"
 #include "site/model/site_model.h"
 #include "site/pages/file_names.h"
+#include "site/pages/free_agent_scripts.h"
 #include "site/pages/search_field.h"
 #include "site/pages/site_files.h"
 #include "site/pages/utf8.h"
@@ -469,6 +473,63 @@ inline std::string players_script_fault(std::string_view text, const SiteModel& 
   return "";
 }
 
+/// The fault of a data file of the free-agent page (free_agent_scripts.h): not one comment line
+/// and "window.GLOBAL = JSON.parse('" around a string literal and "');\n", a literal that holds
+/// a raw quote or line end or an escape other than a doubled backslash and \n, JSON in it as
+/// above, or rows other than the page's, batters and pitchers.
+inline std::string free_agent_script_fault(std::string_view text, std::string_view global,
+                                           const SiteModel& model) {
+  const std::string prefix = "window." + std::string(global) + " = JSON.parse('";
+  const std::size_t line = text.find('\n');
+  if (!text.starts_with("// ") || line == std::string_view::npos ||
+      text.substr(line + 1, prefix.size()) != prefix || !text.ends_with("');\n")) {
+    return "not its fixed text around the data";
+  }
+  const std::string_view literal =
+      text.substr(line + 1 + prefix.size(), text.size() - line - 1 - prefix.size() - 4);
+  std::string json;
+  for (std::size_t at = 0; at < literal.size(); ++at) {
+    const char c = literal[at];
+    if (c == '\'' || c == '\n' || c == '\r') return "a raw quote or line end in the literal";
+    if (c != '\\') {
+      json += c;
+      continue;
+    }
+    if (++at == literal.size() || (literal[at] != '\\' && literal[at] != 'n')) {
+      return "an escape other than \\\\ or \\n in the literal";
+    }
+    json += literal[at] == 'n' ? '\n' : '\\';
+  }
+  nlohmann::json parsed;
+  if (std::string what = script_json_fault(json, parsed); !what.empty()) return what;
+  if (!parsed.is_object()) return "data that is not an object";
+  std::size_t batters = 0;
+  for (const SiteFreeAgent& player : model.free_agents) batters += player.pitcher ? 0 : 1;
+  const std::size_t rows[] = {batters, model.free_agents.size() - batters};
+  // Each table's lists, one row per player: directly, or in a list per team or per span.
+  for (int table = 0; table < 2; ++table) {
+    const nlohmann::json& lists = parsed[table == 0 ? "batters" : "pitchers"];
+    std::vector<const nlohmann::json*> each;
+    if (global == "diamaxFreeAgentLinks") {
+      each.push_back(&lists);
+    } else if (lists.is_array()) {
+      for (const nlohmann::json& list : lists) {
+        if (list.is_object()) {
+          for (const auto& column : list.items()) each.push_back(&column.value());
+        } else {
+          each.push_back(&list);
+        }
+      }
+    } else {
+      return "no list of each table";
+    }
+    for (const nlohmann::json* list : each) {
+      if (!list->is_array() || list->size() != rows[table]) return "a list of other rows";
+    }
+  }
+  return "";
+}
+
 /// The fault of the site's file names: a name that is not plain and relative, two names alike
 /// where case is ignored, a team page not made of the promised bytes, or a top file of no
 /// known kind.
@@ -552,6 +613,12 @@ inline std::string files_fault(const std::vector<SiteFile>& files, const SiteMod
       what = PageCheck(content, file.path, names).fault();
     } else if (file.path == site::kPlayersScript) {
       what = players_script_fault(content, model, names);
+    } else if (file.path == site::kFreeAgentValuesScript) {
+      what = free_agent_script_fault(content, "diamaxFreeAgentValues", model);
+    } else if (file.path == site::kFreeAgentRecentScript) {
+      what = free_agent_script_fault(content, "diamaxFreeAgentRecent", model);
+    } else if (file.path == site::kFreeAgentLinksScript) {
+      what = free_agent_script_fault(content, "diamaxFreeAgentLinks", model);
     } else if (file.path == "standings.json") {
       what = standings_json_fault(content, model);
     } else if (file.path == "standings.csv") {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "reports/roster_view.h"
 #include "reports/standings_data.h"
 #include "reports/team_page.h"
+#include "site/model/free_agent_value.h"
 #include "site/model/player_names.h"
 
 namespace {
@@ -268,6 +270,39 @@ void add_moves(const Season& season, const RotoTeam& team, int index,
   }
 }
 
+// A free agent's figures of the spans of recent weeks: the current week's season to date less
+// that of k weeks before, for the player the free-agent list read his year to date from.
+void add_recent(const Season& season, const FreeAgentRow& row, SiteFreeAgent& agent) {
+  const PlayerDb& db = season.players;
+  const PlayerStatNode* player = db.find_own(*row.player);
+  const int16_t week = season.calendar.current_interval;
+  for (std::size_t s = 0; s < kRecentWeeks.size(); ++s) {
+    const auto from = static_cast<int16_t>(week >= kRecentWeeks[s] ? week - kRecentWeeks[s] : 0);
+    if (agent.pitcher) {
+      PitchStats pitch{};
+      pdb_found_pitchstat(db, player, &row.named, from, week, &pitch, nullptr);
+      agent.pitch_recent[s] = pitching_of(pitch);
+    } else {
+      BatStats bat{};
+      pdb_found_batstat(db, player, &row.named, from, week, &bat, nullptr);
+      agent.bat_recent[s] = batting_of(bat);
+    }
+  }
+}
+
+// What the free agents are worth to the teams of the current week's standings; none before the
+// first week.
+std::optional<FreeAgentValue> value_of(const Standings& now, int16_t current) {
+  if (current <= 0 || now.teams.empty()) return std::nullopt;
+  std::vector<BatStats> bat;
+  std::vector<PitchStats> pitch;
+  for (const TeamTotals& totals : now.totals) {
+    bat.push_back(totals.bat_year);
+    pitch.push_back(totals.pitch_year);
+  }
+  return FreeAgentValue(std::move(bat), std::move(pitch));
+}
+
 }  // namespace
 
 SiteModel season_model(const Season& season) {
@@ -368,6 +403,10 @@ SiteModel season_model(const Season& season) {
   }
   // Then the lines themselves, in slices side by side: each slice takes the rows of its lines,
   // in the order of the groups.
+  const std::optional<FreeAgentValue> value = value_of(now, current);
+  if (value) {
+    for (std::size_t i : index_of_team.back()) model.valued_teams.push_back(static_cast<int>(i));
+  }
   model.free_agents.resize(first_rows.size());
   constexpr std::size_t kSlice = 4096;
   const std::size_t slices = (first_rows.size() + kSlice - 1) / kSlice;
@@ -381,11 +420,16 @@ SiteModel season_model(const Season& season) {
       SiteFreeAgent& agent = model.free_agents[at];
       agent.name = initials_name(row.named.last, row.named.first);
       agent.page_key = player_page_key(row.named.last, row.named.first, row.player->is_batter == 0);
+      agent.last_name = row.named.last;
+      agent.first_name = row.named.first;
       agent.mlb_team = row.named.team_code;
       agent.pitcher = row.player->is_batter == 0;
       // Room for the groups his own positions put him in, most often all he is listed in.
       agent.positions.reserve(std::max(1, std::popcount(row.player->positions)));
+      add_recent(season, row, agent);
+      if (value) agent.values.assign(value->teams(), 0.0);
     }
+    std::vector<uint8_t> valued(to - from);
     for (const Row* listing : rows_of_slice[slice]) {
       SiteFreeAgent& agent = model.free_agents[listing->line];
       const uint16_t bit = listing->group->bit;
@@ -394,6 +438,14 @@ SiteModel season_model(const Season& season) {
         agent.pitch = pitching_of(listing->row->pitch);
       } else if (bit != 0) {
         agent.bat = batting_of(listing->row->bat);
+      }
+      // His value, from the first row with the figures of his own kind.
+      uint8_t& done = valued[listing->line - from];
+      if (!value || bit == 0 || (bit == kPitcherBit) != agent.pitcher || done != 0) continue;
+      done = 1;
+      for (std::size_t t = 0; t < value->teams(); ++t) {
+        agent.values[t] = agent.pitcher ? value->pitcher(t, listing->row->pitch)
+                                        : value->batter(t, listing->row->bat);
       }
     }
   });

@@ -109,14 +109,26 @@ struct SiteWeekStandings {
   std::vector<std::array<SiteReach, kCategories>> reach;
 };
 
+/// The spans of recent weeks the free-agent page shows besides the year to date: the last 4, the
+/// last 2 and the last week read.
+inline constexpr std::array<int, 3> kRecentWeeks = {4, 2, 1};
+
 struct SiteFreeAgent {
   std::string name;
-  std::string page_key;  // the key of his page, player_page_key()
+  std::string page_key;               // the key of his page, player_page_key()
+  std::string last_name, first_name;  // as the free-agent list has them: the order of names
   std::string mlb_team;
   std::vector<std::string> positions;  // eligible positions among P C 1B 2B 3B SS OF DH
-  bool pitcher = false;                // which line below applies
+  bool pitcher = false;                // which lines below apply
   SiteBatting bat;                     // year to date
   SitePitching pitch;                  // year to date
+  /// By kRecentWeeks: the figures of the last k weeks read (the current week's season to date
+  /// less that of k weeks before), or of the season when fewer than k weeks were read.
+  std::array<SiteBatting, kRecentWeeks.size()> bat_recent{};
+  std::array<SitePitching, kRecentWeeks.size()> pitch_recent{};
+  /// By SiteModel::valued_teams: the rank points each team would gain in the year-to-date
+  /// standings with his year to date added to its totals (FreeAgentValue).
+  std::vector<double> values;
 };
 
 enum class SiteMoveKind { kAdd, kClaim, kRelease, kReleaseOnWaivers, kReserve, kActivate, kMove };
@@ -140,6 +152,9 @@ struct SiteModel {
   std::vector<SiteTeam> teams;
   std::vector<SiteWeekStandings> standings;  // one per week, at index w-1
   std::vector<SiteFreeAgent> free_agents;
+  /// The teams (indices into `teams`) of the free agents' values: those of the current week's
+  /// standings. None before the first week is read: then no free agent has a value.
+  std::vector<int> valued_teams;
   std::vector<SiteMove> moves;
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <numeric>
 
+#include "site/pages/free_agent_columns.h"
+#include "site/pages/free_agent_scripts.h"
 #include "site/pages/html.h"
 #include "site/pages/numbers.h"
 #include "site/pages/script_text.h"
@@ -13,11 +16,6 @@ namespace site {
 const char* const kFreeAgentScript = "free-agents.js";
 
 namespace {
-
-// The least a player needs, per week played, to be ranked by a rate column by default: at-bats
-// for Avg, outs for ERA and Ratio.
-constexpr int kAtBatsPerWeek = 2;
-constexpr int kOutsPerWeek = 3;
 
 constexpr const char* kPositions[] = {"P", "C", "1B", "2B", "3B", "SS", "OF", "DH"};
 
@@ -33,85 +31,10 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-// A rate as shown with three decimals, in thousandths: "3.153" is 3153.
-long long thousandths(const std::string& text) {
-  long long result = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') result = result * 10 + (c - '0');
-  }
-  return !text.empty() && text[0] == '-' ? -result : result;
-}
-
 void append_number(std::string& out, long long value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.append(digits, end);
-}
-
-// How a column's figures are kept in the data and shown.
-enum class Kind { kText, kCount, kOuts, kThousandths };
-
-struct Column {
-  const char* name;
-  Kind kind;
-  bool low_first;         // fewer is better: the first click sorts lowest first
-  const char* qualifier;  // a rate column ranks only the players with enough of this column:
-  int least_per_week;     // this much of it per week played (0 for the other columns)
-  const char* label;      // what a screen reader hears for the heading
-  int (*count)(const SiteFreeAgent&);    // a count, or outs for kOuts
-  double (*rate)(const SiteFreeAgent&);  // for kThousandths
-};
-
-constexpr Column kBatting[] = {
-    {"AB", Kind::kCount, false, nullptr, 0, "At-bats",
-     [](const SiteFreeAgent& p) { return p.bat.at_bats; }, nullptr},
-    {"H", Kind::kCount, false, nullptr, 0, "Hits",
-     [](const SiteFreeAgent& p) { return p.bat.hits; }, nullptr},
-    {"HR", Kind::kCount, false, nullptr, 0, "Home runs",
-     [](const SiteFreeAgent& p) { return p.bat.home_runs; }, nullptr},
-    {"RBI", Kind::kCount, false, nullptr, 0, "Runs batted in",
-     [](const SiteFreeAgent& p) { return p.bat.rbi; }, nullptr},
-    {"SB", Kind::kCount, false, nullptr, 0, "Stolen bases",
-     [](const SiteFreeAgent& p) { return p.bat.stolen_bases; }, nullptr},
-    {"Avg", Kind::kThousandths, false, "AB", kAtBatsPerWeek, "Batting average", nullptr,
-     [](const SiteFreeAgent& p) { return p.bat.average; }},
-};
-constexpr Column kPitching[] = {
-    {"IP", Kind::kOuts, false, nullptr, 0, "Innings pitched",
-     [](const SiteFreeAgent& p) { return p.pitch.outs; }, nullptr},
-    {"W", Kind::kCount, false, nullptr, 0, "Wins",
-     [](const SiteFreeAgent& p) { return p.pitch.wins; }, nullptr},
-    {"Sv", Kind::kCount, false, nullptr, 0, "Saves",
-     [](const SiteFreeAgent& p) { return p.pitch.saves; }, nullptr},
-    {"ERA", Kind::kThousandths, true, "IP", kOutsPerWeek, "Earned run average", nullptr,
-     [](const SiteFreeAgent& p) { return p.pitch.era; }},
-    {"Ratio", Kind::kThousandths, true, "IP", kOutsPerWeek, "Walks and hits per inning", nullptr,
-     [](const SiteFreeAgent& p) { return p.pitch.ratio; }},
-    {"ER", Kind::kCount, true, nullptr, 0, "Earned runs",
-     [](const SiteFreeAgent& p) { return p.pitch.earned_runs; }, nullptr},
-    {"BB", Kind::kCount, true, nullptr, 0, "Walks",
-     [](const SiteFreeAgent& p) { return p.pitch.walks; }, nullptr},
-    {"H", Kind::kCount, true, nullptr, 0, "Hits allowed",
-     [](const SiteFreeAgent& p) { return p.pitch.hits; }, nullptr},
-};
-
-// One figure of a player: as the data holds it and as the page shows it.
-struct Figure {
-  long long value = 0;
-  std::string text;
-};
-
-Figure figure_of(const SiteFreeAgent& player, const Column& column) {
-  Figure figure;
-  if (column.kind == Kind::kThousandths) {
-    figure.text = fixed(column.rate(player), 3);
-    figure.value = thousandths(figure.text);
-  } else {
-    const int count = column.count(player);
-    figure.value = count;
-    figure.text = column.kind == Kind::kOuts ? innings(count) : std::to_string(count);
-  }
-  return figure;
 }
 
 // The letters of `text` as the page shows them, for lining up the plain list.
@@ -130,9 +53,9 @@ void pad(std::string& out, size_t width, size_t to) {
   if (width < to) out.append(to - width, ' ');
 }
 
-// Every free agent's figures, in his group's columns, and positions as the page shows them.
-// The players' figures, kept in slices of kSlice players.
-constexpr size_t kMostColumns = std::max(std::size(kBatting), std::size(kPitching));
+// Every free agent's year-to-date figures, in his group's columns, and positions as the page
+// shows them, kept in slices of kSlice players.
+constexpr size_t kMostColumns = 8;  // the pitchers' columns, more than the batters'
 constexpr size_t kSlice = 2048;
 struct Slice {
   std::vector<Figure> figures;  // kMostColumns per player
@@ -155,8 +78,7 @@ struct Group {
   bool pitchers;
   const char* id;    // the section's id
   const char* noun;  // "batters"
-  const Column* columns;
-  size_t column_count;
+  std::span<const FigureColumn> columns;
   const std::vector<SiteFreeAgent>* agents = nullptr;
   const Table* table = nullptr;
   std::vector<size_t> numbers;  // each player's index among all free agents
@@ -167,27 +89,35 @@ struct Group {
   const std::string& positions(size_t i) const { return table->positions(numbers[i]); }
 };
 
-// The rule a rate column ranks by, as the page states it.
+// The rule a rate column ranks by, as the page states it; the script shows it while the table is
+// sorted by a rate column.
 void append_rule(std::string& out, const Group& group, int weeks) {
-  out += "<p class=\"note rule\">";
+  const FigureColumn* rate = nullptr;
+  for (const FigureColumn& column : group.columns) {
+    if (column.qualifier != nullptr) rate = &column;
+  }
+  const int per_week = rate->least_per_week;
+  out += "<p class=\"note rule\" hidden>";
   if (group.pitchers) {
     // The least is said in words as one inning, so that many innings as weeks played.
-    static_assert(kOutsPerWeek == 3);
     out += "Sorted by ERA or Ratio, the list ranks only the pitchers with at least one inning (" +
-           std::to_string(kOutsPerWeek) + " outs) per week played: ";
+           std::to_string(per_week) + " outs) per week played: ";
     out += std::to_string(weeks) + (weeks == 1 ? " inning" : " innings");
   } else {
     out += "Sorted by Avg, the list ranks only the batters with at least " +
-           std::to_string(kAtBatsPerWeek) + " at-bats per week played: ";
-    out += std::to_string(kAtBatsPerWeek * weeks) +
-           (kAtBatsPerWeek * weeks == 1 ? " at-bat" : " at-bats");
+           std::to_string(per_week) + " at-bats per week played: ";
+    out += std::to_string(per_week * weeks) + (per_week * weeks == 1 ? " at-bat" : " at-bats");
   }
   out +=
       weeks == 0 ? " so far, as no week has been played" : " after week " + std::to_string(weeks);
+  if (weeks > 1) {
+    out += group.pitchers ? ", or one a week" : ", or " + std::to_string(per_week) + " a week";
+    out += " of a shorter span of figures";
+  }
   out += ". Choose \xE2\x80\x9CInclude everyone\xE2\x80\x9D to rank them all.</p>\n";
 }
 
-void append_head(std::string& out, const Group& group, int weeks) {
+void append_head(std::string& out, const Group& group, int weeks, bool valued) {
   out += "<thead><tr>";
   for (const char* text : {"Player", "Pos", "Team"}) {
     out += "<th scope=\"col\" class=\"text\" data-col=\"";
@@ -196,22 +126,25 @@ void append_head(std::string& out, const Group& group, int weeks) {
     out += text;
     out += "</button></th>";
   }
-  for (size_t c = 0; c < group.column_count; ++c) {
-    const Column& column = group.columns[c];
+  if (valued) {
+    out +=
+        "<th scope=\"col\" data-col=\"Value\" data-kind=\"value\"><button "
+        "type=\"button\">Value<span class=\"vh\"> (rank points gained)</span></button></th>";
+  }
+  for (const FigureColumn& column : group.columns) {
     out += "<th scope=\"col\" data-col=\"";
     out += column.name;
     out += "\" data-kind=\"";
-    out += column.kind == Kind::kOuts          ? "outs"
-           : column.kind == Kind::kThousandths ? "rate"
-                                               : "count";
+    out += column.kind == FigureKind::kOuts          ? "outs"
+           : column.kind == FigureKind::kThousandths ? "rate"
+                                                     : "count";
     out += '"';
     if (column.low_first) out += " data-first=\"low\"";
     if (column.qualifier != nullptr) {
-      // The least of the qualifying column: at-bats, or outs for IP.
-      const int least = column.least_per_week * weeks;
+      // The least of the qualifying column over the season: at-bats, or outs for IP.
       out += " data-qualify=\"";
       out += column.qualifier;
-      out += ':' + std::to_string(least) + '"';
+      out += ':' + std::to_string(column.least_per_week * weeks) + '"';
     }
     out += "><button type=\"button\">";
     out += column.name;
@@ -237,9 +170,9 @@ void append_plain_list(std::string& out, const Group& group) {
     team_width = std::max(team_width, team_widths[i]);
   }
   std::vector<size_t> widths;
-  for (size_t c = 0; c < group.column_count; ++c) {
+  for (size_t c = 0; c < group.columns.size(); ++c) {
     size_t widest = std::string(group.columns[c].name).size();
-    for (size_t i = 0; i < count; ++i) widest = std::max(widest, group.figure(i, c).text.size());
+    for (size_t i = 0; i < count; ++i) widest = std::max(widest, width_of(group.figure(i, c).text));
     widths.push_back(widest);
   }
   // Room for every line as wide as the header's, and some for names that need more.
@@ -253,7 +186,7 @@ void append_plain_list(std::string& out, const Group& group) {
   pad(out, 3, pos_width + 1);
   out += "Team";
   pad(out, 4, team_width);
-  for (size_t c = 0; c < group.column_count; ++c) {
+  for (size_t c = 0; c < group.columns.size(); ++c) {
     const std::string name = group.columns[c].name;
     pad(out, name.size(), widths[c] + 1);
     out += name;
@@ -267,9 +200,9 @@ void append_plain_list(std::string& out, const Group& group) {
     pad(out, pos_widths[i], pos_width + 1);
     append_escaped(out, player.mlb_team);
     pad(out, team_widths[i], team_width);
-    for (size_t c = 0; c < group.column_count; ++c) {
+    for (size_t c = 0; c < group.columns.size(); ++c) {
       const std::string& figure = group.figure(i, c).text;
-      pad(out, figure.size(), widths[c] + 1);
+      pad(out, width_of(figure), widths[c] + 1);
       out += figure;
     }
     out += '\n';
@@ -277,7 +210,16 @@ void append_plain_list(std::string& out, const Group& group) {
   out += "</pre>";
 }
 
-void append_section(std::string& out, const Group& group, int weeks) {
+void append_pager(std::string& out, const Group& group, bool above) {
+  out += "<nav class=\"pager";
+  out += above ? " pager-top" : "";
+  out += "\" aria-label=\"Pages of ";
+  out += group.noun;
+  out += above ? ", above the table" : "";
+  out += "\"></nav>\n";
+}
+
+void append_section(std::string& out, const Group& group, int weeks, bool valued) {
   const std::string id = group.id;
   out += "<section id=\"" + id + "\" aria-labelledby=\"" + id + "-heading\">\n<h2 id=\"" + id +
          "-heading\">" + (group.pitchers ? "Pitchers" : "Batters") + "</h2>\n";
@@ -288,20 +230,54 @@ void append_section(std::string& out, const Group& group, int weeks) {
   out +=
       "<p class=\"fa-tools\" hidden><label><input type=\"checkbox\" class=\"fa-everyone\"> "
       "Include everyone</label></p>\n";
-  out += "<div class=\"scroll\"><table class=\"free-agents\" id=\"" + id + "-table\">\n<caption>" +
-         std::to_string(group.size()) + ' ' + group.noun + "</caption>\n";
-  append_head(out, group, weeks);
-  out += "<tbody></tbody></table></div>\n<nav class=\"pager\" aria-label=\"Pages of ";
-  out += group.noun;
-  out += "\"></nav>\n</div>\n<noscript><p class=\"note\">All " + std::to_string(group.size()) +
-         ' ' + group.noun +
-         " in the order written; with JavaScript the page filters and sorts them.</p>";
+  // What a printout holds, said where it is printed; the script writes it.
+  out += "<p class=\"print-note\"></p>\n";
+  append_pager(out, group, true);
+  out +=
+      "<p class=\"scroll-note\" hidden>More columns to the right: scroll the table "
+      "sideways.</p>\n";
+  out += "<div class=\"scroll-frame\"><div class=\"scroll\"><table class=\"free-agents\" id=\"" +
+         id + "-table\">\n<caption>" + std::to_string(group.size()) + ' ' + group.noun +
+         "</caption>\n";
+  append_head(out, group, weeks, valued);
+  out += "<tbody></tbody></table></div></div>\n";
+  append_pager(out, group, false);
+  out += "</div>\n<noscript><p class=\"note\">All " + std::to_string(group.size()) + ' ' +
+         group.noun + " in the order written; with JavaScript the page filters and sorts them.</p>";
   append_plain_list(out, group);
   out += "</noscript>\n</section>\n";
 }
 
+// ASCII letters in lower case, other bytes as they are: names in the order members read them.
+std::string folded(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Each player's place among the group's in the order of last names, then first names, case
+// aside; players of the same names keep the written order.
+std::vector<size_t> name_places(const Group& group) {
+  std::vector<std::pair<std::string, std::string>> names;
+  names.reserve(group.size());
+  for (size_t i = 0; i < group.size(); ++i) {
+    const SiteFreeAgent& player = group.player(i);
+    names.emplace_back(folded(player.last_name), folded(player.first_name));
+  }
+  std::vector<size_t> order(group.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return names[a] < names[b]; });
+  std::vector<size_t> places(group.size());
+  for (size_t at = 0; at < order.size(); ++at) places[order[at]] = at;
+  return places;
+}
+
 // The columns of a group as JSON arrays. "runs" gives the players' numbers among all free
-// agents as runs of consecutive numbers: [first, count, first, count, ...].
+// agents as runs of consecutive numbers: [first, count, first, count, ...]; "names" each
+// player's place in the order of names.
 void append_data(std::string& out, const Group& group) {
   const auto list = [&](const char* field, const auto& value_of) {
     out += '"';
@@ -314,7 +290,7 @@ void append_data(std::string& out, const Group& group) {
     out += ']';
   };
   // Room for the common figures: a name and up to six digits a column.
-  out.reserve(out.size() + group.size() * (40 + 7 * group.column_count) + 256);
+  out.reserve(out.size() + group.size() * (46 + 7 * group.columns.size()) + 256);
   out += "{\"runs\":[";
   for (size_t i = 0; i < group.numbers.size();) {
     size_t end = i + 1;
@@ -328,6 +304,9 @@ void append_data(std::string& out, const Group& group) {
   out += "],\n";
   list("Player", [&](size_t i) { append_script_string(out, group.player(i).name); });
   out += ",\n";
+  const std::vector<size_t> places = name_places(group);
+  list("names", [&](size_t i) { append_number(out, static_cast<long long>(places[i])); });
+  out += ",\n";
   list("Pos", [&](size_t i) {
     append_number(out, static_cast<long long>(group.table->position_numbers[group.numbers[i]]));
   });
@@ -335,11 +314,59 @@ void append_data(std::string& out, const Group& group) {
   list("Team", [&](size_t i) {
     append_number(out, static_cast<long long>(group.table->club_numbers[group.numbers[i]]));
   });
-  for (size_t c = 0; c < group.column_count; ++c) {
+  for (size_t c = 0; c < group.columns.size(); ++c) {
     out += ",\n";
     list(group.columns[c].name, [&](size_t i) { append_number(out, group.figure(i, c).value); });
   }
   out += '}';
+}
+
+// The choices that apply to both tables: whose value the Value column shows, and the span of
+// weeks of the figures. The script shows them.
+void append_choices(std::string& out, const SiteModel& model) {
+  const int weeks = static_cast<int>(model.weeks.size());
+  if (model.valued_teams.empty() && weeks == 0) return;
+  out += "<div id=\"fa-choices\" class=\"fa-choices\" hidden>\n";
+  if (!model.valued_teams.empty()) {
+    out +=
+        "<p><label for=\"fa-for\">Value for</label> <select id=\"fa-for\"><option value=\"\">"
+        "every team: the mean</option>";
+    for (const int t : model.valued_teams) {
+      const SiteTeam& team = model.teams[static_cast<size_t>(t)];
+      // An empty keyword cannot stand in the address apart from the mean's.
+      if (team.code.empty()) continue;
+      out += "<option value=\"";
+      append_escaped(out, team.code);
+      out += "\">";
+      append_escaped(out, team.name.empty() ? team.code : team.name);
+      out += "</option>";
+    }
+    out += "</select></p>\n";
+  }
+  if (weeks > 0) {
+    out += "<p class=\"fa-spans\" role=\"group\" aria-label=\"Figures of\">Figures: ";
+    out += "<button type=\"button\" value=\"\" aria-pressed=\"true\">Season</button>";
+    for (const int span : kRecentWeeks) {
+      out +=
+          " <button type=\"button\" value=\"" + std::to_string(span) + "\" aria-pressed=\"false\">";
+      out += span == 1 ? std::string("Last week") : "Last " + std::to_string(span) + " weeks";
+      out += "</button>";
+    }
+    out += "</p>\n";
+  }
+  out += "</div>\n";
+}
+
+// The rule of the Value column, in one sentence.
+void append_value_rule(std::string& out) {
+  out +=
+      "<p id=\"value-rule\" class=\"note\" hidden>Value is the rank points a team would gain "
+      "(below 0, lose) in the year-to-date standings if the player\xE2\x80\x99s season figures "
+      "were added to its totals (counts added, Avg, ERA and Ratio worked out again from the "
+      "sums), every other team as it stands, summed over his four categories (Avg, HR, RBI and "
+      "SB for a batter; W, Sv, ERA and Ratio for a pitcher); for every team at once it is the "
+      "mean of the teams\xE2\x80\x99 values, shown rounded to one decimal and sorted "
+      "unrounded.</p>\n";
 }
 
 }  // namespace
@@ -356,18 +383,16 @@ std::string free_agents_page(const SiteModel& model) {
     slice.positions.resize(count);
     for (size_t i = 0; i < count; ++i) {
       const SiteFreeAgent& player = agents[first + i];
-      const Column* const columns = player.pitcher ? kPitching : kBatting;
-      const size_t column_count = player.pitcher ? std::size(kPitching) : std::size(kBatting);
-      for (size_t c = 0; c < column_count; ++c) {
-        slice.figures[i * kMostColumns + c] = figure_of(player, columns[c]);
+      const std::span<const FigureColumn> columns = columns_of(player.pitcher);
+      for (size_t c = 0; c < columns.size(); ++c) {
+        slice.figures[i * kMostColumns + c] = figure_of(columns[c], player.bat, player.pitch);
       }
       slice.positions[i] = joined(player.positions);
     }
   }
 
-  Group batters{false, "batters", "batters", kBatting, std::size(kBatting), &agents, &table, {}};
-  Group pitchers{true,    "pitchers", "pitchers", kPitching, std::size(kPitching),
-                 &agents, &table,     {}};
+  Group batters{false, "batters", "batters", batting_columns(), &agents, &table, {}};
+  Group pitchers{true, "pitchers", "pitchers", pitching_columns(), &agents, &table, {}};
   for (size_t i = 0; i < agents.size(); ++i) {
     (agents[i].pitcher ? pitchers : batters).numbers.push_back(i);
   }
@@ -382,10 +407,11 @@ std::string free_agents_page(const SiteModel& model) {
     }
   }
   const int weeks = static_cast<int>(model.weeks.size());
+  const bool valued = !model.valued_teams.empty();
 
   std::string out;
   // Room for the whole page: the batters' section goes straight in.
-  out.reserve(8192 + agents.size() * 224);
+  out.reserve(8192 + agents.size() * 230);
   const PageFrame frame{"Free agents", "", kFreeAgentScript};
   begin_page(out, model, frame);
   out += "<h1>Free agents</h1>\n<p class=\"as-of\">";
@@ -396,6 +422,8 @@ std::string free_agents_page(const SiteModel& model) {
     out += ")";
   }
   out += "</p>\n";
+  if (valued) append_value_rule(out);
+  append_choices(out, model);
   // The script shows these links and the tables; without it they stay hidden.
   out +=
       "<nav id=\"filter\" class=\"filter\" aria-label=\"Position\" hidden>Position: <a "
@@ -416,8 +444,8 @@ std::string free_agents_page(const SiteModel& model) {
 
   // The sections and the data of the two groups.
   const Group* const groups[] = {&batters, &pitchers};
-  append_section(out, *groups[0], weeks);
-  append_section(out, *groups[1], weeks);
+  append_section(out, *groups[0], weeks, valued);
+  append_section(out, *groups[1], weeks, valued);
   std::string batter_data, pitcher_data;
   append_data(batter_data, *groups[0]);
   append_data(pitcher_data, *groups[1]);
@@ -433,6 +461,13 @@ std::string free_agents_page(const SiteModel& model) {
   out += ",\n\"clubs\":";
   clubs.append_json(out);
   out += "}</script>\n";
+  // The values, the figures of recent weeks and the players' pages, read before the page's own
+  // script.
+  for (const char* script : kFreeAgentDataScripts) {
+    out += "<script src=\"";
+    out += script;
+    out += "\"></script>\n";
+  }
   end_page(out, model, frame);
   return out;
 }

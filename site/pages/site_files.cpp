@@ -6,6 +6,7 @@
 
 #include "site/pages/assets.h"
 #include "site/pages/file_names.h"
+#include "site/pages/free_agent_scripts.h"
 #include "site/pages/free_agents_page.h"
 #include "site/pages/html.h"
 #include "site/pages/index_page.h"
@@ -38,6 +39,12 @@ std::vector<TopFile> top_files() {
       {"reach.csv", [](const SiteModel& m, const TeamFiles&) { return site::reach_csv(m); }},
       {"style.css",
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kStyleSheet); }},
+      {site::kFreeAgentValuesScript,
+       [](const SiteModel& m, const TeamFiles&) { return site::free_agent_values_script(m); }},
+      {site::kFreeAgentRecentScript,
+       [](const SiteModel& m, const TeamFiles&) { return site::free_agent_recent_script(m); }},
+      {site::kFreeAgentLinksScript,
+       [](const SiteModel& m, const TeamFiles&) { return site::free_agent_links_script(m); }},
       {site::kFreeAgentScript,
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kFreeAgentScriptText); }},
       {site::kRaceScript,
@@ -116,8 +123,9 @@ std::vector<SiteFile> site_files(const SiteModel& model) {
 }
 
 std::vector<size_t> largest_site_files(const SiteModel& model) {
-  const std::string_view largest[] = {"free-agents.html", "standings.json", site::kPlayersScript,
-                                      "standings.csv"};
+  const std::string_view largest[] = {"free-agents.html",           "standings.json",
+                                      site::kFreeAgentRecentScript, site::kFreeAgentValuesScript,
+                                      site::kPlayersScript,         "standings.csv"};
   std::vector<size_t> first;
   const size_t top = model.teams.size() + model.weeks.size();
   const std::vector<std::string_view> names = site_file_names();

@@ -72,15 +72,20 @@ TEST(Escaping, HostileTextsShowAsTextOnEveryPage) {
       const std::string page = site.read(name);
       EXPECT_EQ(page.find(text), std::string::npos) << name << " holds " << text;
       EXPECT_NE(page.find(shown), std::string::npos) << name << " does not show " << text;
-      // Every page loads the search's script and the frame's; the free-agent page also its own
-      // and its data, the front page the race chart's and the moves page its filter's.
+      // Every page loads the search's script and the frame's; the free-agent page also its own,
+      // its data and the three data files beside it, the front page the race chart's and the
+      // moves page its filter's.
       const bool free_agents = name == "free-agents.html";
       const bool scripted = name == "index.html" || name == "moves.html";
-      EXPECT_EQ(count_of(page, "<script"), free_agents ? 4u : scripted ? 3u : 2u) << name;
+      EXPECT_EQ(count_of(page, "<script"), free_agents ? 7u : scripted ? 3u : 2u) << name;
       EXPECT_EQ(count_of(page, "search.js\" defer></script>"), 1u) << name;
       EXPECT_EQ(count_of(page, "page.js\" defer></script>"), 1u) << name;
       if (free_agents) {
-        EXPECT_EQ(count_of(page, "<script src=\"free-agents.js\"></script>"), 1u);
+        for (const char* script : {"free-agents.js", "free-agent-values.js", "free-agent-recent.js",
+                                   "free-agent-links.js"}) {
+          EXPECT_EQ(count_of(page, std::string("<script src=\"") + script + "\"></script>"), 1u)
+              << script;
+        }
         EXPECT_EQ(count_of(page, "<script type=\"application/json\" id=\"free-agent-data\">"), 1u);
       }
     }

@@ -397,7 +397,8 @@ TEST(Site, NeedsNothingFromOutsideItsFolder) {
   EXPECT_EQ(style.find("url("), std::string::npos);
   EXPECT_EQ(style.find("@import"), std::string::npos);
   for (const char* name :
-       {"free-agents.js", "race.js", "moves.js", "search.js", "players.js", "page.js"}) {
+       {"free-agents.js", "race.js", "moves.js", "search.js", "players.js", "page.js",
+        "free-agent-values.js", "free-agent-recent.js", "free-agent-links.js"}) {
     const std::string script = site.read(name);
     EXPECT_FALSE(script.empty()) << name;
     for (const char* call : {"fetch(", "XMLHttpRequest", "http:", "https:", "import("}) {
@@ -524,10 +525,24 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
   SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {});  // before the first week
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
-  const std::vector<std::string> expected = {
-      "free-agents.html", "free-agents.js", "index.html", "moves.html",   "moves.js",
-      "page.js",          "players.js",     "race.js",    "reach.csv",    "search.js",
-      "standings.csv",    "standings.json", "style.css",  "teams/A.html", "teams/B.html"};
+  const std::vector<std::string> expected = {"free-agent-links.js",
+                                             "free-agent-recent.js",
+                                             "free-agent-values.js",
+                                             "free-agents.html",
+                                             "free-agents.js",
+                                             "index.html",
+                                             "moves.html",
+                                             "moves.js",
+                                             "page.js",
+                                             "players.js",
+                                             "race.js",
+                                             "reach.csv",
+                                             "search.js",
+                                             "standings.csv",
+                                             "standings.json",
+                                             "style.css",
+                                             "teams/A.html",
+                                             "teams/B.html"};
   EXPECT_EQ(files_under(site.folder()), expected);
   EXPECT_EQ(csv_lines(site.read("standings.csv")).size(), 1u);
   EXPECT_EQ(count_of(site.read("index.html"), "<polyline data-team="), 2u);

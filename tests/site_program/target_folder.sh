@@ -99,7 +99,7 @@ refused "$league" "holds notes.txt, which diamax-site does not write" -o sub/ le
 ln -s "$HOME/Documents" docs-link
 refused "$league" "holds letter.txt, which diamax-site does not write" -o docs-link league.dat
 cp -r site copy && rm copy/.diamax-site
-refused "$league" "holds free-agents.html but no .diamax-site file" -o copy league.dat
+refused "$league" "holds free-agent-links.js but no .diamax-site file" -o copy league.dat
 printf 'mine\n' >copy/.diamax-site
 refused "$league" "holds .diamax-site, which diamax-site does not write" -o copy league.dat
 rm -r copy
