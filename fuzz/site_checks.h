@@ -43,6 +43,7 @@
 
 #include "fuzz/harness.h"
 #include "site/pages/file_names.h"
+#include "site/pages/player_data.h"
 #include "site/pages/search_field.h"
 #include "site/model/season_model.h"
 #include "site/pages/site_files.h"
@@ -53,9 +54,9 @@ namespace diamax_fuzz {
 
 /// Every element name the page writers write.
 constexpr std::string_view kPageTags =
-    " a body button caption div figcaption figure footer g h1 h2 head header html input label li "
-    "line link main meta nav noscript option p path polyline pre script section select span "
-    "strong svg table tbody td text tfoot th thead title tr ul ";
+    " a body button caption details div figcaption figure footer g h1 h2 head header html input "
+    "label li line link main meta nav noscript option p path polyline pre script section select "
+    "span strong summary svg table tbody td text tfoot th thead title tr ul ";
 
 /// Every attribute name the page writers write.
 constexpr std::string_view kPageAttributes =
@@ -494,7 +495,7 @@ inline std::string file_names_fault(const std::vector<SiteFile>& files, const Si
       ++team_pages;
     } else if (path.find('/') != std::string::npos ||
                (std::find(top.begin(), top.end(), path) == top.end() &&
-                !site::is_week_page_name(path))) {
+                !site::is_week_page_name(path) && !site::is_player_data_name(path))) {
       return "a file of no known kind: " + path;
     }
   }

@@ -72,11 +72,13 @@ TEST(Escaping, HostileTextsShowAsTextOnEveryPage) {
       const std::string page = site.read(name);
       EXPECT_EQ(page.find(text), std::string::npos) << name << " holds " << text;
       EXPECT_NE(page.find(shown), std::string::npos) << name << " does not show " << text;
-      // Every page loads the search's script; the free-agent page also its own and its data,
-      // the front page the race chart's and the moves page its filter's.
+      // Every page loads the search's script; the free-agent page and the player page also
+      // their own and their data, the front page the race chart's and the moves page its
+      // filter's.
+      const bool with_data = name == "free-agents.html" || name == "player.html";
       const bool free_agents = name == "free-agents.html";
       const bool scripted = name == "index.html" || name == "moves.html";
-      EXPECT_EQ(count_of(page, "<script"), free_agents ? 3u : scripted ? 2u : 1u) << name;
+      EXPECT_EQ(count_of(page, "<script"), with_data ? 3u : scripted ? 2u : 1u) << name;
       EXPECT_EQ(count_of(page, "search.js\" defer></script>"), 1u) << name;
       if (free_agents) {
         EXPECT_EQ(count_of(page, "<script src=\"free-agents.js\"></script>"), 1u);

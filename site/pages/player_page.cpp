@@ -1,0 +1,85 @@
+#include "site/pages/player_page.h"
+
+#include "site/pages/file_names.h"
+#include "site/pages/html.h"
+#include "site/pages/moves_page.h"
+#include "site/pages/player_data.h"
+#include "site/pages/script_text.h"
+
+namespace site {
+
+const char* const kPlayerScript = "player.js";
+
+namespace {
+
+// The texts the data files give by number, in the order of their enums.
+constexpr const char* kAvailability[] = {"Free agent", "On a fantasy roster", "Hidden",
+                                         "Carried over from last season"};
+constexpr const char* kStates[] = {"Active", "Reserve", "Released"};
+
+void append_texts(std::string& out, std::initializer_list<const char*> texts) {
+  out += '[';
+  bool first = true;
+  for (const char* text : texts) {
+    if (!first) out += ',';
+    append_script_string(out, text);
+    first = false;
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string player_page(const SiteModel& model, const std::vector<std::string>& team_files) {
+  std::string out;
+  const PageFrame frame{"Player", "", kPlayerScript};
+  begin_page(out, model, frame);
+  out +=
+      "<h1 id=\"player-name\">Player</h1>\n"
+      "<p id=\"player-facts\" class=\"as-of\" aria-live=\"polite\"></p>\n"
+      "<p id=\"player-note\" class=\"note\">Choose a player\xE2\x80\x99s name on any page of the "
+      "site, or find him with the search field above.</p>\n"
+      "<noscript><p class=\"note\">This page shows the player named in its address with "
+      "JavaScript; the team pages and the free-agent list show every player without "
+      "it.</p></noscript>\n"
+      "<section id=\"player-teams\" hidden>\n<h2>Fantasy teams</h2>\n"
+      "<p class=\"note\">Each stint on a team\xE2\x80\x99s roster, the first first, with what "
+      "the team counts of him over it.</p>\n<div class=\"scroll\" tabindex=\"0\" role=\"region\" "
+      "aria-label=\"Fantasy teams\" id=\"player-teams-table\"></div>\n</section>\n"
+      "<section id=\"player-weeks\" hidden>\n<h2>Week by week</h2>\n"
+      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Week by week\" "
+      "id=\"player-weeks-table\"></div>\n</section>\n";
+
+  out += "<script type=\"application/json\" id=\"player-site\">{\"files\":";
+  out += std::to_string(player_file_count(model.players.size()));
+  out += ",\"week\":" + std::to_string(model.weeks.size()) + ",\n\"dates\":[";
+  for (size_t w = 0; w < model.weeks.size(); ++w) {
+    if (w > 0) out += ',';
+    append_script_string(out, model.weeks[w].date);
+  }
+  out += "],\n\"teams\":[";
+  for (size_t t = 0; t < model.teams.size(); ++t) {
+    if (t > 0) out += ',';
+    out += '[';
+    append_script_string(out, model.teams[t].name);
+    out += ',';
+    append_script_string(out, model.teams[t].code);
+    out += ',';
+    append_script_string(out, team_page_url(team_files[t]));
+    out += ']';
+  }
+  out += "],\n\"moves\":[";
+  for (int kind = 0; kind < kMoveKinds; ++kind) {
+    if (kind > 0) out += ',';
+    append_script_string(out, kind_text(static_cast<SiteMoveKind>(kind)));
+  }
+  out += "],\n\"states\":";
+  append_texts(out, {kStates[0], kStates[1], kStates[2]});
+  out += ",\n\"availability\":";
+  append_texts(out, {kAvailability[0], kAvailability[1], kAvailability[2], kAvailability[3]});
+  out += "}</script>\n";
+  end_page(out, model, frame);
+  return out;
+}
+
+}  // namespace site
