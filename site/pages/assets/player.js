@@ -307,6 +307,8 @@
     note.hidden = false;
     teamsSection.hidden = true;
     weeksSection.hidden = true;
+    teamsBox.textContent = '';
+    weeksBox.textContent = '';
   }
 
   let shown = null;
