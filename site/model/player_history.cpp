@@ -190,73 +190,69 @@ void merge_unrecorded(std::vector<SitePlayer>& players, std::size_t recorded,
 
 }  // namespace
 
-std::vector<SitePlayer> season_players(const Season& season) {
-  const PlayerDb& db = season.players;
-  const int16_t week = std::min(season.calendar.current_interval, db.last_interval);
+SeasonPlayers::SeasonPlayers(const Season& season, std::size_t parts)
+    : season_(season),
+      parts_(std::max<std::size_t>(parts, 1)),
+      week_(std::min(season.calendar.current_interval, season.players.last_interval)) {}
 
-  // The players the roster entries count, found once each.
-  struct Counted {
-    const RosterEntry* entry;
-    int team;
-    const PlayerStatNode* player;
-  };
-  std::vector<Counted> counted;
-  std::unordered_map<const PlayerStatNode*, std::size_t> index_of;
-  int team = 0;
-  for (const RotoTeam& roto : season.league.teams) {
-    for (const RosterEntry& entry : roto.roster) {
-      if (entry.made_in > week) continue;
-      const bool pitcher = counted_as_pitcher(season, entry, week);
-      const PlayerStatNode* player = find_as(db, entry.key, pitcher);
-      counted.push_back({&entry, team, player});
-      if (player != nullptr) index_of.emplace(player, 0);
+void SeasonPlayers::fill(std::size_t part) {
+  const PlayerDb& db = season_.players;
+  if (part == 0) {
+    // The players the roster entries count, found once each, then every record.
+    int team = 0;
+    for (const RotoTeam& roto : season_.league.teams) {
+      for (const RosterEntry& entry : roto.roster) {
+        if (entry.made_in > week_) continue;
+        const PlayerStatNode* player =
+            find_as(db, entry.key, counted_as_pitcher(season_, entry, week_));
+        counted_.push_back({&entry, team, player});
+        if (player != nullptr) index_of_.emplace(player, 0);
+      }
+      ++team;
     }
-    ++team;
+    db.walk([&](const PlayerStatNode& record) {
+      if (auto at = index_of_.find(&record); at != index_of_.end()) at->second = records_.size();
+      records_.push_back(&record);
+      return true;
+    });
+    players_.resize(records_.size());
+    listed_.count_down();
+  } else {
+    listed_.wait();
   }
-
-  std::vector<const PlayerStatNode*> records;
-  db.walk([&](const PlayerStatNode& record) {
-    if (auto at = index_of.find(&record); at != index_of.end()) at->second = records.size();
-    records.push_back(&record);
-    return true;
-  });
-  std::vector<SitePlayer> players(records.size());
+  // Each part fills an even share of the records, in their order.
+  const std::size_t from = records_.size() * part / parts_;
+  const std::size_t to = records_.size() * (part + 1) / parts_;
   std::vector<SiteSeasonLine> scratch;
-  scratch.reserve(static_cast<std::size_t>(std::max<int16_t>(week, 0)));
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    // The records lie all over memory: the weeks of those a few places on are fetched early.
-    constexpr std::size_t kAhead = 4;
-    if (i + kAhead < records.size() && week > 0) {
-      const PlayerStatNode& ahead = *records[i + kAhead];
-      const auto* from = reinterpret_cast<const char*>(&db.interval_record(ahead, 1));
-      const auto* to = reinterpret_cast<const char*>(&db.interval_record(ahead, week) + 1);
-      for (const char* line = from; line < to; line += 64) __builtin_prefetch(line);
-    }
-    fill_player(db, *records[i], week, scratch, players[i]);
-  }
+  scratch.reserve(static_cast<std::size_t>(std::max<int16_t>(week_, 0)));
+  for (std::size_t i = from; i < to; ++i)
+    fill_player(db, *records_[i], week_, scratch, players_[i]);
+}
 
+std::vector<SitePlayer> SeasonPlayers::take() {
+  std::vector<SitePlayer> players = std::move(players_);
   // Players no record has: one for each key their entries give.
   const std::size_t recorded = players.size();
   std::unordered_map<std::string, std::size_t> unrecorded;
   std::vector<SortName> unrecorded_names;
-  for (const Counted& stint : counted) {
+  for (const Counted& stint : counted_) {
     std::size_t at;
     if (stint.player != nullptr) {
-      at = index_of[stint.player];
+      at = index_of_[stint.player];
     } else {
-      const bool pitcher = counted_as_pitcher(season, *stint.entry, week);
-      std::string key = entry_page_key(season, *stint.entry, pitcher);
+      const bool pitcher = counted_as_pitcher(season_, *stint.entry, week_);
+      std::string key = entry_page_key(season_, *stint.entry, pitcher);
       auto [found, fresh] = unrecorded.emplace(key, players.size());
       at = found->second;
       if (fresh) {
         SitePlayer& player = players.emplace_back();
         player.page_key = std::move(key);
-        player.name = entry_player_name(season, *stint.entry, pitcher);
+        player.name = entry_player_name(season_, *stint.entry, pitcher);
         player.pitcher = pitcher;
         unrecorded_names.push_back({stint.entry->key.last, stint.entry->key.first, pitcher});
       }
     }
-    players[at].stints.push_back(stint_of(season, *stint.entry, stint.team, week, stint.player));
+    players[at].stints.push_back(stint_of(season_, *stint.entry, stint.team, week_, stint.player));
   }
   for (std::size_t i = recorded; i < players.size(); ++i) {
     SitePlayer& player = players[i];
@@ -266,21 +262,34 @@ std::vector<SitePlayer> season_players(const Season& season) {
     player.availability = held ? SiteAvailability::kRostered : SiteAvailability::kFree;
   }
   // Stints in the order they were made: by the week of the move that made each.
-  for (SitePlayer& player : players) {
-    std::stable_sort(player.stints.begin(), player.stints.end(),
-                     [](const SiteStint& a, const SiteStint& b) {
-                       return a.moves.front().week < b.moves.front().week;
-                     });
+  for (const Counted& stint : counted_) {
+    if (stint.player == nullptr) continue;
+    std::vector<SiteStint>& stints = players[index_of_[stint.player]].stints;
+    std::stable_sort(stints.begin(), stints.end(), [](const SiteStint& a, const SiteStint& b) {
+      return a.moves.front().week < b.moves.front().week;
+    });
+  }
+  for (std::size_t i = recorded; i < players.size(); ++i) {
+    std::vector<SiteStint>& stints = players[i].stints;
+    std::stable_sort(stints.begin(), stints.end(), [](const SiteStint& a, const SiteStint& b) {
+      return a.moves.front().week < b.moves.front().week;
+    });
   }
   // The database's walk gives its players in order; the others go in among them.
   if (!unrecorded_names.empty()) {
     std::vector<SortName> names;
     names.reserve(players.size());
-    for (const PlayerStatNode* record : records) {
+    for (const PlayerStatNode* record : records_) {
       names.push_back({record->last_name, record->first_name, record->is_batter == 0});
     }
     names.insert(names.end(), unrecorded_names.begin(), unrecorded_names.end());
     merge_unrecorded(players, recorded, names);
   }
   return players;
+}
+
+std::vector<SitePlayer> season_players(const Season& season) {
+  SeasonPlayers players(season, 1);
+  players.fill(0);
+  return players.take();
 }

@@ -206,9 +206,11 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
 }  // namespace
 
 SiteModel season_model(const Season& season) {
-  // Every player's season needs the season alone: it is worked out beside the rest.
-  std::vector<SitePlayer> players;
-  TaskGroup history(1, helpers_for(2, 1), [&](std::size_t) { players = season_players(season); });
+  // Every player's season needs the season alone: it is worked out beside the rest, in parts.
+  constexpr std::size_t kPlayerParts = 3;
+  SeasonPlayers players(season, kPlayerParts);
+  TaskGroup history(kPlayerParts, helpers_for(kPlayerParts + 1, kPlayerParts),
+                    [&](std::size_t part) { players.fill(part); });
 
   SiteModel model;
   const int16_t current = season.calendar.current_interval;
@@ -346,7 +348,7 @@ SiteModel season_model(const Season& season) {
   std::stable_sort(model.moves.begin(), model.moves.end(),
                    [](const SiteMove& a, const SiteMove& b) { return a.week < b.week; });
   history.wait();
-  model.players = std::move(players);
+  model.players = players.take();
   reach.wait();
   return model;
 }

@@ -13,7 +13,7 @@
 namespace site {
 
 /// The players of one data file, about this many on average.
-inline constexpr std::size_t kPlayersPerFile = 1024;
+inline constexpr std::size_t kPlayersPerFile = 4096;
 
 /// The number of data files for `players` players: one at least.
 std::size_t player_file_count(std::size_t players);
