@@ -24,11 +24,12 @@
 // unbalanced element or a bad reference; none of these appears in a page the writers made right.
 //
 // The data files: players.js is its fixed first line, "window.diamaxPlayers = ", JSON as above
-// and ";\n", its teams' links naming the team pages; standings.json parses, and its texts are the
-// model's, as utf8_text gives them; standings.csv and reach.csv are RFC 4180 records, each with
-// the header's field count, whose team fields are the model's. The file names are plain relative
-// names, distinct even where case is ignored, and team pages are teams/NAME.html with NAME made of
-// the bytes site/file_names.h promises.
+// and ";\n", its teams' links naming the team pages; each data file of player.html its fixed
+// text around JSON as above, each of its players in the file his key's hash names; standings.json
+// parses, and its texts are the model's, as utf8_text gives them; standings.csv and reach.csv are
+// RFC 4180 records, each with the header's field count, whose team fields are the model's. The file
+// names are plain relative names, distinct even where case is ignored, and team pages are
+// teams/NAME.html with NAME made of the bytes site/file_names.h promises.
 #pragma once
 
 #include <algorithm>
@@ -470,6 +471,37 @@ inline std::string players_script_fault(std::string_view text, const SiteModel& 
   return "";
 }
 
+/// The fault of a data file of player.html: not its fixed text around JSON, a player in the
+/// file his key's hash does not name, or a stint of a team that does not exist.
+inline std::string player_data_fault(std::string_view text, std::size_t file,
+                                     const SiteModel& model) {
+  const std::string head =
+      "(window.diamaxPlayerData = window.diamaxPlayerData || {})[" + std::to_string(file) + "] = ";
+  const std::size_t start = text.find('\n') + 1;
+  if (start == 0 || !text.substr(start).starts_with(head) || !text.ends_with(kPlayersSuffix)) {
+    return "a player data file is not its fixed text around the data";
+  }
+  const std::string_view json =
+      text.substr(start + head.size(), text.size() - start - head.size() - kPlayersSuffix.size());
+  nlohmann::json parsed;
+  if (std::string what = script_json_fault(json, parsed); !what.empty()) return what;
+  const std::size_t files = site::player_file_count(model.players.size());
+  const nlohmann::json& players = parsed["players"];
+  if (!players.is_array() || players.size() % 2 != 0) return "a player data file lacks its players";
+  for (std::size_t i = 0; i < players.size(); i += 2) {
+    if (!players[i].is_string() ||
+        site::player_file_of(players[i].get<std::string>(), files) != file) {
+      return "a player in the data file his key does not name: " + players[i].dump();
+    }
+    for (const nlohmann::json& stint : players[i + 1].at(6)) {
+      if (stint.at(0).get<std::size_t>() >= model.teams.size()) {
+        return "a stint of a team that does not exist: " + stint.dump();
+      }
+    }
+  }
+  return "";
+}
+
 /// The fault of the site's file names: a name that is not plain and relative, two names alike
 /// where case is ignored, a team page not made of the promised bytes, or a top file of no
 /// known kind.
@@ -553,6 +585,8 @@ inline std::string files_fault(const std::vector<SiteFile>& files, const SiteMod
       what = PageCheck(content, file.path, names).fault();
     } else if (file.path == site::kPlayersScript) {
       what = players_script_fault(content, model, names);
+    } else if (site::is_player_data_name(file.path)) {
+      what = player_data_fault(content, std::stoul(file.path.substr(12)), model);
     } else if (file.path == "standings.json") {
       what = standings_json_fault(content, model);
     } else if (file.path == "standings.csv") {

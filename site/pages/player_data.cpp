@@ -24,14 +24,16 @@ void append_number(std::string& out, long long value) {
   out.append(digits, end);
 }
 
-void append_count(std::string& out, int value) {
+// Writes `value` at `at` as append_count does; returns the end.
+char* put_count(char* at, int value) {
   if (value >= 0 && static_cast<std::size_t>(value) < kDigits.size()) {
-    out += kDigits[static_cast<std::size_t>(value)];
-    return;
+    *at++ = kDigits[static_cast<std::size_t>(value)];
+    return at;
   }
-  out += '_';
-  append_number(out, value);
-  out += '_';
+  *at++ = '_';
+  at = std::to_chars(at, at + 12, value).ptr;
+  *at++ = '_';
+  return at;
 }
 
 // The counts of a season line that a player's kind uses.
@@ -39,16 +41,19 @@ std::size_t counts_of_kind(bool pitcher) {
   return pitcher ? 6 : 5;
 }
 
+// The weeks text of a player, a line at a time in a buffer of the most a line takes.
 void append_weeks(std::string& out, const SitePlayer& player) {
   const std::size_t used = counts_of_kind(player.pitcher);
   out += '"';
   int week = 0;
   std::array<int16_t, 6> before{};
-  for (const SiteSeasonLine& line : player.season) {
-    append_count(out, line.week - week);
-    for (std::size_t c = 0; c < used; ++c) append_count(out, line.counts[c] - before[c]);
-    week = line.week;
-    before = line.counts;
+  char line[7 * 14];
+  for (const SiteSeasonLine& season : player.season) {
+    char* at = put_count(line, season.week - week);
+    for (std::size_t c = 0; c < used; ++c) at = put_count(at, season.counts[c] - before[c]);
+    out.append(line, at);
+    week = season.week;
+    before = season.counts;
   }
   out += '"';
 }

@@ -43,12 +43,16 @@ std::string player_page(const SiteModel& model, const std::vector<std::string>& 
       "JavaScript; the team pages and the free-agent list show every player without "
       "it.</p></noscript>\n"
       "<section id=\"player-teams\" hidden>\n<h2>Fantasy teams</h2>\n"
-      "<p class=\"note\">Each stint on a team\xE2\x80\x99s roster, the first first, with what "
-      "the team counts of him over it.</p>\n<div class=\"scroll\" tabindex=\"0\" role=\"region\" "
-      "aria-label=\"Fantasy teams\" id=\"player-teams-table\"></div>\n</section>\n"
+      "<p class=\"note\" id=\"player-teams-note\">Each stint on a team\xE2\x80\x99s roster, the "
+      "first first, with what the team counts of him over it.</p>\n<div class=\"scroll\" "
+      "tabindex=\"0\" role=\"region\" aria-label=\"Fantasy teams\" "
+      "id=\"player-teams-table\"></div>\n</section>\n"
       "<section id=\"player-weeks\" hidden>\n<h2>Week by week</h2>\n"
-      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Week by week\" "
-      "id=\"player-weeks-table\"></div>\n</section>\n";
+      "<p class=\"note\">Each week\xE2\x80\x99s own line and the season to date after it, as "
+      "the weekly files give them; a grey week changed nothing. Avg, ERA and Ratio show a dash "
+      "without an at-bat or an inning.</p>\n<div class=\"scroll\" tabindex=\"0\" "
+      "role=\"region\" aria-label=\"Week by week\" id=\"player-weeks-table\"></div>\n"
+      "</section>\n";
 
   out += "<script type=\"application/json\" id=\"player-site\">{\"files\":";
   out += std::to_string(player_file_count(model.players.size()));

@@ -14,6 +14,7 @@
   const note = document.getElementById('player-note');
   const teamsSection = document.getElementById('player-teams');
   const teamsBox = document.getElementById('player-teams-table');
+  const teamsNote = document.getElementById('player-teams-note');
   const weeksSection = document.getElementById('player-weeks');
   const weeksBox = document.getElementById('player-weeks-table');
   const titleTail = document.title.replace(/^[^\u2013]*/, '');
@@ -145,14 +146,14 @@
 
   function showTeams(stints, pitcher) {
     teamsBox.textContent = '';
-    if (stints.length === 0) {
-      teamsBox.appendChild(element('p', 'No fantasy team has held him this season.', 'note'));
-      return;
-    }
+    teamsNote.textContent = stints.length === 0
+      ? 'No fantasy team has held him this season.'
+      : 'Each stint on a team\u2019s roster, the first first, with what the team counts of him ' +
+        'over it.';
+    if (stints.length === 0) return;
     const columns = pitcher ? kPitching : kBatting;
     const table = element('table', null, 'player-teams');
-    table.appendChild(element('caption', 'His stints on fantasy rosters, with what each team ' +
-                              'counts of him over the stint'));
+    table.appendChild(element('caption', 'His stints on fantasy rosters', 'vh'));
     const thead = element('thead');
     const top = element('tr');
     const blank = element('td');
@@ -219,8 +220,7 @@
       changed.set(week, {own, total: total.slice()});
     }
     const table = element('table', null, 'player-weeks');
-    table.appendChild(element('caption', 'Each week\u2019s own line and the season to date ' +
-                              'after it, as the weekly files give them'));
+    table.appendChild(element('caption', 'His figures week by week', 'vh'));
     const thead = element('thead');
     const top = element('tr');
     const blank = element('td');
