@@ -1,5 +1,7 @@
 #include "site/pages/player_page.h"
 
+#include <iterator>
+
 #include "site/pages/file_names.h"
 #include "site/pages/html.h"
 #include "site/pages/moves_page.h"
@@ -15,15 +17,18 @@ namespace {
 // The texts the data files give by number, in the order of their enums.
 constexpr const char* kAvailability[] = {"Free agent", "On a fantasy roster", "Hidden",
                                          "Carried over from last season"};
-constexpr const char* kStates[] = {"Active", "Reserve", "Released"};
+// A stint that is over may have ended with a release or with the activation that began the next.
+constexpr const char* kStates[] = {"Active", "Reserve", "Ended"};
 
-void append_texts(std::string& out, std::initializer_list<const char*> texts) {
+static_assert(std::size(kAvailability) == static_cast<size_t>(SiteAvailability::kCarriedOver) + 1);
+static_assert(std::size(kStates) == static_cast<size_t>(SiteStintState::kReleased) + 1);
+
+template <size_t N>
+void append_texts(std::string& out, const char* const (&texts)[N]) {
   out += '[';
-  bool first = true;
-  for (const char* text : texts) {
-    if (!first) out += ',';
-    append_script_string(out, text);
-    first = false;
+  for (size_t i = 0; i < N; ++i) {
+    if (i > 0) out += ',';
+    append_script_string(out, texts[i]);
   }
   out += ']';
 }
@@ -78,9 +83,9 @@ std::string player_page(const SiteModel& model, const std::vector<std::string>& 
     append_script_string(out, kind_text(static_cast<SiteMoveKind>(kind)));
   }
   out += "],\n\"states\":";
-  append_texts(out, {kStates[0], kStates[1], kStates[2]});
+  append_texts(out, kStates);
   out += ",\n\"availability\":";
-  append_texts(out, {kAvailability[0], kAvailability[1], kAvailability[2], kAvailability[3]});
+  append_texts(out, kAvailability);
   out += "}</script>\n";
   end_page(out, model, frame);
   return out;

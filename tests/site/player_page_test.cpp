@@ -205,7 +205,7 @@ TEST(PlayerPage, HoldsWhatItsScriptNeedsBesideTheDataFiles) {
   // The names of what the data files number, in the order of their enums.
   EXPECT_EQ(data.at("moves"),
             json({"Add", "Claim", "Release", "Release on waivers", "Reserve", "Activate", "Move"}));
-  EXPECT_EQ(data.at("states"), json({"Active", "Reserve", "Released"}));
+  EXPECT_EQ(data.at("states"), json({"Active", "Reserve", "Ended"}));
   EXPECT_EQ(data.at("availability").size(), 4u);
 }
 

@@ -131,7 +131,7 @@ async function checkDeparted(browser, site, teamPages, width, height, where) {
     const player = await follow(page, row.href);
     const what = `${where}: ${row.name}, gone from ${file}`;
     check(player.name === row.name, `${what}: his name: ${player.name}`);
-    const released = stintsOf(player, code).filter((cells) => cells[5] === 'Released');
+    const released = stintsOf(player, code).filter((cells) => cells[5] === 'Ended');
     const n = row.pitcher ? 8 : 6;
     check(released.some((cells) => sameFigures(cells.slice(7), row.cells.slice(7, 7 + n), row.pitcher)),
           `${what}: a released stint with ${code} gives what the page says: ${JSON.stringify(released)} vs ${row.cells.slice(7, 7 + n)}`);
