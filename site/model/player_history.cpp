@@ -195,27 +195,39 @@ SeasonPlayers::SeasonPlayers(const Season& season, std::size_t parts)
       parts_(std::max<std::size_t>(parts, 1)),
       week_(std::min(season.calendar.current_interval, season.players.last_interval)) {}
 
+void SeasonPlayers::list() {
+  const PlayerDb& db = season_.players;
+  // The players the roster entries count, found once each, then every record.
+  int team = 0;
+  for (const RotoTeam& roto : season_.league.teams) {
+    for (const RosterEntry& entry : roto.roster) {
+      if (entry.made_in > week_) continue;
+      const PlayerStatNode* player =
+          find_as(db, entry.key, counted_as_pitcher(season_, entry, week_));
+      counted_.push_back({&entry, team, player});
+      if (player != nullptr) index_of_.emplace(player, 0);
+    }
+    ++team;
+  }
+  db.walk([&](const PlayerStatNode& record) {
+    if (auto at = index_of_.find(&record); at != index_of_.end()) at->second = records_.size();
+    records_.push_back(&record);
+    return true;
+  });
+  players_.resize(records_.size());
+}
+
 void SeasonPlayers::fill(std::size_t part) {
   const PlayerDb& db = season_.players;
   if (part == 0) {
-    // The players the roster entries count, found once each, then every record.
-    int team = 0;
-    for (const RotoTeam& roto : season_.league.teams) {
-      for (const RosterEntry& entry : roto.roster) {
-        if (entry.made_in > week_) continue;
-        const PlayerStatNode* player =
-            find_as(db, entry.key, counted_as_pitcher(season_, entry, week_));
-        counted_.push_back({&entry, team, player});
-        if (player != nullptr) index_of_.emplace(player, 0);
-      }
-      ++team;
+    try {
+      list();
+    } catch (...) {
+      // The other parts then find nothing to fill, and the failure goes to the caller.
+      records_.clear();
+      listed_.count_down();
+      throw;
     }
-    db.walk([&](const PlayerStatNode& record) {
-      if (auto at = index_of_.find(&record); at != index_of_.end()) at->second = records_.size();
-      records_.push_back(&record);
-      return true;
-    });
-    players_.resize(records_.size());
     listed_.count_down();
   } else {
     listed_.wait();

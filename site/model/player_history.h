@@ -27,7 +27,8 @@ class SeasonPlayers {
   SeasonPlayers& operator=(const SeasonPlayers&) = delete;
 
   /// Fills the records of part `part`; part 0 first lists every record, which the other parts
-  /// wait for (fill(0) must be called, and begins no later than any other part).
+  /// wait for (fill(0) must be called, and begins no later than any other part). When listing
+  /// fails, part 0 throws and the other parts fill nothing.
   void fill(std::size_t part);
   /// The players, with their stints. REQUIRES: every part filled.
   std::vector<SitePlayer> take();
@@ -39,6 +40,9 @@ class SeasonPlayers {
     int team;
     const PlayerStatNode* player;
   };
+
+  // Finds the counted players and lists every record.
+  void list();
 
   const Season& season_;
   const std::size_t parts_;

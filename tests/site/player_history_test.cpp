@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reports/standings_data.h"
@@ -254,6 +255,22 @@ TEST_F(PlayerHistoryTest, WhatTheStintsGiveATeamAddsUpToItsStandingsTotals) {
                                 totals.pitch_year.saves, totals.pitch_year.earned_runs,
                                 totals.pitch_year.walks, totals.pitch_year.hits}))
         << team;
+  }
+}
+
+TEST_F(PlayerHistoryTest, PartsOnThreadsOfTheirOwnGiveTheSamePlayers) {
+  // More parts than players of a kind, each on a thread, in the order they are started.
+  SeasonPlayers parts(season(), 4);
+  std::vector<std::thread> threads;
+  for (std::size_t part = 0; part < 4; ++part)
+    threads.emplace_back([&, part] { parts.fill(part); });
+  for (std::thread& thread : threads) thread.join();
+  const std::vector<SitePlayer> players = parts.take();
+  ASSERT_EQ(players.size(), players_.size());
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    EXPECT_EQ(players[i].page_key, players_[i].page_key);
+    EXPECT_EQ(players[i].season, players_[i].season) << players[i].page_key;
+    EXPECT_EQ(players[i].stints.size(), players_[i].stints.size()) << players[i].page_key;
   }
 }
 
