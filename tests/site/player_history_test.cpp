@@ -259,7 +259,7 @@ TEST_F(PlayerHistoryTest, WhatTheStintsGiveATeamAddsUpToItsStandingsTotals) {
 }
 
 TEST_F(PlayerHistoryTest, PartsOnThreadsOfTheirOwnGiveTheSamePlayers) {
-  // More parts than players of a kind, each on a thread, in the order they are started.
+  // More parts than players of a kind, each on a thread of its own.
   SeasonPlayers parts(season(), 4);
   std::vector<std::thread> threads;
   for (std::size_t part = 0; part < 4; ++part)
