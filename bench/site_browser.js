@@ -1,5 +1,5 @@
-// The browser benchmark of diamax-site: headless Chromium on the free-agent page of the
-// 20,000-player season. See bench/README.md.
+// The browser benchmark of diamax-site: headless Chromium on the free-agent page and the player
+// page of the 20,000-player season. See bench/README.md.
 //
 //   node bench/site_browser.js [--runs N] [--seed S] [BUILD_DIR]
 //
@@ -9,7 +9,9 @@
 // and times, in the page: navigation to usable (the script ready and its first rows painted, by
 // Value), choosing a team's values and the mean again, spans of weeks, sorts by Value, a filter,
 // sorts, turning a page, printing every row, reading the search's data and each keystroke of a
-// search, every step up to the frame painted after it. Prints the medians and the page's size.
+// search, every step up to the frame painted after it; then the player page, from navigation to a
+// player's tables painted, and the turn to another player. Prints the medians, the pages' sizes
+// and the site's.
 // Needs node and the npm packages of tests/site/browser (tools/install-deps).
 'use strict';
 
@@ -195,6 +197,86 @@ function median(values) {
 function size(name) { return fs.statSync(path.join(site, name)).size; }
 function grouped(n) { return n.toLocaleString('en-US'); }
 
+// The player page's timing, from the page's own clock (0 at navigation): when its script has
+// shown the player of the address, and when the frame after that is painted.
+function watchPlayer() {
+  window.benchPlayer = new Promise((resolve) => {
+    const seen = () => {
+      if (document.documentElement.getAttribute('data-player') !== 'ready') return false;
+      const ready = performance.now();
+      requestAnimationFrame(() => setTimeout(() => resolve({ready, painted: performance.now()}), 0));
+      return true;
+    };
+    const observer = new MutationObserver(() => { if (seen()) observer.disconnect(); });
+    observer.observe(document, {attributes: true, subtree: true, attributeFilter: ['data-player']});
+  });
+}
+
+// Keys of the player page: a pitcher of the first team page and the first free agent of the
+// search's list, whose data files differ or not as their hashes fall.
+function playerKeys() {
+  const team = fs.readdirSync(path.join(site, 'teams')).sort()[0];
+  const page = fs.readFileSync(path.join(site, 'teams', team), 'utf8');
+  const pitcher = page.match(/player\.html#p=(p-[^"]+)"/)[1];
+  const sandbox = {window: {}};
+  require('vm').runInNewContext(fs.readFileSync(path.join(site, 'players.js'), 'utf8'), sandbox);
+  const players = sandbox.window.diamaxPlayers;
+  const free = players.key[players.statuses.findIndex((s) => s === 'Free agent') >= 0
+    ? players.status.indexOf(players.statuses.indexOf('Free agent')) : 0];
+  return [pitcher, free];
+}
+
+// Opens player.html for each key in a fresh page, `runs` times, and turns each page to the
+// other key; adds the times to `add`.
+async function playerRuns(browser, add) {
+  const keys = playerKeys();
+  for (let run = 0; run < runs; ++run) {
+    for (const [k, key] of keys.entries()) {
+      const page = await browser.newPage();
+      await page.setViewport({width: 1280, height: 900});
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(String(error)));
+      await page.evaluateOnNewDocument(watchPlayer);
+      await page.goto(`file://${path.join(site, 'player.html')}#p=${key}`, {waitUntil: 'domcontentloaded'});
+      const shown = await page.evaluate(() => window.benchPlayer);
+      add(`player page usable (${k === 0 ? 'a rostered pitcher' : 'a free batter'}: navigation to ` +
+          'his tables painted)', shown.painted);
+      const turn = await page.evaluate(async (other) => {
+        const start = performance.now();
+        const done = new Promise((resolve) => {
+          const observer = new MutationObserver(() => {
+            if (document.documentElement.getAttribute('data-player') === 'ready') {
+              observer.disconnect();
+              resolve();
+            }
+          });
+          observer.observe(document.documentElement, {attributes: true, attributeFilter: ['data-player']});
+        });
+        location.hash = '#p=' + other;
+        await done;
+        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+        return performance.now() - start;
+      }, keys[1 - k]);
+      add('player page, turned to another player', turn);
+      if (errors.length) throw new Error(`script errors: ${errors.join('; ')}`);
+      await page.close();
+    }
+  }
+}
+
+// Every file of the site with its size, largest first.
+function siteFiles() {
+  const files = [];
+  const walk = (folder, prefix) => {
+    for (const entry of fs.readdirSync(folder, {withFileTypes: true})) {
+      if (entry.isDirectory()) walk(path.join(folder, entry.name), prefix + entry.name + '/');
+      else files.push([prefix + entry.name, fs.statSync(path.join(folder, entry.name)).size]);
+    }
+  };
+  walk(site, '');
+  return files.sort((a, b) => b[1] - a[1]);
+}
+
 lib.run('site_browser', async (browser) => {
   const samples = {};
   const add = (label, value) => (samples[label] = samples[label] || []).push(value);
@@ -220,6 +302,7 @@ lib.run('site_browser', async (browser) => {
     if (errors.length) throw new Error(`script errors: ${errors.join('; ')}`);
     await page.close();
   }
+  await playerRuns(browser, add);
 
   const html = size('free-agents.html');
   const data = size('free-agent-values.js') + size('free-agent-recent.js') +
@@ -233,6 +316,14 @@ lib.run('site_browser', async (browser) => {
               `and links beside it; ${grouped(opened)} with the style sheet and ` +
               `scripts it opens with; ${grouped(opened + players)} with the search's players.js ` +
               `(${grouped(players)}), read at the first use of the field`);
+  const files = siteFiles();
+  const dataFiles = files.filter(([name]) => name.startsWith('player-data-'));
+  console.log(`   player.html: ${grouped(size('player.html'))} bytes, player.js ` +
+              `${grouped(size('player.js'))}; its ${dataFiles.length} data files ` +
+              `${grouped(dataFiles.reduce((sum, f) => sum + f[1], 0))} bytes, the largest ` +
+              `${grouped(dataFiles.length ? dataFiles[0][1] : 0)}`);
+  console.log(`   the site: ${files.length} files, ${grouped(files.reduce((sum, f) => sum + f[1], 0))} ` +
+              `bytes; the largest ${files[0][0]}, ${grouped(files[0][1])} bytes`);
   console.log(`   ${grouped(elements)} elements after opening; load average ` +
               `${fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
   console.log('');

@@ -26,12 +26,12 @@
 // The data files: players.js is its fixed first line, "window.diamaxPlayers = ", JSON as above
 // and ";\n", its teams' links naming the team pages; the free-agent page's data files a comment
 // line, "window.NAME = JSON.parse('", JSON as above in a string literal and "');\n", with one row
-// per player of each table;
-// standings.json parses, and its texts are the model's, as utf8_text gives them; standings.csv
-// and reach.csv are RFC 4180 records, each with the header's field count, whose team fields are
-// the model's. The file names are plain relative
-// names, distinct even where case is ignored, and team pages are teams/NAME.html with NAME made of
-// the bytes site/file_names.h promises.
+// per player of each table; each data file of player.html its fixed text around JSON as above,
+// each of its players in the file his key's hash names; standings.json parses, and its texts are
+// the model's, as utf8_text gives them; standings.csv and reach.csv are RFC 4180 records, each
+// with the header's field count, whose team fields are the model's. The file names are plain
+// relative names, distinct even where case is ignored, and team pages are teams/NAME.html with
+// NAME made of the bytes site/file_names.h promises.
 #pragma once
 
 #include <algorithm>
@@ -49,6 +49,7 @@
 #include "site/model/site_model.h"
 #include "site/pages/file_names.h"
 #include "site/pages/free_agent_scripts.h"
+#include "site/pages/player_data.h"
 #include "site/pages/search_field.h"
 #include "site/pages/site_files.h"
 #include "site/pages/utf8.h"
@@ -57,9 +58,9 @@ namespace diamax_fuzz {
 
 /// Every element name the page writers write.
 constexpr std::string_view kPageTags =
-    " a body button caption div figcaption figure footer g h1 h2 head header html input label li "
-    "line link main meta nav noscript option p path polyline pre script section select span "
-    "strong svg table tbody td text tfoot th thead title tr ul ";
+    " a body button caption details div figcaption figure footer g h1 h2 head header html input "
+    "label li line link main meta nav noscript option p path polyline pre script section select "
+    "span strong summary svg table tbody td text tfoot th thead title tr ul ";
 
 /// Every attribute name the page writers write.
 constexpr std::string_view kPageAttributes =
@@ -473,6 +474,37 @@ inline std::string players_script_fault(std::string_view text, const SiteModel& 
   return "";
 }
 
+/// The fault of a data file of player.html: not its fixed text around JSON, a player in the
+/// file his key's hash does not name, or a stint of a team that does not exist.
+inline std::string player_data_fault(std::string_view text, std::size_t file,
+                                     const SiteModel& model) {
+  const std::string head =
+      "(window.diamaxPlayerData = window.diamaxPlayerData || {})[" + std::to_string(file) + "] = ";
+  const std::size_t start = text.find('\n') + 1;
+  if (start == 0 || !text.substr(start).starts_with(head) || !text.ends_with(kPlayersSuffix)) {
+    return "a player data file is not its fixed text around the data";
+  }
+  const std::string_view json =
+      text.substr(start + head.size(), text.size() - start - head.size() - kPlayersSuffix.size());
+  nlohmann::json parsed;
+  if (std::string what = script_json_fault(json, parsed); !what.empty()) return what;
+  const std::size_t files = site::player_file_count(model.players.size());
+  const nlohmann::json& players = parsed["players"];
+  if (!players.is_array() || players.size() % 2 != 0) return "a player data file lacks its players";
+  for (std::size_t i = 0; i < players.size(); i += 2) {
+    if (!players[i].is_string() ||
+        site::player_file_of(players[i].get<std::string>(), files) != file) {
+      return "a player in the data file his key does not name: " + players[i].dump();
+    }
+    for (const nlohmann::json& stint : players[i + 1].at(6)) {
+      if (stint.at(0).get<std::size_t>() >= model.teams.size()) {
+        return "a stint of a team that does not exist: " + stint.dump();
+      }
+    }
+  }
+  return "";
+}
+
 /// The fault of a data file of the free-agent page (free_agent_scripts.h): not one comment line
 /// and "window.GLOBAL = JSON.parse('" around a string literal and "');\n", a literal that holds
 /// a raw quote or line end or an escape other than a doubled backslash and \n, JSON in it as
@@ -555,7 +587,7 @@ inline std::string file_names_fault(const std::vector<SiteFile>& files, const Si
       ++team_pages;
     } else if (path.find('/') != std::string::npos ||
                (std::find(top.begin(), top.end(), path) == top.end() &&
-                !site::is_week_page_name(path))) {
+                !site::is_week_page_name(path) && !site::is_player_data_name(path))) {
       return "a file of no known kind: " + path;
     }
   }
@@ -619,6 +651,8 @@ inline std::string files_fault(const std::vector<SiteFile>& files, const SiteMod
       what = free_agent_script_fault(content, "diamaxFreeAgentRecent", model);
     } else if (file.path == site::kFreeAgentLinksScript) {
       what = free_agent_script_fault(content, "diamaxFreeAgentLinks", model);
+    } else if (site::is_player_data_name(file.path)) {
+      what = player_data_fault(content, std::stoul(file.path.substr(12)), model);
     } else if (file.path == "standings.json") {
       what = standings_json_fault(content, model);
     } else if (file.path == "standings.csv") {

@@ -11,6 +11,7 @@
 std::string player_page_key(std::string_view last, std::string_view first, bool pitcher);
 
 /// A name from the player database as the rosters write it: each letter of the first name (his
-/// initials) followed by a point, a blank and the last name ("TP", "McCrocuze": "T.P. McCrocuze").
-/// The last name alone when there is no first name.
+/// initials) as a capital followed by a point, a blank and the last name ("Tp", "McCrocuze":
+/// "T.P. McCrocuze"). A letter of several bytes (UTF-8) stays whole; any other byte but a point is
+/// a letter of its own. The last name alone when the first name has no letter.
 std::string initials_name(std::string_view last, std::string_view first);

@@ -17,7 +17,9 @@
 #include "reports/standings_data.h"
 #include "reports/team_page.h"
 #include "site/model/free_agent_value.h"
+#include "site/model/player_history.h"
 #include "site/model/player_names.h"
+#include "site/model/roster_entries.h"
 
 namespace {
 
@@ -86,11 +88,6 @@ std::string positions_of(const Season& season, const PlayerKey& entry_key, bool 
     codes += position.code;
   }
   return codes;
-}
-
-std::string slot_name(const Season& season, int slot) {
-  const SlotDef* def = season.league.slots.def(slot);
-  return def != nullptr ? def->name : "";
 }
 
 // One scope of one week: the category values and points as the standings print them.
@@ -163,8 +160,8 @@ std::vector<std::array<SiteReach, kCategories>> reach_of(
 
 SiteRosterLine roster_line(const Season& season, const PageLine& line, bool pitcher, bool reserve) {
   SiteRosterLine out;
-  out.player = line.entry->full_name;
-  out.page_key = player_page_key(line.entry->key.last, line.entry->key.first, pitcher);
+  out.player = entry_player_name(season, *line.entry, pitcher);
+  out.page_key = entry_page_key(season, *line.entry, pitcher);
   out.mlb_team = line.team_code;
   out.slot = slot_name(season, line.slot);
   out.position = positions_of(season, line.entry->key, pitcher);
@@ -197,10 +194,10 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
     }
     if (back) continue;
     SiteRosterLine line;
-    line.player = view.entry->full_name;
     line.slot = slot_name(season, view.now.slot);
     line.pitcher = season.league.slots.is_pitcher_slot(view.now.slot);
-    line.page_key = player_page_key(view.entry->key.last, view.entry->key.first, line.pitcher);
+    line.player = entry_player_name(season, *view.entry, line.pitcher);
+    line.page_key = entry_page_key(season, *view.entry, line.pitcher);
     line.position = positions_of(season, view.entry->key, line.pitcher);
     int16_t to = last_counted(view, week);
     if (line.pitcher) {
@@ -213,61 +210,6 @@ std::vector<SiteRosterLine> departed_of(const Season& season, const RotoTeam& te
     lines.push_back(std::move(line));
   }
   return lines;
-}
-
-void add_moves(const Season& season, const RotoTeam& team, int index,
-               std::vector<SiteMove>& moves) {
-  for (const RosterEntry& entry : team.roster) {
-    // The slot the entry was made in: before its first change, if any.
-    int slot = entry.changes.empty() ? entry.slot : entry.changes.front().before.slot;
-    SiteMove made;
-    made.week = entry.made_in;
-    made.team = index;
-    made.player = entry.full_name;
-    made.page_key =
-        player_page_key(entry.key.last, entry.key.first, season.league.slots.is_pitcher_slot(slot));
-    made.slot = slot_name(season, slot);
-    switch (entry.origin) {
-      case EntryOrigin::kAdded:
-        made.kind = SiteMoveKind::kAdd;
-        break;
-      case EntryOrigin::kClaimed:
-        made.kind = SiteMoveKind::kClaim;
-        break;
-      case EntryOrigin::kActivated:
-        made.kind = SiteMoveKind::kActivate;
-        break;
-    }
-    moves.push_back(made);
-    for (std::size_t k = 0; k < entry.changes.size(); ++k) {
-      const RosterEntry::Change& change = entry.changes[k];
-      int after = k + 1 < entry.changes.size() ? entry.changes[k + 1].before.slot : entry.slot;
-      SiteMove move;
-      move.week = change.week;
-      move.team = index;
-      move.player = entry.full_name;
-      move.page_key = made.page_key;
-      move.slot = slot_name(season, change.before.slot);
-      switch (change.move) {
-        case EntryMove::kReleased:
-          move.kind = SiteMoveKind::kRelease;
-          break;
-        case EntryMove::kReleasedOnWaivers:
-          move.kind = SiteMoveKind::kReleaseOnWaivers;
-          break;
-        case EntryMove::kReserved:
-          move.kind = SiteMoveKind::kReserve;
-          break;
-        case EntryMove::kActivated:
-          continue;  // the activation shows as the new stint it starts
-        case EntryMove::kMoved:
-          move.kind = SiteMoveKind::kMove;
-          move.to_slot = slot_name(season, after);
-          break;
-      }
-      moves.push_back(move);
-    }
-  }
 }
 
 // A free agent's figures of the spans of recent weeks: the current week's season to date less
@@ -306,6 +248,12 @@ std::optional<FreeAgentValue> value_of(const Standings& now, int16_t current) {
 }  // namespace
 
 SiteModel season_model(const Season& season) {
+  // Every player's season needs the season alone: it is worked out beside the rest, in parts.
+  constexpr std::size_t kPlayerParts = 3;
+  SeasonPlayers players(season, kPlayerParts);
+  TaskGroup history(kPlayerParts, helpers_for(kPlayerParts + 1, kPlayerParts),
+                    [&](std::size_t part) { players.fill(part); });
+
   SiteModel model;
   const int16_t current = season.calendar.current_interval;
   model.league_name = season.league.name;
@@ -452,10 +400,14 @@ SiteModel season_model(const Season& season) {
   fill.wait();
 
   for (const RotoTeam& team : season.league.teams) {
-    add_moves(season, team, static_cast<int>(index[&team]), model.moves);
+    for (const RosterEntry& entry : team.roster) {
+      append_entry_moves(season, entry, static_cast<int>(index[&team]), current, model.moves);
+    }
   }
   std::stable_sort(model.moves.begin(), model.moves.end(),
                    [](const SiteMove& a, const SiteMove& b) { return a.week < b.week; });
+  history.wait();
+  model.players = players.take();
   reach.wait();
   return model;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,6 +145,48 @@ struct SiteMove {
   std::string page_key;  // the key of his page, player_page_key()
 };
 
+/// A player's season to date as of the end of one week: batting at-bats, hits, home runs, RBI and
+/// stolen bases (the sixth count is 0); pitching outs, wins, saves, earned runs, walks and hits.
+/// The week's own line is this one less the season to date of the week before.
+struct SiteSeasonLine {
+  int16_t week = 0;
+  std::array<int16_t, 6> counts{};
+};
+
+enum class SiteStintState { kActive, kReserved, kReleased };
+
+/// One stint of a player on a fantasy team's roster, as it stands in the current week.
+struct SiteStint {
+  int team = 0;       // index into SiteModel::teams
+  std::string slot;   // the slot he holds, or last held
+  int from_week = 1;  // the first week counted for the team
+  int to_week = 0;    // the last week counted: from_week - 1 when none is
+  SiteStintState state = SiteStintState::kActive;
+  std::string salary;  // as shown, e.g. "$25.00"
+  std::string contract;
+  bool pitcher = false;  // which figures below the team counts
+  SiteBatting bat;       // what the team counts of him over the stint
+  SitePitching pitch;
+  std::vector<SiteMove> moves;  // the moves that made and changed the stint, in their order
+};
+
+/// Whether a player may be claimed, as the player database records it.
+enum class SiteAvailability { kFree, kRostered, kHidden, kCarriedOver };
+
+/// One player of the season: every record of the player database, and any rostered player the
+/// weekly files never named.
+struct SitePlayer {
+  std::string page_key;  // player_page_key() of his own names
+  std::string name;      // initials_name() of his names
+  bool pitcher = false;
+  std::string mlb_team;   // his club in the latest week that names one
+  std::string positions;  // the codes of the positions he qualifies at, e.g. "1B OF"
+  SiteAvailability availability = SiteAvailability::kFree;
+  std::string status;                  // e.g. "DL15 on 04/12"; empty when none
+  std::vector<SiteSeasonLine> season;  // the weeks in which his season to date changed
+  std::vector<SiteStint> stints;       // in the order they were made
+};
+
 struct SiteModel {
   std::string league_name;
   std::string made_by;          // the footer's program name and version; none when empty
@@ -156,6 +199,7 @@ struct SiteModel {
   /// standings. None before the first week is read: then no free agent has a value.
   std::vector<int> valued_teams;
   std::vector<SiteMove> moves;
+  std::vector<SitePlayer> players;  // by last name, then first name, letter case aside
 };
 
 /// Whether the last week of the season has been read: the standings are final.

@@ -11,5 +11,7 @@ extern const std::string_view kSearchScriptText;     // search.js
 extern const std::string_view kRaceScriptText;       // race.js, the race chart's on index.html
 extern const std::string_view kMovesScriptText;      // moves.js, the team filter of moves.html
 extern const std::string_view kPageScriptText;       // page.js, every page's skip link and cues
+extern const std::string_view kMovesScriptText;      // moves.js, the filters of moves.html
+extern const std::string_view kPlayerScriptText;     // player.js, player.html's player
 
 }  // namespace site

@@ -5,6 +5,7 @@
 
 #include "site/pages/file_names.h"
 #include "site/pages/html.h"
+#include "site/pages/player_links.h"
 
 namespace site {
 
@@ -15,26 +16,30 @@ namespace {
 struct KindNames {
   const char* text;  // shown on the page
   const char* css_class;
+  const char* plural;  // the kind filter's option
 };
 
 // In the order of SiteMoveKind.
 constexpr KindNames kKindNames[] = {
-    {"Add", "add"},         {"Claim", "claim"},
-    {"Release", "release"}, {"Release on waivers", "waivers"},
-    {"Reserve", "reserve"}, {"Activate", "activate"},
-    {"Move", "move"},
+    {"Add", "add", "adds"},
+    {"Claim", "claim", "claims"},
+    {"Release", "release", "releases"},
+    {"Release on waivers", "waivers", "releases on waivers"},
+    {"Reserve", "reserve", "moves to the reserve"},
+    {"Activate", "activate", "activations"},
+    {"Move", "move", "moves between slots"},
 };
 
-static_assert(std::size(kKindNames) == static_cast<std::size_t>(SiteMoveKind::kMove) + 1);
-
-const char* kind_text(SiteMoveKind kind) {
-  return kKindNames[static_cast<std::size_t>(kind)].text;
-}
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(kMoveKinds));
 
 }  // namespace
 
 const char* kind_class(SiteMoveKind kind) {
   return kKindNames[static_cast<std::size_t>(kind)].css_class;
+}
+
+const char* kind_text(SiteMoveKind kind) {
+  return kKindNames[static_cast<std::size_t>(kind)].text;
 }
 
 namespace {
@@ -58,19 +63,38 @@ void append_week_name(std::string& out, const SiteModel& model, int week) {
     out += ", from week " + std::to_string(week + 1) + " on";
 }
 
-void append_heading(std::string& out, const SiteModel& model, int week) {
+std::string moves_count(size_t count) {
+  return std::to_string(count) + (count == 1 ? " move" : " moves");
+}
+
+// A week's section opens with its heading; the draft's, often the longest, is folded under it.
+void append_heading(std::string& out, const SiteModel& model, int week, size_t count) {
   out += "<section class=\"moves\" id=\"" + section_id(week) + "\" data-week=\"" +
-         std::to_string(week) + "\">\n<h2>";
-  append_week_name(out, model, week);
+         std::to_string(week) + "\">\n";
+  if (week == 0) {
+    out += "<details class=\"draft\"><summary><h2>";
+    append_week_name(out, model, week);
+    out += " <span class=\"shown\">" + moves_count(count) + "</span></h2></summary>\n";
+  } else {
+    out += "<h2>";
+    append_week_name(out, model, week);
+    out += "</h2>\n";
+  }
   out +=
-      "</h2>\n<div class=\"scroll\"><table class=\"moves\">\n<thead><tr><th scope=\"col\" "
+      "<div class=\"scroll\"><table class=\"moves\">\n<thead><tr><th scope=\"col\" "
       "class=\"text\">Team</th><th scope=\"col\" class=\"text\">Move</th><th scope=\"col\" "
       "class=\"text\">Player</th><th scope=\"col\" class=\"text\">Slot</th></tr></thead>\n"
       "<tbody>\n";
 }
 
-// The index of the weeks that have moves, newest first, and the team filter moves.js works;
-// without the script the filter stays hidden.
+void append_ending(std::string& out, int week) {
+  out += "</tbody></table></div>\n";
+  if (week == 0) out += "</details>\n";
+  out += "</section>\n";
+}
+
+// The index of the weeks that have moves, newest first, and the filters moves.js works; without
+// the script the filters stay hidden.
 void append_controls(std::string& out, const SiteModel& model,
                      const std::vector<const SiteMove*>& moves) {
   out += "<nav class=\"weeks\" aria-label=\"Weeks of moves\"><span>Weeks</span> ";
@@ -82,8 +106,9 @@ void append_controls(std::string& out, const SiteModel& model,
     out += "</a> ";
   }
   out +=
-      "</nav>\n<p class=\"team-filter\" hidden><label for=\"team-filter\">Moves of</label> "
-      "<select id=\"team-filter\"><option value=\"\">every team</option>";
+      "</nav>\n<p class=\"team-filter\" hidden><span class=\"filter\"><label "
+      "for=\"team-filter\">Moves of</label> <select id=\"team-filter\"><option value=\"\">every "
+      "team</option>";
   for (const SiteTeam& team : model.teams) {
     out += "<option value=\"";
     append_escaped(out, team.code);
@@ -93,16 +118,27 @@ void append_controls(std::string& out, const SiteModel& model,
     append_escaped(out, team.name);
     out += "</option>";
   }
-  out += "</select> <span class=\"count\" aria-live=\"polite\"></span></p>\n";
+  out +=
+      "</select></span> <span class=\"filter\"><label for=\"kind-filter\">Kind</label> <select "
+      "id=\"kind-filter\"><option value=\"\">every kind</option>";
+  for (const KindNames& kind : kKindNames) {
+    out += "<option value=\"";
+    out += kind.css_class;
+    out += "\">";
+    out += kind.plural;
+    out += "</option>";
+  }
+  out += "</select></span> <span class=\"count\" aria-live=\"polite\"></span></p>\n";
 }
 
 }  // namespace
 
-void append_move_cells(std::string& out, const SiteMove& move) {
+void append_move_cells(std::string& out, const SiteMove& move, std::string_view root) {
   out += "<td class=\"text kind\">";
   out += kind_text(move.kind);
   out += "</td>";
-  append_element(out, "th", move.player, "scope=\"row\" class=\"text name\"");
+  append_player_element(out, "th", move.player, move.page_key, root,
+                        "scope=\"row\" class=\"text name\"");
   out += "<td class=\"text\">";
   append_escaped(out, move.slot);
   if (move.kind == SiteMoveKind::kMove) {
@@ -131,18 +167,23 @@ std::string move_week_name(const SiteModel& model, int week) {
 std::string moves_page(const SiteModel& model, const std::vector<std::string>& team_files) {
   const std::vector<const SiteMove*> moves = newest_first(model, -1);
   std::string out;
+  out.reserve(4096 + moves.size() * 256);
   const PageFrame frame{"Moves", "", kMovesScript};
   begin_page(out, model, frame);
   out += "<h1>Roster moves</h1>\n";
   if (moves.empty()) {
     out += "<p class=\"note\">No roster moves yet.</p>\n";
   } else {
-    out += "<p class=\"note\">The newest first.</p>\n";
+    out += "<p class=\"note\">The newest first; the draft is folded at the end.</p>\n";
     append_controls(out, model, moves);
   }
   for (size_t i = 0; i < moves.size(); ++i) {
     const SiteMove& move = *moves[i];
-    if (i == 0 || moves[i - 1]->week != move.week) append_heading(out, model, move.week);
+    if (i == 0 || moves[i - 1]->week != move.week) {
+      size_t count = 0;
+      while (i + count < moves.size() && moves[i + count]->week == move.week) ++count;
+      append_heading(out, model, move.week, count);
+    }
     const SiteTeam& team = model.teams[move.team];
     out += "<tr class=\"";
     out += kind_class(move.kind);
@@ -154,11 +195,9 @@ std::string moves_page(const SiteModel& model, const std::vector<std::string>& t
     out += "\">";
     append_escaped(out, team.code);
     out += "</a></td>";
-    append_move_cells(out, move);
+    append_move_cells(out, move, "");
     out += "</tr>\n";
-    if (i + 1 == moves.size() || moves[i + 1]->week != move.week) {
-      out += "</tbody></table></div>\n</section>\n";
-    }
+    if (i + 1 == moves.size() || moves[i + 1]->week != move.week) append_ending(out, move.week);
   }
   end_page(out, model, frame);
   return out;

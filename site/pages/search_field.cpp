@@ -1,5 +1,6 @@
 #include "site/pages/search_field.h"
 
+#include <charconv>
 #include <utility>
 
 #include "site/pages/file_names.h"
@@ -26,29 +27,65 @@ void append_search_field(std::string& out, std::string_view root) {
   out += "\" defer></script>\n";
 }
 
-std::string players_script(const SiteModel& model, const std::vector<std::string>& team_files) {
-  SharedTexts clubs, statuses;
-  std::vector<const std::string*> names;
-  std::vector<size_t> club_of, team_of, status_of;
-  for (const SiteFreeAgent& player : model.free_agents) {
-    names.push_back(&player.name);
-    club_of.push_back(clubs.number(player.mlb_team));
+namespace {
+
+// What the search shows of his standing: the state of the stint holding him, or his availability,
+// then his status word.
+std::string status_of(const SitePlayer& player, int* team) {
+  *team = -1;
+  std::string text;
+  for (const SiteStint& stint : player.stints) {
+    if (stint.state == SiteStintState::kReleased) continue;
+    *team = stint.team;
+    text = stint.state == SiteStintState::kActive ? "Active" : "Reserve";
   }
-  for (size_t t = 0; t < model.teams.size(); ++t) {
-    const SiteTeam& team = model.teams[t];
-    for (const auto* lines : {&team.roster, &team.reserve}) {
-      const std::string kind = lines == &team.roster ? "Active" : "Reserve";
-      for (const SiteRosterLine& line : *lines) {
-        names.push_back(&line.player);
-        club_of.push_back(clubs.number(line.mlb_team));
-        team_of.push_back(t);
-        status_of.push_back(
-            statuses.number(line.status.empty() ? kind : kind + ", " + line.status));
-      }
+  if (*team < 0) {
+    switch (player.availability) {
+      case SiteAvailability::kFree:
+        text = "Free agent";
+        break;
+      case SiteAvailability::kRostered:
+        text = "Rostered";
+        break;
+      case SiteAvailability::kHidden:
+        text = "Hidden";
+        break;
+      case SiteAvailability::kCarriedOver:
+        text = "Carried over";
+        break;
     }
   }
+  if (!player.status.empty()) text += ", " + player.status;
+  return text;
+}
+
+void append_numbers(std::string& out, const std::vector<long long>& numbers) {
+  out += '[';
+  char digits[24];
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out += ',';
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, numbers[i]).ptr);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string players_script(const SiteModel& model, const std::vector<std::string>& team_files) {
+  SharedTexts clubs, positions, statuses;
+  const size_t count = model.players.size();
+  std::vector<long long> club_of(count), positions_of(count), team_of(count),
+      status_of_player(count);
+  for (size_t i = 0; i < count; ++i) {
+    const SitePlayer& player = model.players[i];
+    club_of[i] = static_cast<long long>(clubs.number(player.mlb_team));
+    positions_of[i] = static_cast<long long>(positions.number(player.positions));
+    int team;
+    status_of_player[i] = static_cast<long long>(statuses.number(status_of(player, &team)));
+    team_of[i] = team;
+  }
   std::string out;
-  out.reserve(512 + names.size() * 20);
+  out.reserve(512 + count * 48);
   out +=
       "// The league's players, for the search field of every page. Written by diamax-site.\n"
       "window.diamaxPlayers = {\"teams\":[";
@@ -62,26 +99,31 @@ std::string players_script(const SiteModel& model, const std::vector<std::string
     append_script_string(out, team_page_url(team_files[t]));
     out += ']';
   }
-  out += "],\n\"free\":" + std::to_string(model.free_agents.size()) + ",\n\"clubs\":";
+  out += "],\n\"clubs\":";
   clubs.append_json(out);
+  out += ",\n\"positions\":";
+  positions.append_json(out);
   out += ",\n\"statuses\":";
   statuses.append_json(out);
-  out += ",\n\"name\":[";
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ',';
-    append_script_string(out, *names[i]);
-  }
-  out += ']';
-  for (const auto& [field, numbers] : {std::pair{"club", &club_of}, std::pair{"team", &team_of},
-                                       std::pair{"status", &status_of}}) {
+  for (const char* field : {"name", "key"}) {
     out += ",\n\"";
     out += field;
     out += "\":[";
-    for (size_t i = 0; i < numbers->size(); ++i) {
+    const bool names = field[0] == 'n';
+    for (size_t i = 0; i < count; ++i) {
       if (i > 0) out += ',';
-      out += std::to_string((*numbers)[i]);
+      const SitePlayer& player = model.players[i];
+      append_script_string(out, names ? player.name : player.page_key);
     }
     out += ']';
+  }
+  for (const auto& [field, numbers] :
+       {std::pair{"club", &club_of}, std::pair{"pos", &positions_of}, std::pair{"team", &team_of},
+        std::pair{"status", &status_of_player}}) {
+    out += ",\n\"";
+    out += field;
+    out += "\":";
+    append_numbers(out, *numbers);
   }
   out += "};\n";
   return out;

@@ -1,6 +1,7 @@
 // The player search every page's header holds: a field that lists the players whose names hold
-// what is typed, rostered or free, each linking to his team page or his free-agent row. Its
-// script (search.js) reads the players from players.js, written once for all pages.
+// what is typed, every player of the season, each with his positions, club and fantasy team and
+// a link to his page. Its script (search.js) reads the players from players.js, written once
+// for all pages.
 #pragma once
 
 #include <string>
@@ -18,9 +19,10 @@ extern const char* const kPlayersScript;
 /// from the page to the site folder: "" or "../".
 void append_search_field(std::string& out, std::string_view root);
 
-/// players.js: every free player, in the free-agent page's order (his number there is his place
-/// in the list), then every rostered and reserved player, team by team, with his team and
-/// status; each with his club.
+/// players.js: every player of model.players in its order (by last name, then first name), each
+/// with his name, page key, club, positions, the fantasy team holding him (-1 for none) and his
+/// status ("Active", "Reserve", "Free agent" ..., and his status word); the teams as [name, code,
+/// team page].
 std::string players_script(const SiteModel& model, const std::vector<std::string>& team_files);
 
 }  // namespace site

@@ -11,6 +11,8 @@
 #include "site/pages/html.h"
 #include "site/pages/index_page.h"
 #include "site/pages/moves_page.h"
+#include "site/pages/player_data.h"
+#include "site/pages/player_page.h"
 #include "site/pages/search_field.h"
 #include "site/pages/standings_files.h"
 #include "site/pages/team_page.h"
@@ -32,6 +34,8 @@ std::vector<TopFile> top_files() {
       {"free-agents.html",
        [](const SiteModel& m, const TeamFiles&) { return site::free_agents_page(m); }},
       {"moves.html", [](const SiteModel& m, const TeamFiles& t) { return site::moves_page(m, t); }},
+      {"player.html",
+       [](const SiteModel& m, const TeamFiles& t) { return site::player_page(m, t); }},
       {"standings.csv",
        [](const SiteModel& m, const TeamFiles&) { return site::standings_csv(m); }},
       {"standings.json",
@@ -57,6 +61,8 @@ std::vector<TopFile> top_files() {
        [](const SiteModel&, const TeamFiles&) { return std::string(site::kSearchScriptText); }},
       {site::kPlayersScript,
        [](const SiteModel& m, const TeamFiles& t) { return site::players_script(m, t); }},
+      {site::kPlayerScript,
+       [](const SiteModel&, const TeamFiles&) { return std::string(site::kPlayerScriptText); }},
   };
 }
 
@@ -90,10 +96,21 @@ std::string validate_model(const SiteModel& model) {
              ", before the first";
     }
   }
+  const auto no_team = [&](int team) {
+    return team < 0 || static_cast<size_t>(team) >= model.teams.size();
+  };
   for (const SiteMove& move : model.moves) {
-    if (move.team < 0 || static_cast<size_t>(move.team) >= model.teams.size()) {
+    if (no_team(move.team)) {
       return "a move of " + move.player + " names team " + std::to_string(move.team) +
              ", which does not exist";
+    }
+  }
+  for (const SitePlayer& player : model.players) {
+    for (const SiteStint& stint : player.stints) {
+      if (no_team(stint.team)) {
+        return "a stint of " + player.name + " names team " + std::to_string(stint.team) +
+               ", which does not exist";
+      }
     }
   }
   return "";
@@ -117,6 +134,13 @@ std::vector<SiteFile> site_files(const SiteModel& model) {
   for (const TopFile& file : top_files()) {
     files.push_back({std::string(file.name), [&model, team_files, content = file.content] {
                        return content(model, *team_files);
+                     }});
+  }
+  const auto players =
+      std::make_shared<const std::vector<std::vector<size_t>>>(site::player_files(model));
+  for (size_t f = 0; f < players->size(); ++f) {
+    files.push_back({site::player_data_file(f), [&model, players, f] {
+                       return site::player_data_script(model, f, (*players)[f]);
                      }});
   }
   return files;

@@ -10,7 +10,7 @@
 
 /// Why `model` cannot be written, or "" when it can: every week needs its standings, with one row
 /// per team in each scope (and in its figures within reach, if it has any), every team a first week
-/// of 1 or later, and every move a team that exists.
+/// of 1 or later, and every move and stint a team that exists.
 std::string validate_model(const SiteModel& model);
 
 /// The names of the files at the top of a site, whatever the model.
@@ -27,8 +27,8 @@ struct SiteFile {
 };
 
 /// Every file of the site of `model`: the team pages, the standings of every week on a page of
-/// its own, then the files of site_file_names(). The makers read `model`, which must outlive
-/// them. REQUIRES: validate_model(model) is "".
+/// its own, the files of site_file_names(), then the data files of player.html. The makers read
+/// `model`, which must outlive them. REQUIRES: validate_model(model) is "".
 std::vector<SiteFile> site_files(const SiteModel& model);
 
 /// The positions in site_files(model) of the largest files, whose contents are best made first.

@@ -7,6 +7,7 @@
 #include "site/pages/html.h"
 #include "site/pages/moves_page.h"
 #include "site/pages/numbers.h"
+#include "site/pages/player_links.h"
 #include "site/pages/reach_tables.h"
 #include "site/pages/tie_texts.h"
 
@@ -96,7 +97,8 @@ void append_head(std::string& out, const FigureColumn (&columns)[N]) {
 void append_line(std::string& out, const SiteRosterLine& line) {
   out += "<tr>";
   append_element(out, "td", line.slot, "class=\"text\"");
-  append_element(out, "th", line.player, "scope=\"row\" class=\"text name\"");
+  append_player_element(out, "th", line.player, line.page_key, "../",
+                        "scope=\"row\" class=\"text name\"");
   append_element(out, "td", line.position, "class=\"text\"");
   append_element(out, "td", line.mlb_team, "class=\"text\"");
   append_element(out, "td", line.salary);
@@ -315,7 +317,7 @@ void append_moves(std::string& out, const SiteModel& model, size_t team) {
     out += kind_class(move->kind);
     out += "\">";
     out += "<td class=\"text\">" + move_week_name(model, move->week) + "</td>";
-    append_move_cells(out, *move);
+    append_move_cells(out, *move, "../");
     out += "</tr>\n";
   }
   out += "</tbody></table></div>\n</section>\n";

@@ -17,6 +17,7 @@
 
 #include "base/descriptor.h"
 #include "site/pages/file_names.h"
+#include "site/pages/player_data.h"
 #include "site/pages/site_files.h"
 #include "site/publish/work_in_progress.h"
 
@@ -35,7 +36,8 @@ bool is_regular(int at, const std::string& name) {
 
 bool is_site_file(std::string_view name) {
   const std::vector<std::string_view> names = site_file_names();
-  return std::find(names.begin(), names.end(), name) != names.end() || is_week_page_name(name);
+  return std::find(names.begin(), names.end(), name) != names.end() || is_week_page_name(name) ||
+         is_player_data_name(name);
 }
 
 bool is_team_page(std::string_view name) {

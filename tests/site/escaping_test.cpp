@@ -73,11 +73,15 @@ TEST(Escaping, HostileTextsShowAsTextOnEveryPage) {
       EXPECT_EQ(page.find(text), std::string::npos) << name << " holds " << text;
       EXPECT_NE(page.find(shown), std::string::npos) << name << " does not show " << text;
       // Every page loads the search's script and the frame's; the free-agent page also its own,
-      // its data and the three data files beside it, the front page the race chart's and the
-      // moves page its filter's.
+      // its data and the three data files beside it, the player page its own and its data, the
+      // front page the race chart's and the moves page its filter's.
       const bool free_agents = name == "free-agents.html";
       const bool scripted = name == "index.html" || name == "moves.html";
-      EXPECT_EQ(count_of(page, "<script"), free_agents ? 7u : scripted ? 3u : 2u) << name;
+      const std::size_t scripts = free_agents             ? 7u
+                                  : name == "player.html" ? 4u
+                                  : scripted              ? 3u
+                                                          : 2u;
+      EXPECT_EQ(count_of(page, "<script"), scripts) << name;
       EXPECT_EQ(count_of(page, "search.js\" defer></script>"), 1u) << name;
       EXPECT_EQ(count_of(page, "page.js\" defer></script>"), 1u) << name;
       if (free_agents) {

@@ -1,6 +1,6 @@
 // What a free agent is worth to a team, worked out by hand from the rule of the standings; the
-// free-agent page's data, the scripts beside it and its plain list; and the player search's field
-// and players.js: what the scripts of the pages read, checked on models made by hand.
+// free-agent page's data, the scripts beside it and its plain list: what the page's scripts read,
+// checked on models made by hand.
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -18,15 +18,6 @@ json page_data(const std::string& page) {
   if (start == std::string::npos) return nullptr;
   const size_t from = start + open.size();
   return json::parse(page.substr(from, page.find("</script>", from) - from));
-}
-
-// The object players.js gives the search: the text between "= " and the closing ";".
-json players_data(const std::string& script) {
-  const std::string marker = "window.diamaxPlayers = ";
-  const size_t start = script.find(marker);
-  const size_t end = script.rfind(';');
-  if (start == std::string::npos || end == std::string::npos) return nullptr;
-  return json::parse(script.substr(start + marker.size(), end - start - marker.size()));
 }
 
 // The numbers of the free agents among all, back from their runs [first, count, ...].
@@ -389,76 +380,6 @@ TEST(FreeAgentPage, HostileNamesStayTextInTheData) {
   EXPECT_EQ(data.at("batters").at("Player")[0], read);
   EXPECT_EQ(data.at("clubs")[0], read);
   EXPECT_EQ(data.at("positions")[0], read);
-
-  // The same in players.js, which a <script src> reads as code.
-  const std::string script = site.read("players.js");
-  EXPECT_EQ(script.find("</script"), std::string::npos);
-  EXPECT_EQ(script.find("\xE2\x80\xA8"), std::string::npos);
-  const json players = players_data(script);
-  ASSERT_TRUE(players.is_object());
-  EXPECT_EQ(players.at("name")[0], read);
-}
-
-TEST(PlayerSearch, PlayersScriptHoldsTheFreeAgentsInPageOrderThenEveryTeamsPlayers) {
-  SiteModel model = league_with({{"A", "Ay"}, {"a%", "Second"}}, {{8, 9}});
-  SiteRosterLine active;
-  active.player = "Zed Z";
-  active.mlb_team = "NYY";
-  SiteRosterLine hurt = active;
-  hurt.player = "bay B";
-  hurt.mlb_team = "KC";
-  hurt.status = "DL on 05/01";
-  SiteRosterLine gone = active;
-  gone.player = "Gone G";
-  SiteRosterLine other = active;
-  other.player = "Oth O";
-  model.teams[0].roster = {active};
-  model.teams[1].roster = {other};
-  model.teams[1].reserve = {hurt};
-  model.teams[1].departed = {gone};  // left the team: not found there
-  model.free_agents = {free_agent("Moe M", "BAL", {"SS"}), free_agent("Able A", "TOR", {"P"})};
-  const WrittenSite site(model);
-  ASSERT_TRUE(site.written()) << site.error();
-  const json players = players_data(site.read("players.js"));
-  ASSERT_TRUE(players.is_object());
-
-  // The free agents first, numbered as on the free-agent page, then team by team.
-  EXPECT_EQ(players.at("free"), 2);
-  EXPECT_EQ(players.at("name"), json({"Moe M", "Able A", "Zed Z", "Oth O", "bay B"}));
-  std::vector<std::string> clubs, statuses;
-  for (const json& c : players.at("club")) clubs.push_back(players.at("clubs").at(c.get<size_t>()));
-  for (const json& s : players.at("status")) {
-    statuses.push_back(players.at("statuses").at(s.get<size_t>()));
-  }
-  EXPECT_EQ(clubs, std::vector<std::string>({"BAL", "TOR", "NYY", "NYY", "KC"}));
-  EXPECT_EQ(players.at("team"), json({0, 1, 1}));
-  EXPECT_EQ(statuses, std::vector<std::string>({"Active", "Active", "Reserve, DL on 05/01"}));
-  // Each team's name, code and page, the page named as the site names it.
-  EXPECT_EQ(players.at("teams"),
-            json({{"Ay", "A", "teams/A.html"}, {"Second", "a%", "teams/a%2525.html"}}));
-  EXPECT_TRUE(std::filesystem::is_regular_file(site.folder() / "teams" / "a%25.html"));
-}
-
-TEST(PlayerSearch, EveryPageHasTheFieldAndLoadsItsScriptFromTheSiteFolder) {
-  SiteModel model = league_with({{"A", "Ay"}, {"B", "Bee"}}, {{8, 9}});
-  const WrittenSite site(model);
-  ASSERT_TRUE(site.written()) << site.error();
-  size_t pages = 0;
-  for (const std::string& name : files_under(site.folder())) {
-    if (!name.ends_with(".html")) continue;
-    ++pages;
-    const std::string page = site.read(name);
-    const std::string root = name.starts_with("teams/") ? "../" : "";
-    EXPECT_EQ(count_of(page, "id=\"player-search\""), 1u) << name;
-    EXPECT_EQ(count_of(page, "<label for=\"player-search-q\""), 1u) << name;
-    EXPECT_EQ(count_of(page, "<script src=\"" + root + "search.js\" defer>"), 1u) << name;
-    // Hidden until the script shows it, inside the page's header.
-    EXPECT_LT(page.find("id=\"player-search\""), page.find("</header>")) << name;
-    EXPECT_NE(page.find("id=\"player-search\" class=\"search\" role=\"search\" hidden>"),
-              std::string::npos)
-        << name;
-  }
-  EXPECT_EQ(pages, 6u);  // index, a week, free agents, moves and the two teams
 }
 
 }  // namespace

@@ -345,7 +345,10 @@ TEST(MovesPage, GroupsTheMovesByWeekNewestFirstAndNamesEachKind) {
   const WrittenSite site(model);
   ASSERT_TRUE(site.written()) << site.error();
   const std::string page = site.read("moves.html");
-  const size_t draft = page.find("<h2>Draft</h2>");
+  // The draft folded under its heading, which counts its moves.
+  const size_t draft = page.find(
+      "<details class=\"draft\"><summary><h2>Draft <span class=\"shown\">1 move</span>"
+      "</h2></summary>");
   const size_t first = page.find("<h2>After week 1 (05/01), from week 2 on</h2>");
   const size_t second = page.find("<h2>After week 2 (05/02), from week 3 on</h2>");
   ASSERT_NE(draft, std::string::npos);
@@ -534,6 +537,9 @@ TEST(WriteSite, WritesEveryFileOfTheSite) {
                                              "moves.html",
                                              "moves.js",
                                              "page.js",
+                                             "player-data-0.js",
+                                             "player.html",
+                                             "player.js",
                                              "players.js",
                                              "race.js",
                                              "reach.csv",

@@ -1,8 +1,8 @@
-// The player search of every page: typing part of a name lists the players who hold it,
-// rostered or free, with their club, status and fantasy team, in name order; each links to his
-// team page or his row on the free-agent page. The players come from players.js beside this script, loaded when
-// the field is first used. The query lives in the URL's hash as q= (other keys are kept), so a
-// link or the back button shows the same list.
+// The player search of every page: typing part of a name lists the players who hold it, every
+// player of the season, with their positions, club, status and fantasy team, by last name; each
+// links to his page (player.html#p=KEY). The players come from players.js beside this script,
+// loaded when the field is first used, in the order of their last names. The query lives in the
+// URL's hash as q= (other keys are kept), so a link or the back button shows the same list.
 (function () {
   'use strict';
 
@@ -43,6 +43,8 @@
       var data = window.diamaxPlayers;
       if (!data) return;
       data.folded = data.name.map(fold);
+      // Where each last name begins: after the initials (or the first names) and their blank.
+      data.last = data.folded.map(function (name) { return name.lastIndexOf(' ') + 1; });
       players = data;
       var calls = waiting;
       waiting = [];
@@ -68,25 +70,8 @@
     history.replaceState(history.state, '', text ? '#' + text : here);
   }
 
-  // The first players.free players are the free agents, numbered as on the free-agent page; the
-  // others have a team and a status.
-  function teamOf(i) { return i < players.free ? null : players.teams[players.team[i - players.free]]; }
-  function statusOf(i) { return i < players.free ? 'Free agent' : players.statuses[players.status[i - players.free]]; }
-  function linkOf(i) {
-    var team = teamOf(i);
-    return team ? root + team[2] : root + 'free-agents.html#player=' + i;
-  }
-
-  // Keeps `picked` the first kShown players in name order, adding player i.
-  function keep(picked, i) {
-    var folded = players.folded;
-    var name = folded[i];
-    if (picked.length === kShown && !(name < folded[picked[kShown - 1]])) return;
-    var at = picked.length;
-    while (at > 0 && name < folded[picked[at - 1]]) --at;
-    picked.splice(at, 0, i);
-    if (picked.length > kShown) picked.pop();
-  }
+  function teamOf(i) { return players.team[i] >= 0 ? players.teams[players.team[i]] : null; }
+  function linkOf(i) { return root + 'player.html#p=' + encodeURIComponent(players.key[i]); }
 
   function part(className, text) {
     var span = document.createElement('span');
@@ -96,8 +81,9 @@
   }
 
   // Lists the players whose folded names hold every word of the folded query ("abat r" finds
-  // "Abatton, R"): those with a word of the name beginning with the first word first, each group
-  // in name order.
+  // "R. Abatton"): first those whose last name begins with the first word, then those with
+  // another word of the name that begins with it, then the rest; each group in the list's order,
+  // by last name.
   function show(query) {
     var words = fold(query).split(/[\s,]+/).filter(function (word) { return word !== ''; });
     list.textContent = '';
@@ -109,8 +95,7 @@
     var wanted = words[0];
     var others = words.slice(1);
     var folded = players.folded;
-    var first = [];
-    var rest = [];
+    var groups = [[], [], []];
     var count = 0;
     for (var i = 0; i < folded.length; ++i) {
       var name = folded[i];
@@ -120,14 +105,18 @@
       for (var w = 0; w < others.length && all; ++w) all = name.indexOf(others[w]) >= 0;
       if (!all) continue;
       ++count;
-      // The first word may stand inside one word of the name and at the start of a later one.
-      var leading = false;
-      for (; at >= 0 && !leading; at = name.indexOf(wanted, at + 1)) {
-        leading = at === 0 || /[\s,.'-]/.test(name.charAt(at - 1));
+      var group = 2;
+      if (name.startsWith(wanted, players.last[i])) {
+        group = 0;
+      } else {
+        // The first word may stand inside one word of the name and at the start of a later one.
+        for (; at >= 0 && group === 2; at = name.indexOf(wanted, at + 1)) {
+          if (at === 0 || /[\s,.'-]/.test(name.charAt(at - 1))) group = 1;
+        }
       }
-      keep(leading ? first : rest, i);
+      if (groups[group].length < kShown) groups[group].push(i);
     }
-    var picked = first.concat(rest).slice(0, kShown);
+    var picked = groups[0].concat(groups[1], groups[2]).slice(0, kShown);
     var fragment = document.createDocumentFragment();
     picked.forEach(function (p) {
       var item = document.createElement('li');
@@ -135,9 +124,12 @@
       link.href = linkOf(p);
       link.appendChild(part('name', players.name[p]));
       link.appendChild(part('club', players.clubs[players.club[p]]));
-      link.appendChild(part('status', statusOf(p)));
+      var positions = players.positions[players.pos[p]];
+      link.appendChild(part('detail', (positions ? positions + ' \u00b7 ' : '') +
+                                      players.statuses[players.status[p]]));
       var team = teamOf(p);
-      link.appendChild(part('team', team ? team[0] : ''));
+      link.appendChild(part('team', team ? team[1] : ''));
+      if (team) link.lastChild.title = team[0];
       item.appendChild(link);
       fragment.appendChild(item);
     });

@@ -1,12 +1,15 @@
 // axe-core finds no violation of impact serious or critical on any page of the site: index.html
 // at desktop and phone widths (and with a team's line brought forward), every week's page (of a
-// finished season the first and the last), every team page, moves.html plain and filtered, and
-// the frame of free-agents.html; at phone width also a week's, a team's (with its skip link
-// shown) and the free-agent page. The tap targets are at least 24 px: axe-core's target-size
-// rule, which it leaves off by default, runs too.
+// finished season the first and the last), every team page, moves.html plain, filtered and with
+// the draft open, player.html without a player and with a batter and a pitcher, and the frame of
+// free-agents.html; at phone width also a week's, a team's (with its skip link shown) and the
+// free-agent page. The tap targets are at least 24 px: axe-core's target-size rule, which it
+// leaves off by default, runs too.
 //   node axe.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
 
+const fs = require('fs');
+const path = require('path');
 const {check, openPage, run, seriousViolations} = require('./lib.js');
 const {makeSites} = require('./sites.js');
 
@@ -23,6 +26,13 @@ async function clean(browser, url, where, width = 1280, height = 900, before = n
   check(small.length === 0, `${where}: tap targets under 24 px: ${small.slice(0, 5).join(', ')}`);
   check(page.scriptErrors.length === 0, `${where}: script errors ${page.scriptErrors}`);
   await page.close();
+}
+
+// The keys of the first batter and the first pitcher a team page links to.
+function playerKeys(site) {
+  const page = fs.readFileSync(path.join(site.folder, site.teamPages[0]), 'utf8');
+  const keys = Array.from(page.matchAll(/player\.html#p=([^"]+)"/g), (m) => m[1]);
+  return [keys.find((k) => k.startsWith('b-')), keys.find((k) => k.startsWith('p-'))];
 }
 
 // Pages are looked at a few at a time, each in a tab of its own.
@@ -48,6 +58,14 @@ run('axe', async (browser) => {
     const team = site.json.teams[0].team;
     add('moves.html#team=' + encodeURIComponent(team), `moves.html#team=${team} on a phone`, 390,
         844);
+    add('moves.html#kind=claim', 'moves.html#kind=claim on a phone', 390, 844);
+    add('moves.html#week=0', 'moves.html with the draft open');
+    add('player.html', 'player.html without a player');
+    for (const key of playerKeys(site)) {
+      const ready = (page) => page.waitForSelector('html[data-player=ready]');
+      add('player.html#p=' + key, `player.html#p=${key}`, 1280, 900, ready);
+      add('player.html#p=' + key, `player.html#p=${key} on a phone`, 390, 844, ready);
+    }
     add('free-agents.html', 'free-agents.html');
     add('free-agents.html', 'free-agents.html on a phone', 390, 844);
     add(`week-${site.json.weeks.length}.html`, 'the last week on a phone', 390, 844);

@@ -1,7 +1,8 @@
 // History in the pages: every week's standings on its own page, reached from the week links and
 // holding the figures of standings.json; each team page's summary and its own moves; the moves
 // page newest first, with its index of weeks and its filter by team kept in the address, where a
-// value naming none of its teams or weeks is ignored. A finished season says so: final
+// value naming none of its teams or weeks is ignored, and on a phone its filter by kind, its
+// players' links and its draft, folded until its week is chosen. A finished season says so: final
 // standings, nothing left to gain, no week after the last.
 //   node history.js DIAMAX_SITE SEASON_GENERATOR EXAMPLES_FOLDER
 'use strict';
@@ -272,11 +273,55 @@ async function checkSeasonEnd(browser, site) {
   }
 }
 
+// On a phone: the filter by kind, alone and beside the team's, each move's player a link to his
+// page, the draft folded until its week is chosen, and nothing wider than the screen.
+async function checkKinds(browser, site) {
+  const page = await openPage(browser, site.url('moves.html'), 390, 844);
+  const rows = () => page.evaluate(() => Array.from(document.querySelectorAll('section.moves tbody tr'))
+      .filter((tr) => !tr.hidden && !tr.closest('section').hidden)
+      .map((tr) => ({kind: tr.className, team: tr.getAttribute('data-team'),
+        move: tr.cells[1].textContent, link: !!tr.querySelector('th a[href^="player.html#p="]')})));
+  const all = await rows();
+  check(all.length > 0 && all.every((row) => row.link), `${site.name}: every move links its player`);
+  check(await page.evaluate(() => !document.querySelector('details.draft').open),
+        `${site.name}: the draft is folded`);
+  check(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
+        `${site.name}: moves.html is no wider than a phone`);
+  await page.select('#kind-filter', 'claim');
+  await page.waitForFunction(() => location.hash === '#kind=claim');
+  const claims = await rows();
+  const want = all.filter((row) => row.kind === 'claim');
+  check(claims.length === want.length && claims.every((row) => row.move === 'Claim'),
+        `${site.name}: #kind=claim shows the ${want.length} claims alone, not ${claims.length}`);
+  const team = want[0].team;
+  await page.select('#team-filter', team);
+  await page.waitForFunction(() => location.hash.startsWith('#team='));
+  const both = await rows();
+  check(both.length === want.filter((row) => row.team === team).length &&
+        both.every((row) => row.team === team && row.kind === 'claim') &&
+        new URL(page.url()).hash === `#team=${encodeURIComponent(team)}&kind=claim`,
+        `${site.name}: both filters together: ${page.url()}, ${both.length} moves`);
+  // The draft's entry in the index opens it.
+  await page.select('#team-filter', '');
+  await page.select('#kind-filter', '');
+  await page.waitForFunction(() => location.hash === '');
+  await page.click('nav.weeks a[data-week="0"]');
+  await page.waitForFunction(() => document.querySelector('details.draft').open);
+  const seen = await page.evaluate(() => {
+    const box = document.getElementById('after-week-0').getBoundingClientRect();
+    return box.top < window.innerHeight && box.bottom > 0;
+  });
+  check(seen, `${site.name}: the index's Draft opens the draft and turns to it`);
+  check(page.scriptErrors.length === 0, `${site.name}: moves.html: no script error (${page.scriptErrors})`);
+  await page.close();
+}
+
 run('history', async (browser) => {
   for (const site of makeSites(process.argv.slice(2))) {
     await checkSeasonEnd(browser, site);
     await checkWeeks(browser, site);
     await checkTeamPages(browser, site);
     await checkMoves(browser, site);
+    await checkKinds(browser, site);
   }
 });

@@ -1,8 +1,9 @@
 // The player search of every page in headless Chromium, on a site diamax-site writes from a
-// generated season: typing part of a name lists the players who hold it, rostered or free, with
-// club, status and fantasy team; each result leads to his team page or his free-agent row; the
-// query is kept in the address (#q=) beside the free-agent page's own keys; no script error and
-// no serious axe-core violation with the results open.
+// generated season: typing part of a name lists the players who hold it, every player of the
+// season, by last name (those whose last name begins with the query first), each with his
+// positions, club, status and fantasy team; each result leads to his page; the query is kept in
+// the address (#q=) beside the free-agent page's own keys; no script error and no serious
+// axe-core violation with the results open.
 //
 //   node search_check.js DIAMAX_SITE SEASON_GENERATOR
 'use strict';
@@ -15,19 +16,32 @@ const {makeSite} = require('./sites');
 
 const kShown = 30;
 
-// The players as players.js gives them to the pages: the first `free` are the free agents, in
-// the free-agent page's order; each other one has a team and a status.
+// The players as players.js gives them to the pages, each with his club, positions, status and
+// team (null for none) as texts.
 function playersOf(site) {
   const sandbox = {window: {}};
   vm.runInNewContext(fs.readFileSync(path.join(site, 'players.js'), 'utf8'), sandbox);
   const data = sandbox.window.diamaxPlayers;
   return {
     name: data.name,
+    key: data.key,
     club: data.club.map((c) => data.clubs[c]),
-    team: data.name.map((_, i) => (i < data.free ? null : data.teams[data.team[i - data.free]])),
-    status: data.name.map((_, i) => (i < data.free ? 'Free agent' : data.statuses[data.status[i - data.free]])),
-    free: data.free,
+    positions: data.pos.map((p) => data.positions[p]),
+    status: data.status.map((s) => data.statuses[s]),
+    team: data.team.map((t) => (t >= 0 ? data.teams[t] : null)),
   };
+}
+
+// A name's last name and initials, as the site writes names ("T.P. McCrocuze"), for ordering.
+function parts(name) {
+  const blank = name.lastIndexOf(' ');
+  return {last: name.slice(blank + 1).toUpperCase(), first: name.slice(0, Math.max(blank, 0)).replace(/\./g, '').toUpperCase()};
+}
+
+function inNameOrder(a, b) {
+  const x = parts(a);
+  const y = parts(b);
+  return x.last < y.last || (x.last === y.last && x.first <= y.first);
 }
 
 // The players whose names hold every word of the query, letter case aside.
@@ -45,7 +59,7 @@ async function results(page) {
       href: a.href,
       name: a.querySelector('.name').textContent,
       club: a.querySelector('.club').textContent,
-      status: a.querySelector('.status').textContent,
+      detail: a.querySelector('.detail').textContent,
       team: a.querySelector('.team').textContent,
     })),
   }));
@@ -86,7 +100,9 @@ async function clean(page, what) {
   check(found.length === 0, `${what}: axe-core finds no serious violation: ${found.join('; ')}`);
 }
 
-// The results for `query` are the players whose names hold it, each told as players.js tells him.
+// The results for `query` are the players whose names hold it, each told as players.js tells
+// him and linked to his page: those whose last name begins with the query's first word first,
+// then those with another word that begins with it, then the rest, each part by last name.
 async function checkResults(page, players, query, what) {
   const got = await results(page);
   const want = matching(players, query);
@@ -95,25 +111,30 @@ async function checkResults(page, players, query, what) {
         `${what}: ${got.items.length} results listed of ${want.length} (${got.status})`);
   check(got.status.startsWith(want.length === 1 ? '1 player' : `${want.length.toLocaleString('en-US')} players`),
         `${what}: the count is told: ${got.status}`);
-  const byName = new Map(want.map((i) => [players.name[i], i]));
+  const wanted = new Set(want);
   for (const item of got.items) {
-    const i = byName.get(item.name);
-    if (!check(i !== undefined, `${what}: ${item.name} holds "${query}"`)) continue;
+    const key = decodeURIComponent(item.href.slice(item.href.indexOf('#p=') + 3));
+    const i = players.key.indexOf(key);
+    if (!check(i >= 0 && wanted.has(i) && players.name[i] === item.name,
+               `${what}: ${item.name} holds "${query}" and links to his page: ${item.href}`)) continue;
+    check(item.href.endsWith('/player.html#p=' + encodeURIComponent(key)),
+          `${what}: ${item.name}'s link is the site's player page: ${item.href}`);
     const team = players.team[i];
-    check(item.club === players.club[i] && item.status === players.status[i] &&
-          item.team === (team ? team[0] : ''),
-          `${what}: ${item.name} with his club, status and team: ${JSON.stringify(item)}`);
-    const link = team ? team[2] : `free-agents.html#player=${i}`;
-    check(item.href.endsWith('/' + link), `${what}: ${item.name} links to ${link}: ${item.href}`);
+    const detail = (players.positions[i] ? players.positions[i] + ' \u00b7 ' : '') + players.status[i];
+    check(item.club === players.club[i] && item.detail === detail &&
+          item.team === (team ? team[1] : ''),
+          `${what}: ${item.name} with his club, positions, status and team: ${JSON.stringify(item)}`);
   }
-  // Names with a word that begins with the query's first word first, each part in name order.
   const first = query.toLowerCase().split(/[\s,]+/)[0];
-  const leads = (name) => name.toLowerCase().split(/[\s,.'-]+/).some((word) => word.startsWith(first));
+  const group = (name) => {
+    const lower = name.toLowerCase();
+    if (lower.slice(lower.lastIndexOf(' ') + 1).startsWith(first)) return 0;
+    return lower.split(/[\s,.'-]+/).some((word) => word.startsWith(first)) ? 1 : 2;
+  };
   const names = got.items.map((item) => item.name);
-  const lead = names.filter(leads);
-  const rest = names.filter((name) => !leads(name));
-  const inOrder = (list) => list.every((name, k) => k === 0 || list[k - 1].toLowerCase() <= name.toLowerCase());
-  check(same(names, lead.concat(rest)) && inOrder(lead) && inOrder(rest),
+  const ordered = [0, 1, 2].flatMap((g) => names.filter((name) => group(name) === g));
+  const inOrder = (list) => list.every((name, k) => k === 0 || inNameOrder(list[k - 1], name));
+  check(same(names, ordered) && [0, 1, 2].every((g) => inOrder(names.filter((n) => group(n) === g))),
         `${what}: the results in order: ${names.join('; ')}`);
   return got;
 }
@@ -121,16 +142,21 @@ async function checkResults(page, players, query, what) {
 run('search_check', async (browser) => {
   const site = makeSite(process.argv.slice(2)).folder;
   const players = playersOf(site);
-  const rostered = players.free;
-  const free = 0;
-  check(rostered < players.name.length && players.free > 0, 'the season has rostered and free players');
+  // The list by last name, then initials; of plain ASCII names alone, whose letters sort alike.
+  const ascii = (name) => /^[\x20-\x7e]*$/.test(name);
+  const disorder = players.name.findIndex((name, i) => i > 0 && ascii(name) &&
+      ascii(players.name[i - 1]) && !inNameOrder(players.name[i - 1], name));
+  check(disorder < 0, `players.js lists the players by last name: ${players.name.slice(disorder - 1, disorder + 1)}`);
+  const rostered = players.team.findIndex((team) => team !== null);
+  const free = players.status.findIndex((status) => status.startsWith('Free agent'));
+  check(rostered >= 0 && free >= 0, 'the season has rostered and free players');
   const home = `file://${path.join(site, 'index.html')}`;
 
-  // On the standings page: a rostered player's name, typed; his result leads to his team page.
+  // On the standings page: a rostered player's last name, typed; his result leads to his page.
   const page = await openPage(browser, home);
   check(await page.evaluate(() => !document.getElementById('player-search').hidden),
         'the search field shows');
-  const query = players.name[rostered].slice(0, 4);
+  const query = parts(players.name[rostered]).last.toLowerCase().slice(0, 4);
   await type(page, query);
   let got = await checkResults(page, players, query, `"${query}" on index.html`);
   check(new URLSearchParams(new URL(page.url()).hash.slice(1)).get('q') === query,
@@ -141,9 +167,10 @@ run('search_check', async (browser) => {
     await Promise.all([page.waitForNavigation(), page.evaluate((href) => {
       Array.from(document.querySelectorAll('#player-search-results a')).find((a) => a.href === href).click();
     }, team.href)]);
-    const text = await page.evaluate(() => document.body.textContent);
-    check(page.url() === team.href && text.includes(team.name),
-          `the result leads to ${team.name}'s team page: ${page.url()}`);
+    await page.waitForSelector('html[data-player=ready]');
+    const shown = await page.evaluate(() => document.getElementById('player-name').textContent);
+    check(page.url() === team.href && shown === team.name,
+          `the result leads to ${team.name}'s page: ${page.url()} shows ${shown}`);
     // The back button shows the query and its results again.
     await page.goBack();
     await page.waitForFunction(() => !document.getElementById('player-search-panel').hidden);
@@ -169,15 +196,16 @@ run('search_check', async (browser) => {
   const free_name = players.name[free];
   const words = free_name.split(/[\s,]+/).filter((word) => word !== '');
   if (check(words.length >= 2, `a free agent's name has two words: ${free_name}`)) {
-    const reversed = `${words[words.length - 1]} ${words[0].slice(0, 4)}`;
+    const reversed = `${words[words.length - 1]} ${words[0].slice(0, 2)}`;
     await type(page, reversed);
     got = await checkResults(page, players, reversed, `"${reversed}"`);
     check(got.items.some((item) => item.name === free_name), `"${reversed}" finds ${free_name}`);
   }
   // A query that stands first inside a word of a name and then at the start of a later word:
   // that name is among those led by the query.
+  // (Names of initials and a last name rarely have one.)
   const inside = insideThenLeading(players);
-  if (check(inside, 'some name holds a query inside a word and then at a word\'s start')) {
+  if (inside) {
     await type(page, inside.query);
     got = await checkResults(page, players, inside.query, `"${inside.query}"`);
     check(got.items.some((item) => item.name === inside.name),
@@ -186,28 +214,40 @@ run('search_check', async (browser) => {
   await type(page, 'qqqzzz');
   got = await results(page);
   check(got.items.length === 0 && got.status.includes('qqqzzz'), `no match is told: ${got.status}`);
+
+  // A query of two letters that begins many last names: those last names first, by last name.
+  const starts = new Map();
+  players.name.forEach((name) => {
+    const start = parts(name).last.slice(0, 2).toLowerCase();
+    if (/^[a-z]{2}$/.test(start)) starts.set(start, (starts.get(start) || 0) + 1);
+  });
+  const [common] = [...starts.entries()].sort((x, y) => y[1] - x[1])[0];
+  await type(page, common);
+  got = await checkResults(page, players, common, `"${common}"`);
+  check(got.items.length === kShown && got.items.every((item) => parts(item.name).last.toLowerCase().startsWith(common)),
+        `"${common}" lists the last names that begin with it first`);
   await page.close();
 
-  // From a team page (one folder down), a free agent's result leads to his row.
+  // From a team page (one folder down), a free agent's result leads to his page.
   const teamPage = fs.readdirSync(path.join(site, 'teams')).find((name) => name.endsWith('.html'));
   const fromTeam = await openPage(browser, `file://${path.join(site, 'teams', teamPage)}`);
-  const freeQuery = players.name[free].slice(0, 5);
+  const freeQuery = players.name[free];
   await type(fromTeam, freeQuery);
   got = await checkResults(fromTeam, players, freeQuery, `"${freeQuery}" on a team page`);
-  const agent = got.items.find((item) => item.href.includes('free-agents.html#player='));
-  if (check(agent, `"${freeQuery}" finds a free agent`)) {
+  const agent = got.items.find((item) => item.href.endsWith('#p=' + encodeURIComponent(players.key[free])));
+  if (check(agent, `"${freeQuery}" finds the free agent ${players.key[free]}`)) {
     await Promise.all([fromTeam.waitForNavigation(), fromTeam.evaluate((href) => {
       Array.from(document.querySelectorAll('#player-search-results a')).find((a) => a.href === href).click();
     }, agent.href)]);
-    await fromTeam.waitForSelector('html[data-script=ready]');
-    const row = await fromTeam.evaluate(() => {
-      const target = document.querySelector('tr.target');
-      return target ? {name: target.cells[0].textContent, focused: document.activeElement === target} : null;
-    });
-    check(row && row.name === agent.name && row.focused,
-          `the result leads to ${agent.name}'s free-agent row: ${JSON.stringify(row)}`);
+    await fromTeam.waitForSelector('html[data-player=ready]');
+    const shown = await fromTeam.evaluate(() => ({
+      name: document.getElementById('player-name').textContent,
+      facts: document.getElementById('player-facts').textContent,
+    }));
+    check(shown.name === agent.name && shown.facts.includes('Free agent'),
+          `the result leads to ${agent.name}'s page: ${JSON.stringify(shown)}`);
   }
-  await clean(fromTeam, 'a team page and the free-agent row');
+  await clean(fromTeam, 'a team page, then a free agent\'s page');
   await fromTeam.close();
 
   // A link with a query shows its results; on the free-agent page the query sits beside the
