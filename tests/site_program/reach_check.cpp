@@ -8,11 +8,11 @@
 // REPORT is diamax's standard output for the data file cut after week WEEK. Each team's totals
 // come from the TOTALS lines of its roster page (at-bats, hits, home runs, RBI, steals; wins,
 // saves, innings, hits and walks allowed); earned runs from the ERA of the year-to-date
-// standings and the outs. The figures are worked out here on their own: rank points by counting
-// the teams with a better and an equal value, the amounts of the rates by solving for them and
-// then stepping to the least amount that holds once rounded to a 32-bit float. STANDINGS_CSV
-// gives each team name's keyword. A team with earned runs but no outs shows 999 and hides how
-// many: its ERA need and gain are not checked.
+// standings and the outs (diamax_report.h). The figures are worked out here on their own: rank
+// points by counting the teams with a better and an equal value, the amounts of the rates by
+// solving for them and then stepping to the least amount that holds once rounded to a 32-bit float.
+// STANDINGS_CSV gives each team name's keyword. A team with earned runs but no outs shows 999 and
+// hides how many: its ERA need and gain are not checked.
 //
 // The figures that count ties: tie_need is the least amount of the need's unit whose value
 // scores more points (counted here, as above, from the teams better and equal), tie_gain_points
@@ -32,92 +32,25 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "diamax_report.h"
+
 namespace {
 
+using report::low;
+using report::rate;
+using report::split;
+using report::Team;
+using report::value_of;
+
 constexpr long kMax = 32767;  // what a 16-bit counter holds
-const char* const kNames[8] = {"Avg", "HR", "RBI", "SB", "W", "Sv", "ERA", "Ratio"};
-
-struct Team {
-  std::string name, code;
-  long ab = 0, h = 0, hr = 0, rbi = 0, sb = 0;
-  long w = 0, sv = 0, outs = 0, ph = 0, bb = 0, er = 0;
-  bool er_known = true;
-  std::vector<std::string> printed;  // the eight values of its year-to-date standings lines
-};
-
-std::vector<std::string> split(const std::string& text, char by) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == by) {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
-    }
-  }
-  return parts;
-}
-
-std::vector<std::string> words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-std::string trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// The line without its last `n` blank-separated fields.
-std::string name_before(const std::string& line, int n) {
-  size_t end = line.size();
-  for (int i = 0; i < n; ++i) {
-    while (end > 0 && line[end - 1] == ' ') --end;
-    while (end > 0 && line[end - 1] != ' ') --end;
-  }
-  return trim(line.substr(0, end));
-}
 
 std::string format(const char* pattern, double v) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, v);
   return text;
-}
-
-bool rate(int c) {
-  return c == 0 || c == 6 || c == 7;
-}
-bool low(int c) {
-  return c == 6 || c == 7;
-}
-
-double value_of(const Team& t, int c) {
-  switch (c) {
-    case 0:
-      return t.ab == 0 ? 0.0 : static_cast<double>(t.h) / static_cast<double>(t.ab);
-    case 1:
-      return static_cast<double>(t.hr);
-    case 2:
-      return static_cast<double>(t.rbi);
-    case 3:
-      return static_cast<double>(t.sb);
-    case 4:
-      return static_cast<double>(t.w);
-    case 5:
-      return static_cast<double>(t.sv);
-    case 6:
-      if (t.outs == 0) return t.er != 0 ? 999.0 : 0.0;
-      return static_cast<double>(t.er) * 27 / static_cast<double>(t.outs);
-    default:
-      if (t.outs == 0) return t.ph + t.bb != 0 ? 999.0 : 0.0;
-      return static_cast<double>(t.ph + t.bb) * 3 / static_cast<double>(t.outs);
-  }
 }
 
 std::string shown(int c, double v) {
@@ -228,7 +161,8 @@ std::vector<std::string> figures(const std::vector<Team>& teams, size_t ti, int 
     }
     return std::to_string(n);
   };
-  std::vector<std::string> row = {std::to_string(0), t.code, kNames[c], shown(c, value_of(t, c))};
+  std::vector<std::string> row = {std::to_string(0), t.code, report::kCategories[c].name,
+                                  shown(c, value_of(t, c))};
   std::string ahead_text, behind_text, need, gain, cushion, risk;
   const std::string ahead_count = holders(ahead, ahead_text);
   const std::string behind_count = holders(behind, behind_text);
@@ -469,121 +403,32 @@ int check(int argc, char** argv) {
     }
   }
 
-  std::vector<Team> teams;
-  std::vector<Team> week_teams;                                  // the totals of the week alone
-  std::map<std::string, std::vector<std::string>> printed;       // standings values by name
-  std::map<std::string, std::vector<std::string>> printed_week;  // single-week values by name
-  {
-    std::ifstream in(argv[1]);
-    int totals = 0;
-    std::string part;  // in a table of the standings: "", "bat" or "pitch"
-    bool year = false, single = false;
-    for (std::string line; std::getline(in, line);) {
-      const size_t gm = line.find(" ===\tGM: ");
-      if (line.rfind("=== ", 0) == 0 && gm != std::string::npos) {
-        teams.emplace_back();
-        teams.back().name = line.substr(4, gm - 4);
-        week_teams.emplace_back();
-        week_teams.back().name = teams.back().name;
-        totals = 0;
-        continue;
-      }
-      if (line.rfind("TOTALS:", 0) == 0 && !teams.empty()) {
-        const size_t bar = line.find('|');
-        const std::vector<std::string> f = words(line.substr(0, bar));
-        // This week's columns, which may touch: AB H HR RBI SB three wide each, or W two wide, a
-        // blank, S two wide and the innings (three wide, a point, the outs).
-        const std::string week_part = bar == std::string::npos ? "" : line.substr(bar + 1);
-        const auto column = [&week_part](size_t from, size_t width) {
-          return std::stol(week_part.substr(from, width));
-        };
-        const auto outs_of = [](const std::string& ip) {
-          const size_t point = ip.find('.');
-          return std::stol(ip.substr(0, point)) * 3 + std::stol(ip.substr(point + 1));
-        };
-        Team& t = teams.back();
-        Team& tw = week_teams.back();
-        if (totals++ == 0 && f.size() >= 6) {
-          t.ab = std::stol(f[1]);
-          t.h = std::stol(f[2]);
-          t.hr = std::stol(f[3]);
-          t.rbi = std::stol(f[4]);
-          t.sb = std::stol(f[5]);
-          if (week_part.size() >= 15) {
-            tw.ab = column(0, 3);
-            tw.h = column(3, 3);
-            tw.hr = column(6, 3);
-            tw.rbi = column(9, 3);
-            tw.sb = column(12, 3);
-          }
-        } else if (f.size() >= 6) {
-          t.w = std::stol(f[1]);
-          t.sv = std::stol(f[2]);
-          t.outs = outs_of(f[3]);
-          t.ph = std::stol(f[4]);
-          t.bb = std::stol(f[5]);
-          if (week_part.size() >= 10) {
-            tw.w = column(0, 2);
-            tw.sv = column(3, 2);
-            tw.outs = column(5, 3) * 3 + column(9, 1);
-          }
-        }
-        continue;
-      }
-      if (line.find("------>> Week: ") != std::string::npos) year = true;
-      if (line.find("Single Week Standings:") != std::string::npos) {
-        year = false;
-        single = true;
-      }
-      if (line.find("Ordered rankings") != std::string::npos) single = false;
-      if (!year && !single) continue;
-      const std::vector<std::string> f = words(line);
-      if (f.size() >= 2 && f[0] == "TEAM") {
-        part = f[1] == "Avg." ? "bat" : "pitch";
-      } else if (f.empty()) {
-        part.clear();
-      } else if (!part.empty() && f.size() > 8) {
-        std::vector<std::string>& values = (year ? printed : printed_week)[name_before(line, 8)];
-        for (size_t k = f.size() - 8; k < f.size(); k += 2) values.push_back(f[k]);
-      }
-    }
-  }
+  report::Report read = report::read_report(argv[1]);
+  std::vector<Team>& teams = read.year;
+  std::vector<Team>& week_teams = read.week;  // the totals of the week alone
 
   int failures = 0;
   auto fail = [&failures](const std::string& what) {
     if (++failures <= 20) std::printf("--- week %s\n", what.c_str());
   };
-  // The earned runs from the printed ERA and the outs; for the week alone also the hits and walks
-  // from the printed Ratio.
-  const auto settle = [&](Team& t, std::vector<std::string>& values, bool alone) {
-    if (values.size() != 8 || !code_of.count(t.name)) {
+  // Each team's totals must give the values its standings lines print (the earned runs, and for
+  // the week alone the hits and walks, come from those lines).
+  const auto settled = [&](Team& t, bool alone) {
+    if (t.values.size() != 8 || !code_of.count(t.name)) {
       fail(": no standings line or no keyword for " + t.name);
       return;
     }
     t.code = code_of[t.name];
-    const double era = std::stod(values[6]);
-    if (t.outs == 0) {
-      t.er_known = era == 0;
-      t.er = era == 0 ? 0 : 1;  // enough for the value 999
-    } else {
-      t.er = std::lround(era * static_cast<double>(t.outs) / 27);
-    }
-    if (alone) {
-      const double ratio = std::stod(values[7]);
-      t.ph =
-          t.outs == 0 ? (ratio == 0 ? 0 : 1) : std::lround(ratio * static_cast<double>(t.outs) / 3);
-      t.bb = 0;
-    }
     for (int c = 0; c < 8; ++c) {
-      if (shown(c, value_of(t, c)) != values[static_cast<size_t>(c)]) {
+      if (shown(c, value_of(t, c)) != t.values[static_cast<size_t>(c)]) {
         fail(": " + t.name + "'s totals" + (alone ? " of the week" : "") + " do not give its " +
-             kNames[c] + " " + values[c]);
+             report::kCategories[c].name + " " + t.values[static_cast<size_t>(c)]);
       }
     }
   };
-  for (Team& t : teams) settle(t, printed[t.name], false);
+  for (Team& t : teams) settled(t, false);
   if (argc == 7) {
-    for (Team& t : week_teams) settle(t, printed_week[t.name], true);
+    for (Team& t : week_teams) settled(t, true);
   }
 
   std::vector<std::string> want;
@@ -643,7 +488,7 @@ int check(int argc, char** argv) {
       Category cat{c, {}};
       for (const Team& t : teams) cat.ranked.push_back(static_cast<float>(value_of(t, c)));
       for (size_t i = 0; i < teams.size(); ++i) {
-        const std::string key = teams[i].code + "," + kNames[c];
+        const std::string key = teams[i].code + "," + report::kCategories[c].name;
         const std::vector<std::string> wanted = tie_figures(teams, i, c, cat);
         const auto found = ties.find(key);
         ++rows;

@@ -38,7 +38,9 @@ namespace {
 
 using nlohmann::json;
 using report::FreeAgentLine;
+using report::low;
 using report::Team;
+using report::value_of;
 
 int failures = 0;
 void fail(const std::string& what) {
@@ -79,34 +81,6 @@ json page_data(const std::string& path) {
   if (start == std::string::npos) return nullptr;
   const size_t from = start + open.size();
   return json::parse(page.substr(from, page.find("</script>", from) - from), nullptr, false);
-}
-
-bool low(int c) {
-  return c == 6 || c == 7;
-}
-
-// The value category c ranks: Avg HR RBI SB W Sv ERA Ratio.
-double value_of(const Team& t, int c) {
-  switch (c) {
-    case 0:
-      return t.ab == 0 ? 0.0 : static_cast<double>(t.h) / static_cast<double>(t.ab);
-    case 1:
-      return static_cast<double>(t.hr);
-    case 2:
-      return static_cast<double>(t.rbi);
-    case 3:
-      return static_cast<double>(t.sb);
-    case 4:
-      return static_cast<double>(t.w);
-    case 5:
-      return static_cast<double>(t.sv);
-    case 6:
-      if (t.outs == 0) return t.er != 0 ? 999.0 : 0.0;
-      return static_cast<double>(t.er) * 27 / static_cast<double>(t.outs);
-    default:
-      if (t.outs == 0) return t.ph + t.bb != 0 ? 999.0 : 0.0;
-      return static_cast<double>(t.ph + t.bb) * 3 / static_cast<double>(t.outs);
-  }
 }
 
 // The points of team `me` in category c were its value `mine`, the others' as they stand.
@@ -294,14 +268,7 @@ int main(int argc, char** argv) {
     int last = 0;
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::vector<std::string> f(1);
-      for (char c : line) {
-        if (c == ',') {
-          f.emplace_back();
-        } else {
-          f.back() += c;
-        }
-      }
+      const std::vector<std::string> f = report::split(line, ',');
       if (f.size() < 5 || f[0] != "ytd") continue;
       last = std::max(last, std::stoi(f[1]));
       rows.push_back(f);
