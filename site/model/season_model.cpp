@@ -356,11 +356,14 @@ SiteModel season_model(const Season& season) {
     for (std::size_t i : index_of_team.back()) model.valued_teams.push_back(static_cast<int>(i));
   }
   model.free_agents.resize(first_rows.size());
-  constexpr std::size_t kSlice = 4096;
+  // Slices small enough that a slow one does not hold up the rest, on more helpers than the
+  // other groups: the slices wait on memory more than on their processor.
+  constexpr std::size_t kSlice = 1024;
+  constexpr std::size_t kFillHelpers = 6;
   const std::size_t slices = (first_rows.size() + kSlice - 1) / kSlice;
   std::vector<std::vector<const Row*>> rows_of_slice(slices);
   for (const Row& listing : rows) rows_of_slice[listing.line / kSlice].push_back(&listing);
-  TaskGroup fill(slices, helpers_for(slices, 3), [&](std::size_t slice) {
+  TaskGroup fill(slices, helpers_for(slices, kFillHelpers), [&](std::size_t slice) {
     const std::size_t from = slice * kSlice;
     const std::size_t to = std::min(first_rows.size(), from + kSlice);
     for (std::size_t at = from; at < to; ++at) {
