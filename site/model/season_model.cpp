@@ -255,6 +255,12 @@ SiteModel season_model(const Season& season) {
                     [&](std::size_t part) { players.fill(part); });
 
   SiteModel model;
+  // The free agents' lines, some 500 bytes each, are first touched beside the rest: as many as
+  // the league has players, at most the players of the free-agent list.
+  const auto players_in_league = static_cast<std::size_t>(std::max<int>(0, season.players.size()));
+  TaskGroup agents_room(1, helpers_for(2, 1), [&model, players_in_league](std::size_t) {
+    model.free_agents.resize(players_in_league);
+  });
   const int16_t current = season.calendar.current_interval;
   model.league_name = season.league.name;
   model.made_by = "diamax-site 1.2";
@@ -355,6 +361,7 @@ SiteModel season_model(const Season& season) {
   if (value) {
     for (std::size_t i : index_of_team.back()) model.valued_teams.push_back(static_cast<int>(i));
   }
+  agents_room.wait();
   model.free_agents.resize(first_rows.size());
   // Slices small enough that a slow one does not hold up the rest, on more helpers than the
   // other groups: the slices wait on memory more than on their processor.
