@@ -255,6 +255,12 @@ SiteModel season_model(const Season& season) {
                     [&](std::size_t part) { players.fill(part); });
 
   SiteModel model;
+  // The free agents' lines, some 500 bytes each, are first touched beside the rest: as many as
+  // the league has players, at most the players of the free-agent list.
+  const auto players_in_league = static_cast<std::size_t>(std::max<int>(0, season.players.size()));
+  TaskGroup agents_room(1, helpers_for(2, 1), [&model, players_in_league](std::size_t) {
+    model.free_agents.resize(players_in_league);
+  });
   const int16_t current = season.calendar.current_interval;
   model.league_name = season.league.name;
   model.made_by = "diamax-site 1.2";
@@ -355,12 +361,16 @@ SiteModel season_model(const Season& season) {
   if (value) {
     for (std::size_t i : index_of_team.back()) model.valued_teams.push_back(static_cast<int>(i));
   }
+  agents_room.wait();
   model.free_agents.resize(first_rows.size());
-  constexpr std::size_t kSlice = 4096;
+  // Slices small enough that a slow one does not hold up the rest, on more helpers than the
+  // other groups: the slices wait on memory more than on their processor.
+  constexpr std::size_t kSlice = 1024;
+  constexpr std::size_t kFillHelpers = 6;
   const std::size_t slices = (first_rows.size() + kSlice - 1) / kSlice;
   std::vector<std::vector<const Row*>> rows_of_slice(slices);
   for (const Row& listing : rows) rows_of_slice[listing.line / kSlice].push_back(&listing);
-  TaskGroup fill(slices, helpers_for(slices, 3), [&](std::size_t slice) {
+  TaskGroup fill(slices, helpers_for(slices, kFillHelpers), [&](std::size_t slice) {
     const std::size_t from = slice * kSlice;
     const std::size_t to = std::min(first_rows.size(), from + kSlice);
     for (std::size_t at = from; at < to; ++at) {

@@ -53,41 +53,59 @@ void pad(std::string& out, size_t width, size_t to) {
   if (width < to) out.append(to - width, ' ');
 }
 
-// Every free agent's year-to-date figures, in his group's columns, and positions as the page
-// shows them, kept in slices of kSlice players.
-constexpr size_t kMostColumns = 8;  // the pitchers' columns, more than the batters'
-constexpr size_t kSlice = 2048;
-struct Slice {
-  std::vector<Figure> figures;  // kMostColumns per player
-  std::vector<std::string> positions;
-};
-struct Table {
-  std::vector<Slice> slices;
-  std::vector<size_t> position_numbers;  // among the shared texts of the data
-  std::vector<size_t> club_numbers;
-
-  const Figure& figure(size_t player, size_t column) const {
-    return slices[player / kSlice].figures[player % kSlice * kMostColumns + column];
-  }
-  const std::string& positions(size_t player) const {
-    return slices[player / kSlice].positions[player % kSlice];
-  }
-};
-
+// One table's players, batters or pitchers, in the model's order: their year-to-date figures in
+// the group's columns (the texts only where the part being made shows them) and their positions
+// as the page shows them.
 struct Group {
   bool pitchers;
   const char* id;    // the section's id
   const char* noun;  // "batters"
   std::span<const FigureColumn> columns;
   const std::vector<SiteFreeAgent>* agents = nullptr;
-  const Table* table = nullptr;
   std::vector<size_t> numbers;  // each player's index among all free agents
+  std::vector<Figure> figures;  // columns.size() per player
+  std::vector<std::string> positions;
 
   size_t size() const { return numbers.size(); }
   const SiteFreeAgent& player(size_t i) const { return (*agents)[numbers[i]]; }
-  const Figure& figure(size_t i, size_t column) const { return table->figure(numbers[i], column); }
-  const std::string& positions(size_t i) const { return table->positions(numbers[i]); }
+  const Figure& figure(size_t i, size_t column) const {
+    return figures[i * columns.size() + column];
+  }
+  const std::string& positions_of(size_t i) const { return positions[i]; }
 };
+
+// What a part of the page needs of a group's figures.
+enum class Need { kShown, kValues, kNone };
+
+// The group of `pitchers`, with as much of its figures as `need`.
+Group group_of(const std::vector<SiteFreeAgent>& agents, bool pitchers, Need need) {
+  Group group{pitchers,
+              pitchers ? "pitchers" : "batters",
+              pitchers ? "pitchers" : "batters",
+              columns_of(pitchers),
+              &agents,
+              {},
+              {},
+              {}};
+  for (size_t i = 0; i < agents.size(); ++i) {
+    if (agents[i].pitcher == pitchers) group.numbers.push_back(i);
+  }
+  if (need != Need::kNone) group.figures.resize(group.size() * group.columns.size());
+  group.positions.reserve(group.size());
+  for (size_t i = 0; i < group.size(); ++i) {
+    const SiteFreeAgent& player = group.player(i);
+    for (size_t c = 0; c < group.columns.size() && need != Need::kNone; ++c) {
+      Figure& figure = group.figures[i * group.columns.size() + c];
+      if (need == Need::kShown) {
+        figure = figure_of(group.columns[c], player.bat, player.pitch);
+      } else {
+        figure.value = figure_value(group.columns[c], player.bat, player.pitch);
+      }
+    }
+    group.positions.push_back(joined(player.positions));
+  }
+  return group;
+}
 
 // The rule a rate column ranks by, as the page states it; the script shows it while the table is
 // sorted by a rate column.
@@ -163,7 +181,7 @@ void append_plain_list(std::string& out, const Group& group) {
   for (size_t i = 0; i < count; ++i) {
     const SiteFreeAgent& player = group.player(i);
     name_widths[i] = width_of(player.name);
-    pos_widths[i] = width_of(group.positions(i));
+    pos_widths[i] = width_of(group.positions_of(i));
     team_widths[i] = width_of(player.mlb_team);
     name_width = std::max(name_width, std::min(kWidestName, name_widths[i]));
     pos_width = std::max(pos_width, pos_widths[i]);
@@ -196,7 +214,7 @@ void append_plain_list(std::string& out, const Group& group) {
     const SiteFreeAgent& player = group.player(i);
     append_escaped(out, player.name);
     pad(out, name_widths[i], name_width + 1);
-    append_escaped(out, group.positions(i));
+    append_escaped(out, group.positions_of(i));
     pad(out, pos_widths[i], pos_width + 1);
     append_escaped(out, player.mlb_team);
     pad(out, team_widths[i], team_width);
@@ -278,7 +296,7 @@ std::vector<size_t> name_places(const Group& group) {
 // The columns of a group as JSON arrays. "runs" gives the players' numbers among all free
 // agents as runs of consecutive numbers: [first, count, first, count, ...]; "names" each
 // player's place in the order of names.
-void append_data(std::string& out, const Group& group) {
+void append_data(std::string& out, const Group& group, SharedTexts& positions, SharedTexts& clubs) {
   const auto list = [&](const char* field, const auto& value_of) {
     out += '"';
     out += field;
@@ -308,11 +326,11 @@ void append_data(std::string& out, const Group& group) {
   list("names", [&](size_t i) { append_number(out, static_cast<long long>(places[i])); });
   out += ",\n";
   list("Pos", [&](size_t i) {
-    append_number(out, static_cast<long long>(group.table->position_numbers[group.numbers[i]]));
+    append_number(out, static_cast<long long>(positions.number(group.positions_of(i))));
   });
   out += ",\n";
   list("Team", [&](size_t i) {
-    append_number(out, static_cast<long long>(group.table->club_numbers[group.numbers[i]]));
+    append_number(out, static_cast<long long>(clubs.number(group.player(i).mlb_team)));
   });
   for (size_t c = 0; c < group.columns.size(); ++c) {
     out += ",\n";
@@ -371,104 +389,98 @@ void append_value_rule(std::string& out) {
 
 }  // namespace
 
-std::string free_agents_page(const SiteModel& model) {
-  const std::vector<SiteFreeAgent>& agents = model.free_agents;
-  Table table;
-  table.slices.resize((agents.size() + kSlice - 1) / kSlice);
-  for (size_t at = 0; at < table.slices.size(); ++at) {
-    Slice& slice = table.slices[at];
-    const size_t first = at * kSlice;
-    const size_t count = std::min(kSlice, agents.size() - first);
-    slice.figures.resize(count * kMostColumns);
-    slice.positions.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      const SiteFreeAgent& player = agents[first + i];
-      const std::span<const FigureColumn> columns = columns_of(player.pitcher);
-      for (size_t c = 0; c < columns.size(); ++c) {
-        slice.figures[i * kMostColumns + c] = figure_of(columns[c], player.bat, player.pitch);
-      }
-      slice.positions[i] = joined(player.positions);
-    }
-  }
-
-  Group batters{false, "batters", "batters", batting_columns(), &agents, &table, {}};
-  Group pitchers{true, "pitchers", "pitchers", pitching_columns(), &agents, &table, {}};
-  for (size_t i = 0; i < agents.size(); ++i) {
-    (agents[i].pitcher ? pitchers : batters).numbers.push_back(i);
-  }
-  // The data numbers the shared texts as they first come, the batters' before the pitchers'.
-  SharedTexts positions, clubs;
-  table.position_numbers.resize(agents.size());
-  table.club_numbers.resize(agents.size());
-  for (const Group* group : {&batters, &pitchers}) {
-    for (size_t i : group->numbers) {
-      table.position_numbers[i] = positions.number(table.positions(i));
-      table.club_numbers[i] = clubs.number(agents[i].mlb_team);
-    }
-  }
+std::vector<std::function<std::string()>> free_agents_page_parts(const SiteModel& model) {
   const int weeks = static_cast<int>(model.weeks.size());
   const bool valued = !model.valued_teams.empty();
+  const std::vector<SiteFreeAgent>& agents = model.free_agents;
+  std::vector<std::function<std::string()>> parts;
 
+  // The head of the page and the batters' section.
+  parts.emplace_back([&model, &agents, weeks, valued] {
+    const Group batters = group_of(agents, false, Need::kShown);
+    std::string out;
+    // Room for the part: the batters' section goes straight in.
+    out.reserve(8192 + batters.size() * 200);
+    const PageFrame frame{"Free agents", "", kFreeAgentScript};
+    begin_page(out, model, frame);
+    out += "<h1>Free agents</h1>\n<p class=\"as-of\">";
+    out += std::to_string(agents.size()) + " players, year to date";
+    if (!model.weeks.empty()) {
+      out += " as of week " + std::to_string(weeks) + " (";
+      append_escaped(out, model.weeks.back().date);
+      out += ")";
+    }
+    out += "</p>\n";
+    if (valued) append_value_rule(out);
+    append_choices(out, model);
+    // The script shows these links and the tables; without it they stay hidden.
+    out +=
+        "<nav id=\"filter\" class=\"filter\" aria-label=\"Position\" hidden>Position: <a "
+        "href=\"#\" data-pos=\"\">All</a>";
+    for (const char* position : kPositions) {
+      out += " <a href=\"#pos=";
+      out += position;
+      out += "\" data-pos=\"";
+      out += position;
+      out += "\">";
+      out += position;
+      out += "</a>";
+    }
+    out +=
+        "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort "
+        "its table by it; choose it again to turn the order round.</p>\n";
+    out += "<pre id=\"script-errors\" hidden></pre>\n";
+    append_section(out, batters, weeks, valued);
+    return out;
+  });
+  parts.emplace_back([&agents, weeks, valued] {
+    const Group pitchers = group_of(agents, true, Need::kShown);
+    std::string out;
+    out.reserve(4096 + pitchers.size() * 230);
+    append_section(out, pitchers, weeks, valued);
+    return out;
+  });
+  // The data numbers the shared texts as they first come, the batters' before the pitchers'.
+  parts.emplace_back([&agents, weeks] {
+    const Group batters = group_of(agents, false, Need::kValues);
+    SharedTexts positions, clubs;
+    std::string out = "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
+    out += std::to_string(weeks);
+    out += ",\n\"batters\":";
+    append_data(out, batters, positions, clubs);
+    return out;
+  });
+  parts.emplace_back([&model, &agents] {
+    const Group batters = group_of(agents, false, Need::kNone);
+    const Group pitchers = group_of(agents, true, Need::kValues);
+    SharedTexts positions, clubs;
+    for (size_t i = 0; i < batters.size(); ++i) {
+      positions.number(batters.positions_of(i));
+      clubs.number(batters.player(i).mlb_team);
+    }
+    std::string out = ",\n\"pitchers\":";
+    append_data(out, pitchers, positions, clubs);
+    out += ",\n\"positions\":";
+    positions.append_json(out);
+    out += ",\n\"clubs\":";
+    clubs.append_json(out);
+    out += "}</script>\n";
+    // The values, the figures of recent weeks and the players' pages, read before the page's
+    // own script.
+    for (const char* script : kFreeAgentDataScripts) {
+      out += "<script src=\"";
+      out += script;
+      out += "\"></script>\n";
+    }
+    end_page(out, model, PageFrame{"Free agents", "", kFreeAgentScript});
+    return out;
+  });
+  return parts;
+}
+
+std::string free_agents_page(const SiteModel& model) {
   std::string out;
-  // Room for the whole page: the batters' section goes straight in.
-  out.reserve(8192 + agents.size() * 230);
-  const PageFrame frame{"Free agents", "", kFreeAgentScript};
-  begin_page(out, model, frame);
-  out += "<h1>Free agents</h1>\n<p class=\"as-of\">";
-  out += std::to_string(model.free_agents.size()) + " players, year to date";
-  if (!model.weeks.empty()) {
-    out += " as of week " + std::to_string(weeks) + " (";
-    append_escaped(out, model.weeks.back().date);
-    out += ")";
-  }
-  out += "</p>\n";
-  if (valued) append_value_rule(out);
-  append_choices(out, model);
-  // The script shows these links and the tables; without it they stay hidden.
-  out +=
-      "<nav id=\"filter\" class=\"filter\" aria-label=\"Position\" hidden>Position: <a "
-      "href=\"#\" data-pos=\"\">All</a>";
-  for (const char* position : kPositions) {
-    out += " <a href=\"#pos=";
-    out += position;
-    out += "\" data-pos=\"";
-    out += position;
-    out += "\">";
-    out += position;
-    out += "</a>";
-  }
-  out +=
-      "</nav>\n<p id=\"sort-note\" class=\"note\" hidden>Choose a column's heading to sort its "
-      "table by it; choose it again to turn the order round.</p>\n";
-  out += "<pre id=\"script-errors\" hidden></pre>\n";
-
-  // The sections and the data of the two groups.
-  const Group* const groups[] = {&batters, &pitchers};
-  append_section(out, *groups[0], weeks, valued);
-  append_section(out, *groups[1], weeks, valued);
-  std::string batter_data, pitcher_data;
-  append_data(batter_data, *groups[0]);
-  append_data(pitcher_data, *groups[1]);
-
-  out += "<script type=\"application/json\" id=\"free-agent-data\">{\"weeks\":";
-  out += std::to_string(weeks);
-  out += ",\n\"batters\":";
-  out += batter_data;
-  out += ",\n\"pitchers\":";
-  out += pitcher_data;
-  out += ",\n\"positions\":";
-  positions.append_json(out);
-  out += ",\n\"clubs\":";
-  clubs.append_json(out);
-  out += "}</script>\n";
-  // The values, the figures of recent weeks and the players' pages, read before the page's own
-  // script.
-  for (const char* script : kFreeAgentDataScripts) {
-    out += "<script src=\"";
-    out += script;
-    out += "\"></script>\n";
-  }
-  end_page(out, model, frame);
+  for (const std::function<std::string()>& part : free_agents_page_parts(model)) out += part();
   return out;
 }
 

@@ -6,7 +6,9 @@
 // script the page lists every free agent's season as plain text.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "site/model/site_model.h"
 
@@ -20,5 +22,9 @@ extern const char* const kFreeAgentScript;
 /// Avg, ERA and Ratio in thousandths, as shown), each player's place in the order of names and
 /// his number among all free agents.
 std::string free_agents_page(const SiteModel& model);
+/// The page in parts that can be made apart, on other threads, and written in order: their
+/// contents one after the other are free_agents_page(model). They read `model`, which must
+/// outlive them.
+std::vector<std::function<std::string()>> free_agents_page_parts(const SiteModel& model);
 
 }  // namespace site

@@ -136,6 +136,10 @@ std::vector<SiteFile> site_files(const SiteModel& model) {
                        return content(model, *team_files);
                      }});
   }
+  // The free-agent page is the largest content by far: its parts are made side by side.
+  for (SiteFile& file : files) {
+    if (file.path == "free-agents.html") file.parts = site::free_agents_page_parts(model);
+  }
   const auto players =
       std::make_shared<const std::vector<std::vector<size_t>>>(site::player_files(model));
   for (size_t f = 0; f < players->size(); ++f) {

@@ -20,10 +20,12 @@ std::vector<std::string_view> site_file_names();
 inline constexpr std::string_view kTeamFolder = "teams";
 
 /// One file of a site: its name relative to the site's folder ("index.html", "teams/AB.html")
-/// and what makes its content.
+/// and what makes its content. A large file may also come in parts, made apart (on other
+/// threads) and written one after the other: their contents together are make()'s.
 struct SiteFile {
   std::string path;
   std::function<std::string()> make;
+  std::vector<std::function<std::string()>> parts = {};  // none: make() makes it whole
 };
 
 /// Every file of the site of `model`: the team pages, the standings of every week on a page of
