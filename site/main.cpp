@@ -157,7 +157,11 @@ int run(int argc, char** argv) {
                  folder, std::strerror(errno));
     status = 3;
   }
-  return status;
+  // The site is in place and every message written: the process ends here and leaves the season
+  // and the model to the system, which takes their memory back at once (freeing the model's
+  // hundreds of thousands of strings one by one took 6 ms of a 20,000-player league's run).
+  std::fflush(stderr);
+  std::_Exit(status);
 }
 
 }  // namespace
