@@ -45,9 +45,8 @@ bool write_file(int folder, const std::string& name, const std::string& shown,
 // Makes the contents of a list of files on a few threads while the caller writes them in order:
 // take(i) hands over file i's content, in its parts, once it is made: it makes those of its parts
 // no thread has started, then other contents while it waits. Each part of a file in parts is a
-// task of its own. A content that failed to be
-// made throws from take(), as it would have where it is written. Whatever is still unmade when
-// the maker goes is left unmade.
+// task of its own. A content that failed to be made throws from take(), as it would have where it
+// is written. Whatever is still unmade when the maker goes is left unmade.
 class ContentMaker {
  public:
   ContentMaker(const std::vector<SiteFile>& files, const std::vector<size_t>& first)
@@ -82,8 +81,7 @@ class ContentMaker {
     return file.parts.empty() ? 1 : file.parts.size();
   }
 
-  // The pieces (file, part) in the order they are made: those of the files of `first`, then the
-  // rest.
+  // Room for the pieces of every file, and how many of each are still to be made.
   static std::vector<std::vector<std::string>> empty_parts(const std::vector<SiteFile>& files) {
     std::vector<std::vector<std::string>> parts;
     for (const SiteFile& file : files) parts.emplace_back(pieces_of(file));
@@ -95,6 +93,8 @@ class ContentMaker {
     return counts;
   }
 
+  // The pieces (file, part) in the order they are made: those of the files of `first`, then the
+  // rest.
   static std::vector<std::pair<size_t, size_t>> order_of(const std::vector<SiteFile>& files,
                                                          const std::vector<size_t>& first) {
     std::vector<size_t> order = first;
