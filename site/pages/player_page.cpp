@@ -66,18 +66,9 @@ std::string player_page(const SiteModel& model, const std::vector<std::string>& 
     if (w > 0) out += ',';
     append_script_string(out, model.weeks[w].date);
   }
-  out += "],\n\"teams\":[";
-  for (size_t t = 0; t < model.teams.size(); ++t) {
-    if (t > 0) out += ',';
-    out += '[';
-    append_script_string(out, model.teams[t].name);
-    out += ',';
-    append_script_string(out, model.teams[t].code);
-    out += ',';
-    append_script_string(out, team_page_url(team_files[t]));
-    out += ']';
-  }
-  out += "],\n\"moves\":[";
+  out += "],\n\"teams\":";
+  append_team_list(out, model.teams, team_files);
+  out += ",\n\"moves\":[";
   for (int kind = 0; kind < kMoveKinds; ++kind) {
     if (kind > 0) out += ',';
     append_script_string(out, kind_text(static_cast<SiteMoveKind>(kind)));

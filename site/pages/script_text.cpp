@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "site/pages/file_names.h"
 #include "site/pages/utf8.h"
 
 namespace site {
@@ -75,6 +76,22 @@ void SharedTexts::append_json(std::string& out) const {
   for (size_t i = 0; i < texts_.size(); ++i) {
     if (i > 0) out += ',';
     append_script_string(out, texts_[i]);
+  }
+  out += ']';
+}
+
+void append_team_list(std::string& out, const std::vector<SiteTeam>& teams,
+                      const std::vector<std::string>& team_files) {
+  out += '[';
+  for (size_t t = 0; t < teams.size(); ++t) {
+    if (t > 0) out += ',';
+    out += '[';
+    append_script_string(out, teams[t].name);
+    out += ',';
+    append_script_string(out, teams[t].code);
+    out += ',';
+    append_script_string(out, team_page_url(team_files[t]));
+    out += ']';
   }
   out += ']';
 }

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "site/model/site_model.h"
+
 namespace site {
 
 /// Appends `text` as a double-quoted JSON string that is also a JavaScript string literal. The
@@ -28,5 +30,10 @@ class SharedTexts {
   std::unordered_map<std::string, size_t> index_;
   std::vector<std::string> texts_;
 };
+
+/// Appends the teams as the scripts' data lists them: a JSON array of [name, code, the address
+/// of its page] in team order; `team_files` holds the team pages' base names in that order.
+void append_team_list(std::string& out, const std::vector<SiteTeam>& teams,
+                      const std::vector<std::string>& team_files);
 
 }  // namespace site

@@ -88,18 +88,9 @@ std::string players_script(const SiteModel& model, const std::vector<std::string
   out.reserve(512 + count * 48);
   out +=
       "// The league's players, for the search field of every page. Written by diamax-site.\n"
-      "window.diamaxPlayers = {\"teams\":[";
-  for (size_t t = 0; t < model.teams.size(); ++t) {
-    if (t > 0) out += ',';
-    out += '[';
-    append_script_string(out, model.teams[t].name);
-    out += ',';
-    append_script_string(out, model.teams[t].code);
-    out += ',';
-    append_script_string(out, team_page_url(team_files[t]));
-    out += ']';
-  }
-  out += "],\n\"clubs\":";
+      "window.diamaxPlayers = {\"teams\":";
+  append_team_list(out, model.teams, team_files);
+  out += ",\n\"clubs\":";
   clubs.append_json(out);
   out += ",\n\"positions\":";
   positions.append_json(out);
