@@ -138,6 +138,25 @@
     return (week === 0 ? 'Draft' : 'After week ' + week) + ': ' + what;
   }
 
+  // A table with its caption for screen readers and a head whose first row spans `blank` columns
+  // with nothing, then heads each group of `span` figure columns.
+  function groupedTable(className, caption, blank, groups, span) {
+    const table = element('table', null, className);
+    table.appendChild(element('caption', caption, 'vh'));
+    const thead = element('thead');
+    const top = element('tr');
+    const empty = element('td');
+    empty.colSpan = blank;
+    top.appendChild(empty);
+    for (const text of groups) {
+      const group = head(top, text, 'group split');
+      group.scope = 'colgroup';
+      group.colSpan = span;
+    }
+    thead.appendChild(top);
+    return {table, thead};
+  }
+
   function weeksText(stint) {
     const [, , from, to] = stint;
     if (to < from) return 'from week ' + from;
@@ -152,17 +171,8 @@
         'over it.';
     if (stints.length === 0) return;
     const columns = pitcher ? kPitching : kBatting;
-    const table = element('table', null, 'player-teams');
-    table.appendChild(element('caption', 'His stints on fantasy rosters', 'vh'));
-    const thead = element('thead');
-    const top = element('tr');
-    const blank = element('td');
-    blank.colSpan = 7;
-    top.appendChild(blank);
-    const group = head(top, 'Counted for the team', 'group split');
-    group.scope = 'colgroup';
-    group.colSpan = columns.heads.length;
-    thead.appendChild(top);
+    const {table, thead} = groupedTable('player-teams', 'His stints on fantasy rosters', 7,
+                                        ['Counted for the team'], columns.heads.length);
     const row = element('tr');
     for (const text of ['Team', 'Slot', 'Weeks', 'Salary', 'Contract', 'Now', 'Moves']) {
       head(row, text, text === 'Salary' ? '' : 'text');
@@ -219,19 +229,8 @@
       own.forEach((value, i) => { total[i] += value; });
       changed.set(week, {own, total: total.slice()});
     }
-    const table = element('table', null, 'player-weeks');
-    table.appendChild(element('caption', 'His figures week by week', 'vh'));
-    const thead = element('thead');
-    const top = element('tr');
-    const blank = element('td');
-    blank.colSpan = 3;
-    top.appendChild(blank);
-    for (const [text, className] of [['The week', 'group split'], ['Season to date', 'group split']]) {
-      const group = head(top, text, className);
-      group.scope = 'colgroup';
-      group.colSpan = columns.heads.length;
-    }
-    thead.appendChild(top);
+    const {table, thead} = groupedTable('player-weeks', 'His figures week by week', 3,
+                                        ['The week', 'Season to date'], columns.heads.length);
     const row = element('tr');
     head(row, 'Week', 'text');
     head(row, 'Date', 'text');
