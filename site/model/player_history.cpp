@@ -14,19 +14,11 @@
 #include "reports/team_page.h"
 #include "site/model/player_names.h"
 #include "site/model/roster_entries.h"
+#include "site/model/site_figures.h"
 
 namespace {
 
 using Counts = std::array<int16_t, 6>;
-
-SiteBatting batting_of(const BatStats& bat) {
-  return {bat.at_bats, bat.hits, bat.home_runs, bat.rbi, bat.stolen_bases, pdb_avg(bat)};
-}
-
-SitePitching pitching_of(const PitchStats& pitch) {
-  return {pitch.outs,  pitch.wins, pitch.saves,    pitch.earned_runs,
-          pitch.walks, pitch.hits, pdb_era(pitch), pdb_ratio(pitch)};
-}
 
 std::string field_text(const char* field, std::size_t size) {
   return std::string(field, strnlen(field, size));
@@ -106,11 +98,7 @@ void fill_player(const PlayerDb& db, const PlayerStatNode& record, int16_t week,
   player.page_key = player_page_key(record.last_name, record.first_name, player.pitcher);
   player.name = initials_name(record.last_name, record.first_name);
   player.mlb_team = club_of(db, record, week);
-  for (const PositionDef& position : position_table) {
-    if ((record.positions & position.bit) == 0) continue;
-    if (!player.positions.empty()) player.positions += ' ';
-    player.positions += position.code;
-  }
+  player.positions = position_codes(record.positions);
   player.availability = availability_of(record.player_status.availability);
   player.status = status_of(record.player_status, week);
   player.season = season_of(db, record, week, scratch);

@@ -20,6 +20,7 @@
 #include "site/model/player_history.h"
 #include "site/model/player_names.h"
 #include "site/model/roster_entries.h"
+#include "site/model/site_figures.h"
 
 namespace {
 
@@ -66,28 +67,13 @@ class AgentIndex {
   std::vector<const PlayerStatNode*> players_;  // by line
 };
 
-SiteBatting batting_of(const BatStats& bat) {
-  return {bat.at_bats, bat.hits, bat.home_runs, bat.rbi, bat.stolen_bases, pdb_avg(bat)};
-}
-
-SitePitching pitching_of(const PitchStats& pitch) {
-  return {pitch.outs,  pitch.wins, pitch.saves,    pitch.earned_runs,
-          pitch.walks, pitch.hits, pdb_era(pitch), pdb_ratio(pitch)};
-}
-
 // The positions a player qualifies at, as codes separated by blanks.
 std::string positions_of(const Season& season, const PlayerKey& entry_key, bool pitcher) {
   PlayerKey key = entry_key;
   key.is_batter = pitcher ? 0 : 1;
   uint16_t bits = 0;
   if (!pdb_getpos(season.players, &key, &bits)) return "";
-  std::string codes;
-  for (const PositionDef& position : position_table) {
-    if ((bits & position.bit) == 0) continue;
-    if (!codes.empty()) codes += ' ';
-    codes += position.code;
-  }
-  return codes;
+  return position_codes(bits);
 }
 
 // One scope of one week: the category values and points as the standings print them.
