@@ -5,17 +5,12 @@
 #include <span>
 
 #include "site/pages/free_agent_columns.h"
+#include "site/pages/numbers.h"
 #include "site/pages/script_text.h"
 
 namespace site {
 
 namespace {
-
-void append_number(std::string& out, long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
 
 // The free agents of one table, batters or pitchers, in the model's order.
 std::vector<const SiteFreeAgent*> table_of(const SiteModel& model, bool pitchers) {

@@ -31,12 +31,6 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-void append_number(std::string& out, long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
-
 // The letters of `text` as the page shows them, for lining up the plain list.
 size_t width_of(const std::string& text) {
   if (std::all_of(text.begin(), text.end(),

@@ -59,6 +59,12 @@ std::string fixed(double value, int decimals) {
   return wide;
 }
 
+void append_number(std::string& out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
 std::string innings(int outs) {
   const long long magnitude = outs < 0 ? -static_cast<long long>(outs) : outs;
   char text[32];

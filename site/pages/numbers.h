@@ -7,6 +7,8 @@ struct SiteStandingRow;
 
 namespace site {
 
+/// Appends `value` in decimal digits, as std::to_chars writes it.
+void append_number(std::string& out, long long value);
 /// `value` with `decimals` digits after the point, as printf's %.*f writes it.
 std::string fixed(double value, int decimals);
 /// Innings pitched from outs: whole innings, a point and the outs beyond them ("45.2").

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "site/pages/numbers.h"
 #include "site/pages/script_text.h"
 
 namespace site {
@@ -17,12 +18,6 @@ constexpr std::string_view kDataSuffix = ".js";
 // The numbers 0 to 61 as one character each.
 constexpr std::string_view kDigits =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-void append_number(std::string& out, long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
 
 // Writes `value` at `at` as append_count does; returns the end.
 char* put_count(char* at, int value) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "site/pages/file_names.h"
+#include "site/pages/numbers.h"
 #include "site/pages/script_text.h"
 
 namespace site {
@@ -61,10 +62,9 @@ std::string status_of(const SitePlayer& player, int* team) {
 
 void append_numbers(std::string& out, const std::vector<long long>& numbers) {
   out += '[';
-  char digits[24];
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) out += ',';
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, numbers[i]).ptr);
+    append_number(out, numbers[i]);
   }
   out += ']';
 }
