@@ -1,0 +1,34 @@
+// A request as the server hands it to the application, and the response it gives back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace serve {
+
+struct Request {
+  std::string method;  // "GET", "POST", ... as sent
+  std::string target;  // the request target as sent, query included
+  std::string path;    // the target's path, percent-decoded once; "" when it cannot be decoded
+  std::string query;   // what follows '?', not decoded
+  // Header fields in the order sent, names in lower case.
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  std::string remote;  // the client's address: the peer's, or the front's forwarded one
+
+  /// The first value of a header (name in lower case); "" when absent.
+  const std::string& header(const std::string& name) const;
+};
+
+struct Response {
+  int status = 200;
+  std::string content_type = "text/html; charset=utf-8";
+  std::string body;
+  // More header fields (Set-Cookie, Location, ETag, Cache-Control, ...).
+  std::vector<std::pair<std::string, std::string>> headers;
+  bool head_only = false;  // a HEAD request: the headers of the body, no body
+};
+
+}  // namespace serve

@@ -1,0 +1,31 @@
+// Appends approved lines to the league's last data file, one writer at a time, the file always
+// whole.
+#pragma once
+
+#include <string>
+
+namespace serve {
+
+struct AppendResult {
+  bool ok = false;
+  bool changed_since = false;  // the file is not the one the line was checked against
+  std::string error;
+  std::string sha_before;
+  std::string sha_after;
+};
+
+/// Takes the file's lock (flock, exclusive), checks that its SHA-256 is `expected_sha`, and
+/// appends `line` and a line feed (after a line feed of its own when the file does not end in
+/// one) with one write, then fsync, then reads it back. On any failure the file is cut back to
+/// its old length and synced: the old content, never a part of the line. Mode and owner stay.
+AppendResult append_line(const std::string& path, const std::string& expected_sha,
+                         const std::string& line);
+
+/// What the file holds once `line` is appended to `old_bytes`, as append_line() writes it.
+std::string with_line(const std::string& old_bytes, const std::string& line);
+
+/// After a crash: the SHA-256 `path` has now, so that a move whose approval began can be told
+/// done (the file is `after`) or not (`before`).
+std::string current_sha(const std::string& path);
+
+}  // namespace serve
