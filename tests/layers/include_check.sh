@@ -10,6 +10,11 @@
 #   site/pages    the pages made from a model: site/model, reports and below (never site/publish)
 #   site/publish  the folder the pages go into: site/pages, site/model and below
 #   site          diamax-site's entry: every layer
+#   serve/http    the listener and static files: base
+#   serve/state   the server's database and secrets: base
+#   serve/league  the league as the engine reads and checks it: app, the site, serve/state
+#   serve/web     the application: every layer but the server's entry
+#   serve         diamax-serve's entry: every layer
 # Prints every include that reaches upward and fails when there is one.
 #   include_check.sh SOURCE_ROOT
 set -u
@@ -27,16 +32,23 @@ allowed() {
     site/pages) echo "site/pages site/model $engine" ;;
     site/publish) echo "site/publish site/pages site/model $engine" ;;
     site) echo "site site/publish site/pages site/model app $engine" ;;
+    serve/http) echo "serve/http base" ;;
+    serve/state) echo "serve/state base" ;;
+    serve/league) echo "serve/league serve/state site/publish site/pages site/model app $engine" ;;
+    serve/web) echo "serve/web serve/league serve/state serve/http site/publish site/pages site/model app $engine" ;;
+    serve) echo "serve serve/web serve/league serve/state serve/http site/publish site/pages site/model app $engine" ;;
   esac
 }
-# The layer a path inside the source root belongs to: site's subfolders are layers of their own.
+# The layer a path inside the source root belongs to: the subfolders of site and serve are layers
+# of their own.
 layer_of() {
   case $1 in
     site/*/*) local rest=${1#site/}; echo "site/${rest%%/*}" ;;
+    serve/*/*) local rest=${1#serve/}; echo "serve/${rest%%/*}" ;;
     *) echo "${1%%/*}" ;;
   esac
 }
-layers=" base tree playerdb league reports app site/model site/pages site/publish site "
+layers=" base tree playerdb league reports app site/model site/pages site/publish site serve/http serve/state serve/league serve/web serve "
 fail=0
 while IFS= read -r hit; do
   file=${hit%%:*}
@@ -52,7 +64,7 @@ while IFS= read -r hit; do
     echo "--- $file includes $target: $layer may include only from: $(allowed "$layer")"
     fail=1
   fi
-done < <(cd "$root" && for d in base tree playerdb league reports app site; do
+done < <(cd "$root" && for d in base tree playerdb league reports app site serve; do
            [ -d "$d" ] && grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' "$d" \
              --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc'
          done | sed "s#^#$root/#")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layer checks catch what they are for: an include that reaches upward (the tree including a
-# player-database header, a page including the publishing code) and a library with a mutable
-# global.
+# player-database header, a page including the publishing code, the listener including the
+# server's database) and a library with a mutable global.
 #   self_check.sh SOURCE_ROOT COMPILER
 set -u
 root=$1
@@ -15,6 +15,8 @@ mkdir -p "$work/src"
 cp -R "$root/base" "$root/tree" "$root/playerdb" "$work/src/"
 mkdir -p "$work/src/site"
 cp -R "$root/site/pages" "$root/site/publish" "$root/site/model" "$work/src/site/"
+mkdir -p "$work/src/serve"
+cp -R "$root/serve/http" "$root/serve/state" "$work/src/serve/"
 bash "$here/include_check.sh" "$work/src" >/dev/null || { echo "--- a clean copy fails"; fail=1; }
 sed -i '1a #include "playerdb/player_db.h"' "$work/src/tree/avl.cpp"
 out=$(bash "$here/include_check.sh" "$work/src")
@@ -27,6 +29,13 @@ sed -i '1a #include "site/publish/site_target.h"' "$work/src/site/pages/html.cpp
 out=$(bash "$here/include_check.sh" "$work/src")
 if [ $? -eq 0 ] || [[ $out != *"site/pages/html.cpp includes site/publish/site_target.h"* ]]; then
   echo "--- a page including the publishing code was not caught: $out"
+  fail=1
+fi
+
+sed -i '1a #include "serve/state/store.h"' "$work/src/serve/http/static_files.h"
+out=$(bash "$here/include_check.sh" "$work/src")
+if [ $? -eq 0 ] || [[ $out != *"serve/http/static_files.h includes serve/state/store.h"* ]]; then
+  echo "--- the listener including the server's database was not caught: $out"
   fail=1
 fi
 
