@@ -27,6 +27,8 @@ struct Account {
   bool commissioner = false;
   bool revoked = false;
   Clock created = 0;
+
+  bool operator==(const Account&) const = default;
 };
 
 struct Session {
@@ -56,6 +58,8 @@ struct Move {
   int16_t counts_from = 0;  // the week it counts from (set when approved)
   std::string file_before;  // the data file's SHA-256 when approval began
   std::string file_after;   // ... and what it is with the line appended
+
+  bool operator==(const Move&) const = default;
 };
 
 struct AuditEvent {
@@ -63,19 +67,23 @@ struct AuditEvent {
   Clock time = 0;
   int64_t account = 0;       // 0 for none (the server itself, a failed sign-in of no account)
   std::string account_name;  // as given (a failed sign-in records the name tried)
-  std::string event;         // "invite", "sign-up", "sign-in", "sign-in-failed", "sign-out",
-                      // "submit", "approve", "refuse", "file-changed", "revoke", "passphrase",
-                      // "settings"
+  // "invite", "sign-up", "sign-in", "sign-in-failed", "sign-out", "submit", "approve",
+  // "refuse", "file-changed", "revoke", "passphrase", "settings"
+  std::string event;
   std::string remote;
   std::string line;  // the data-file line, or the event's detail
   std::string file_before;
   std::string file_after;
+
+  bool operator==(const AuditEvent&) const = default;
 };
 
 struct Settings {
   bool auto_approve = false;
   int deadline_day = -1;    // 0 Sunday .. 6 Saturday; -1 for no deadline
   int deadline_minute = 0;  // minutes after midnight, the server's local time
+
+  bool operator==(const Settings&) const = default;
 };
 
 enum class SignInOutcome { kSignedIn, kRefused, kWait };
