@@ -128,6 +128,14 @@ int scan(int argc, char** argv, Options& options) {
   return 0;
 }
 
+serve::ServerUrl default_url(const std::string& address, uint16_t port) {
+  serve::ServerUrl url;
+  std::string error;
+  std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+  serve::parse_server_url("http://" + host + ":" + std::to_string(port), &url, &error);
+  return url;
+}
+
 serve::Clock now() { return static_cast<serve::Clock>(std::time(nullptr)); }
 
 // The server's state sits beside the first data file.
@@ -167,11 +175,7 @@ int main(int argc, char** argv) {
 
   serve::ServerUrl url;
   std::string error;
-  std::string url_text = options.url;
-  if (url_text.empty()) {
-    url_text = "http://" + options.listen.address + ":" + std::to_string(options.listen.port);
-  }
-  if (!serve::parse_server_url(url_text, &url, &error)) {
+  if (!options.url.empty() && !serve::parse_server_url(options.url, &url, &error)) {
     std::fprintf(stderr, "diamax-serve: %s\n", error.c_str());
     return 2;
   }
@@ -194,7 +198,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "diamax-serve: %s\n", error.c_str());
     return 1;
   }
-  if (options.invite) return print_invite(*store, *league, options, url);
+  if (options.invite) {
+    if (options.url.empty()) url = default_url(options.listen.address, options.listen.port);
+    return print_invite(*store, *league, options, url);
+  }
+
+  serve::HttpServer server;
+  if (!server.listen(options.listen, &error)) {
+    std::fprintf(stderr, "diamax-serve: %s\n", error.c_str());
+    return 1;
+  }
+  // Without --url the address is the one bound (the port chosen when -p 0 asked for any).
+  if (options.url.empty()) url = default_url(options.listen.address, server.port());
 
   serve::AppSettings settings;
   settings.url = url;
@@ -207,11 +222,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  serve::HttpServer server;
-  if (!server.listen(options.listen, &error)) {
-    std::fprintf(stderr, "diamax-serve: %s\n", error.c_str());
-    return 1;
-  }
   serve::LeagueWatcher watcher(app, [](const std::string& problem) {
     std::fprintf(stderr, "diamax-serve: %s\n", problem.c_str());
   });
