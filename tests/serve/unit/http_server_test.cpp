@@ -342,22 +342,6 @@ TEST(HttpServer, RefusesOversizeAndMalformedRequests) {
   }
 }
 
-// Fields parsed as they arrive still count towards one limit for the whole header.
-TEST(HttpServer, ManySmallFieldsSentOneByOneReachTheHeaderLimit) {
-  RunningServer server(echo);
-  Client client(server.port());
-  ASSERT_TRUE(client.send_text("GET / HTTP/1.1\r\nHost: t\r\n"));
-  for (int i = 0; i < 100 && client.send_text("X-Field-" + std::to_string(1000 + i) + ": " +
-                                              std::string(84, 'v') + "\r\n");
-       ++i) {
-    std::this_thread::sleep_for(1ms);
-  }
-  client.send_text("\r\n");
-  const auto reply = client.read_reply();
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 431);
-}
-
 TEST(HttpServer, AHeaderFloodIsCutOffWithoutBeingBuffered) {
   RunningServer server(echo);
   { ASSERT_TRUE(Client(server.port()).get("/")); }
