@@ -84,8 +84,8 @@ int scan(int argc, char** argv, Options& options) {
       continue;
     }
     if (arg.size() < 2 || arg[0] != '-') break;
-    bool takes_value = arg == "-p" || arg == "-a" || arg == "-w" || arg == "--url" ||
-                       arg == "--invite";
+    bool takes_value =
+        arg == "-p" || arg == "-a" || arg == "-w" || arg == "--url" || arg == "--invite";
     if (!takes_value) {
       std::fprintf(stderr, "diamax-serve: unknown option %s\n", argv[i]);
       usage(stderr);
@@ -136,7 +136,9 @@ serve::ServerUrl default_url(const std::string& address, uint16_t port) {
   return url;
 }
 
-serve::Clock now() { return static_cast<serve::Clock>(std::time(nullptr)); }
+serve::Clock now() {
+  return static_cast<serve::Clock>(std::time(nullptr));
+}
 
 // The server's state sits beside the first data file.
 std::string state_folder(const std::string& first_file) {

@@ -97,7 +97,9 @@ nlohmann::json me(App& app, const Visit& visit, bool with_csrf) {
 
 }  // namespace
 
-Response show_sign_in(App&, const Visit&) { return sign_in_page(200, ""); }
+Response show_sign_in(App&, const Visit&) {
+  return sign_in_page(200, "");
+}
 
 Response sign_in(App& app, const Visit& visit) {
   const std::string& name = visit.fields.get("name");
@@ -154,14 +156,18 @@ Response sign_up(App& app, const Visit& visit) {
   std::optional<Account> account = app.store().sign_up(token, name, passphrase, visit.now, &error);
   if (!account) return sign_up_page(400, token, *team, error);
   SignInResult result = app.store().sign_in(name, passphrase, visit.request.remote, visit.now);
-  Visit as_new{visit.request, result.outcome == SignInOutcome::kSignedIn ? &result.session : nullptr,
-               {}, visit.now};
+  Visit as_new{visit.request,
+               result.outcome == SignInOutcome::kSignedIn ? &result.session : nullptr,
+               {},
+               visit.now};
   app.audit(as_new, "sign-up", account->team.empty() ? "commissioner" : account->team, name);
   if (result.outcome != SignInOutcome::kSignedIn) return see_other("/app/signin");
   return signed_in(app, result.token);
 }
 
-Response show_passphrase(App&, const Visit& visit) { return passphrase_page(visit, 200, ""); }
+Response show_passphrase(App&, const Visit& visit) {
+  return passphrase_page(visit, 200, "");
+}
 
 Response change_passphrase(App& app, const Visit& visit) {
   const std::string& fresh = visit.fields.get("new");
@@ -182,7 +188,8 @@ Response change_passphrase(App& app, const Visit& visit) {
 Response me_json(App& app, const Visit& visit) {
   Response response;
   response.content_type = "application/json";
-  response.body = me(app, visit, true).dump();
+  response.body =
+      me(app, visit, true).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   response.headers.emplace_back("Cache-Control", "no-store");
   return response;
 }
@@ -190,9 +197,10 @@ Response me_json(App& app, const Visit& visit) {
 Response me_script(App& app, const Visit& visit) {
   Response response;
   response.content_type = "text/javascript; charset=utf-8";
-  // dump() with ensure_ascii leaves no '<' '/' pair unescaped that could matter: the text is a
-  // script file, not part of a page, so only JSON's own escaping is needed.
-  response.body = "window.diamaxMe = " + me(app, visit, false).dump(-1, ' ', true) + ";\n";
+  // A script file of its own, not part of a page: JSON's own escaping is enough.
+  response.body =
+      "window.diamaxMe = " +
+      me(app, visit, false).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ";\n";
   response.headers.emplace_back("Cache-Control", "no-store");
   return response;
 }

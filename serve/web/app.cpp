@@ -31,11 +31,7 @@ App::App(Store& store, LeagueFiles files, std::shared_ptr<const LoadedLeague> le
 
 Response App::handle(const Request& request) {
   Response response = route(*this, request);
-  bool has_policy = false;
-  for (const auto& header : response.headers) {
-    if (header.first == "Content-Security-Policy") has_policy = true;
-  }
-  if (!has_policy) add_security_headers(response);
+  add_security_headers(response);  // the listener adds them too; a header given is kept once
   return response;
 }
 

@@ -20,9 +20,9 @@
 namespace serve {
 
 struct AppSettings {
-  ServerUrl url;            // what invites name and requests are checked against
-  bool secure = false;      // cookies only over TLS
-  std::string site_folder;  // where the site is written and served from
+  ServerUrl url;                 // what invites name and requests are checked against
+  bool secure = false;           // cookies only over TLS
+  std::string site_folder;       // where the site is written and served from
   std::function<Clock()> clock;  // the time; the system's clock when empty
 };
 

@@ -24,7 +24,8 @@ Response decision_page(const Visit& visit, const DeskAnswer& result) {
   if (result.status == 303) return see_other("/app/queue");
   Page page("The decision was not made", visit.session);
   page.message("error", result.status == 422 ? "The league refuses this move:" : result.message);
-  if (result.status == 422) page.html("<pre class=\"line\"><code>").text(result.message).html("</code></pre>\n");
+  if (result.status == 422)
+    page.html("<pre class=\"line\"><code>").lines(result.message).html("</code></pre>\n");
   page.html("<p><a href=\"/app/queue\">The queue</a></p>\n");
   return page.finish(result.status);
 }
@@ -74,8 +75,8 @@ Response refuse_move(App& app, const Visit& visit) {
   int64_t id = form_number(visit.fields.get("move"));
   if (id == 0) return message_page(400, "Refuse", "There is no such move.", visit.session);
   std::string reason = visit.fields.get("reason").substr(0, 500);
-  return decision_page(visit, app.desk().refuse(id, reason, visit.session->account,
-                                                visit.request.remote));
+  return decision_page(visit,
+                       app.desk().refuse(id, reason, visit.session->account, visit.request.remote));
 }
 
 Response show_accounts(App& app, const Visit& visit) {
@@ -92,7 +93,8 @@ Response show_accounts(App& app, const Visit& visit) {
     if (account.revoked) {
       page.text("revoked");
     } else if (account.id != visit.session->account.id) {
-      page.form("/app/revoke", {}, "class=\"inline\"").hidden("account", std::to_string(account.id));
+      page.form("/app/revoke", {}, "class=\"inline\"")
+          .hidden("account", std::to_string(account.id));
       page.html("<button type=\"submit\">Revoke</button>\n</form>");
     }
     page.html("</td></tr>\n");
@@ -136,7 +138,8 @@ Response invite(App& app, const Visit& visit) {
   std::string address = app.settings().url.url + "/app/signup?token=" + token;
   Page page("Invitation", visit.session);
   page.html("<p>").text(team.empty() ? "For a commissioner" : "For the owner of " + team);
-  page.html(": give this address to him alone. It is shown only now, works once and for 7 days.</p>\n");
+  page.html(
+      ": give this address to him alone. It is shown only now, works once and for 7 days.</p>\n");
   page.html("<pre class=\"line\"><code>").text(address).html("</code></pre>\n");
   return page.finish();
 }
@@ -160,7 +163,8 @@ Response show_settings(App& app, const Visit& visit) {
   char time[8];
   std::snprintf(time, sizeof time, "%02d:%02d", settings.deadline_minute / 60 % 100,
                 settings.deadline_minute % 60);
-  page.html("</select></label>\n<label>at (server time) <input name=\"time\" type=\"time\" value=\"");
+  page.html(
+      "</select></label>\n<label>at (server time) <input name=\"time\" type=\"time\" value=\"");
   page.text(time).html("\" required></label>\n<button type=\"submit\">Save</button>\n</form>\n");
   return page.finish();
 }
@@ -180,16 +184,18 @@ Response save_settings(App& app, const Visit& visit) {
   }
   int hours = 0;
   int minutes = 0;
-  if (time.size() != 5 || time[2] != ':' || std::sscanf(time.c_str(), "%2d:%2d", &hours, &minutes) != 2 ||
-      hours < 0 || hours > 23 || minutes < 0 || minutes > 59) {
+  if (time.size() != 5 || time[2] != ':' ||
+      std::sscanf(time.c_str(), "%2d:%2d", &hours, &minutes) != 2 || hours < 0 || hours > 23 ||
+      minutes < 0 || minutes > 59) {
     return message_page(400, "Settings", "The time is HH:MM, 00:00 to 23:59.", visit.session);
   }
   settings.deadline_minute = hours * 60 + minutes;
   app.store().set_settings(settings);
-  std::string detail = std::string(settings.auto_approve ? "automatic approval" : "approval by hand") +
-                       ", deadline " +
-                       (settings.deadline_day < 0 ? std::string("none")
-                                                  : std::string(weekday_name(settings.deadline_day)) + " " + time);
+  std::string detail =
+      std::string(settings.auto_approve ? "automatic approval" : "approval by hand") +
+      ", deadline " +
+      (settings.deadline_day < 0 ? std::string("none")
+                                 : std::string(weekday_name(settings.deadline_day)) + " " + time);
   app.audit(visit, "settings", detail);
   if (settings.auto_approve) app.desk().approve_waiting();
   return see_other("/app/settings");

@@ -15,7 +15,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string attributes(bool secure) {
-  return secure ? "; HttpOnly; SameSite=Strict; Path=/; Secure" : "; HttpOnly; SameSite=Strict; Path=/";
+  return secure ? "; HttpOnly; SameSite=Strict; Path=/; Secure"
+                : "; HttpOnly; SameSite=Strict; Path=/";
 }
 
 }  // namespace

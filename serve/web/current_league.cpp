@@ -7,7 +7,10 @@ namespace serve {
 CurrentLeague::CurrentLeague(Store& store, LeagueFiles files,
                              std::shared_ptr<const LoadedLeague> league,
                              std::function<Clock()> clock)
-    : store_(store), files_(std::move(files)), clock_(std::move(clock)), league_(std::move(league)) {
+    : store_(store),
+      files_(std::move(files)),
+      clock_(std::move(clock)),
+      league_(std::move(league)) {
   week_ = static_cast<int16_t>(std::atoi(store_.value("week").c_str()));
   week_seen_ = std::atoll(store_.value("week_seen").c_str());
   note_week(*league_);

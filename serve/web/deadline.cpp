@@ -12,7 +12,9 @@ const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
 
 }  // namespace
 
-const char* weekday_name(int day) { return day >= 0 && day < 7 ? kDays[day] : ""; }
+const char* weekday_name(int day) {
+  return day >= 0 && day < 7 ? kDays[day] : "";
+}
 
 Clock deadline_after(const Settings& settings, Clock week_seen) {
   if (settings.deadline_day < 0 || settings.deadline_day > 6) return 0;

@@ -9,7 +9,9 @@ namespace serve {
 LeagueWatcher::LeagueWatcher(App& app, std::function<void(const std::string&)> report)
     : app_(app), report_(std::move(report)) {}
 
-LeagueWatcher::~LeagueWatcher() { stop(); }
+LeagueWatcher::~LeagueWatcher() {
+  stop();
+}
 
 void LeagueWatcher::check() {
   std::string error;

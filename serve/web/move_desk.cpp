@@ -11,7 +11,9 @@ const char* const kLeagueChanged = "the league changed since this page was shown
 
 namespace {
 
-std::string held_key(int64_t id) { return "held:" + std::to_string(id); }
+std::string held_key(int64_t id) {
+  return "held:" + std::to_string(id);
+}
 
 std::string last_sha(const LoadedLeague& league) {
   return league.files.empty() ? std::string() : league.files.back().sha256;
@@ -38,8 +40,7 @@ MoveDesk::MoveDesk(Store& store, CurrentLeague& league, std::function<Clock()> c
     : store_(store), league_(league), clock_(std::move(clock)) {}
 
 void MoveDesk::audit(const std::string& event, const Account& by, const std::string& remote,
-                     const std::string& line, const std::string& before,
-                     const std::string& after) {
+                     const std::string& line, const std::string& before, const std::string& after) {
   AuditEvent entry;
   entry.time = clock_();
   entry.account = by.id;
@@ -166,8 +167,7 @@ DeskAnswer MoveDesk::approve_locked(int64_t id, const std::string& version, cons
     move.counts_from = 0;
     store_.update_move(move, MoveState::kApproving);
     if (written.changed_since) {
-      return answer(409, "the data file changed while the move was approved: " + written.error,
-                    id);
+      return answer(409, "the data file changed while the move was approved: " + written.error, id);
     }
     return answer(500, "the data file could not be written: " + written.error, id);
   }

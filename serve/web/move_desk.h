@@ -34,8 +34,7 @@ class MoveDesk {
   /// own message. Accepted: stored pending (held for the next week after the deadline), audited,
   /// and approved at once when automatic approval is on.
   DeskAnswer submit(const Account& account, MoveKind kind, const std::string& player,
-                    const std::string& slot, const std::string& version,
-                    const std::string& remote);
+                    const std::string& slot, const std::string& version, const std::string& remote);
 
   /// Approves a pending move: one approval at a time, against the league as the files are now;
   /// `version` "" skips the check of the page's league reading. The line is made and checked

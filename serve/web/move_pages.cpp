@@ -34,7 +34,9 @@ const char* kind_label(MoveKind kind) {
   return "";
 }
 
-bool needs_slot(MoveKind kind) { return kind == MoveKind::kClaim || kind == MoveKind::kMove; }
+bool needs_slot(MoveKind kind) {
+  return kind == MoveKind::kClaim || kind == MoveKind::kMove;
+}
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -65,8 +67,8 @@ const PlayerRef* player_of(const LoadedLeague& league, const RosterEntry& entry)
 }
 
 std::string move_address(MoveKind kind, const std::string& player, const std::string& slot) {
-  std::string address = std::string("/app/move?kind=") + move_kind_name(kind) +
-                        "&player=" + url_encoded(player);
+  std::string address =
+      std::string("/app/move?kind=") + move_kind_name(kind) + "&player=" + url_encoded(player);
   if (!slot.empty()) address += "&slot=" + url_encoded(slot);
   return address;
 }
@@ -109,8 +111,7 @@ void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) 
       std::string attributes = "href=\"/player.html#p=";
       append_text(attributes, url_encoded(player->page_key));
       attributes += "\"";
-      page.element("a", entry.full_name.empty() ? player->full_name : entry.full_name,
-                   attributes);
+      page.element("a", entry.full_name.empty() ? player->full_name : entry.full_name, attributes);
     } else {
       page.text(entry.full_name);
     }
@@ -191,8 +192,8 @@ void append_line_code(Page& page, const std::string& line) {
 std::vector<Move> visible_moves(App& app, const Account& account) {
   std::vector<Move> moves;
   if (account.commissioner) {
-    for (MoveState state : {MoveState::kPending, MoveState::kApproving, MoveState::kApproved,
-                            MoveState::kRefused}) {
+    for (MoveState state :
+         {MoveState::kPending, MoveState::kApproving, MoveState::kApproved, MoveState::kRefused}) {
       std::vector<Move> some = app.store().moves_in_state(state);
       moves.insert(moves.end(), some.begin(), some.end());
     }
@@ -291,20 +292,19 @@ Response submit_move(App& app, const Visit& visit) {
     return message_page(400, "A move", "There is no such kind of move.", visit.session);
   }
   // The team is the session's alone: a team field in the form is never read.
-  DeskAnswer result =
-      app.desk().submit(visit.session->account, kind, visit.fields.get("player"),
-                        visit.fields.get("slot"), visit.fields.get("version"),
-                        visit.request.remote);
+  DeskAnswer result = app.desk().submit(visit.session->account, kind, visit.fields.get("player"),
+                                        visit.fields.get("slot"), visit.fields.get("version"),
+                                        visit.request.remote);
   if (result.status == 303) return see_other("/app/moves/" + std::to_string(result.move));
   Page page("The move was not taken", visit.session);
   page.message("error", result.status == 422 ? "The league refuses this move:" : result.message);
-  if (result.status == 422) append_line_code(page, result.message);
+  if (result.status == 422)
+    page.html("<pre class=\"line\"><code>").lines(result.message).html("</code></pre>\n");
   if (result.move != 0) {
     append_link(page, "/app/moves/" + std::to_string(result.move), "Its receipt");
   }
   if (result.status == 409) {
-    append_link(page,
-                move_address(kind, visit.fields.get("player"), visit.fields.get("slot")),
+    append_link(page, move_address(kind, visit.fields.get("player"), visit.fields.get("slot")),
                 "The move's form as the league is now");
   }
   return page.finish(result.status);
@@ -351,15 +351,19 @@ Response show_receipt(App& app, const Visit& visit) {
   Page page("Move " + number, visit.session);
   page.html("<dl class=\"receipt\">\n");
   page.element("dt", "Number").element("dd", number);
-  page.element("dt", "Submitted").element("dd", local_time_text(move->submitted) +
-                                                    " (server time), in week " +
-                                                    std::to_string(move->week));
+  page.element("dt", "Submitted")
+      .element("dd", local_time_text(move->submitted) + " (server time), in week " +
+                         std::to_string(move->week));
   page.element("dt", "Team").element("dd", move->team);
   page.html("<dt>Line</dt><dd><code>").text(move->line).html("</code></dd>\n");
   std::string state = move_state_name(move->state);
   if (held) state += ", held for week " + std::to_string(move->week + 1);
   page.element("dt", "State").element("dd", state);
-  if (move->state == MoveState::kRefused) page.element("dt", "Reason").element("dd", move->reason);
+  if (move->state == MoveState::kRefused) {
+    page.html("<dt>Reason</dt><dd><pre class=\"reason\">")
+        .lines(move->reason)
+        .html("</pre></dd>\n");
+  }
   if (move->decided != 0) {
     page.element("dt", "Decided").element("dd", local_time_text(move->decided) + " (server time)");
   }
@@ -368,7 +372,8 @@ Response show_receipt(App& app, const Visit& visit) {
   } else if (move->state == MoveState::kPending) {
     page.element("dt", "Counts from")
         .element("dd", "week " + std::to_string(move->week + (held ? 2 : 1)) +
-                           ", once approved in week " + std::to_string(move->week + (held ? 1 : 0)));
+                           ", once approved in week " +
+                           std::to_string(move->week + (held ? 1 : 0)));
   }
   page.html("</dl>\n");
   return page.finish();

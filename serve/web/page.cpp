@@ -4,7 +4,9 @@
 
 namespace serve {
 
-void append_text(std::string& out, std::string_view text) { site::append_escaped(out, text); }
+void append_text(std::string& out, std::string_view text) {
+  site::append_escaped(out, text);
+}
 
 Page::Page(std::string_view title, const Session* session) : session_(session) {
   out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
@@ -55,13 +57,24 @@ Page& Page::text(std::string_view plain) {
   return *this;
 }
 
+Page& Page::lines(std::string_view plain) {
+  while (!plain.empty() && plain.back() == '\n') plain.remove_suffix(1);
+  while (!plain.empty()) {
+    std::size_t end = plain.find('\n');
+    append_text(out_, plain.substr(0, end));
+    if (end == std::string_view::npos) break;
+    out_ += '\n';
+    plain.remove_prefix(end + 1);
+  }
+  return *this;
+}
+
 Page& Page::element(std::string_view tag, std::string_view plain, std::string_view attributes) {
   site::append_element(out_, tag, plain, attributes);
   return *this;
 }
 
-Page& Page::form(std::string_view action, std::string_view version,
-                 std::string_view attributes) {
+Page& Page::form(std::string_view action, std::string_view version, std::string_view attributes) {
   out_ += "<form method=\"post\" action=\"";
   append_text(out_, action);
   out_ += "\"";

@@ -19,6 +19,9 @@ class Page {
   Page& html(std::string_view markup);
   /// Appends text, escaped.
   Page& text(std::string_view plain);
+  /// Appends lines of text, each escaped, kept apart by line feeds (for <pre>); a line feed at
+  /// the end is dropped.
+  Page& lines(std::string_view plain);
   /// Appends <tag attributes>text</tag>, the text escaped.
   Page& element(std::string_view tag, std::string_view plain, std::string_view attributes = {});
   /// Opens a POST form to `action` with the session's csrf field and, when not empty, `version`.

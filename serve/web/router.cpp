@@ -135,7 +135,8 @@ Response route_app(App& app, const Request& request) {
   std::string error;
   if (method == "POST") {
     if (!from_own_pages(request, app.settings().url)) return plain(403, "Forbidden.");
-    if (!form_encoded(request)) return plain(415, "A form is sent as application/x-www-form-urlencoded.");
+    if (!form_encoded(request))
+      return plain(415, "A form is sent as application/x-www-form-urlencoded.");
     if (!visit.fields.parse(request.body, &error)) return plain(400, "Bad form: " + error + ".");
   } else if (!visit.fields.parse(request.query, &error)) {
     return plain(400, "Bad query: " + error + ".");

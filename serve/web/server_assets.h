@@ -1,5 +1,5 @@
-// The server's own style sheet, and the script (with its style) it adds to the site's pages, built into the
-// program from serve/web/assets/.
+// The server's own style sheet, and the script (with its style) it adds to the site's pages, built
+// into the program from serve/web/assets/.
 #pragma once
 
 #include <string_view>

@@ -122,8 +122,8 @@ class WebTest : public ::testing::Test {
     std::string error;
     std::string invite = store_->create_invite(team, now_);
     EXPECT_TRUE(store_->sign_up(invite, name, "a passphrase of " + name, now_, &error)) << error;
-    serve::Response response =
-        handle(post("/app/signin", form({{"name", name}, {"passphrase", "a passphrase of " + name}})));
+    serve::Response response = handle(
+        post("/app/signin", form({{"name", name}, {"passphrase", "a passphrase of " + name}})));
     EXPECT_EQ(response.status, 303);
     std::string cookie = header_of(response, "Set-Cookie");
     Visitor visitor;
@@ -156,8 +156,7 @@ class WebTest : public ::testing::Test {
   /// The page key of a batter who is a free agent.
   std::string free_agent() {
     for (const serve::PlayerRef& player : league()->players) {
-      if (player.batter && player.node &&
-          player.node->player_status.availability == kFreeAgent) {
+      if (player.batter && player.node && player.node->player_status.availability == kFreeAgent) {
         return player.page_key;
       }
     }

@@ -65,8 +65,8 @@ class WebGuard : public web_fixture::WebTest {
 TEST_F(WebGuard, SignInGivesTheSessionCookieAndTheSameRefusalForAnyName) {
   Visitor owner = account("COM", "comets");
   EXPECT_FALSE(owner.token.empty());
-  Response in = handle(post("/app/signin", form({{"name", "comets"},
-                                                 {"passphrase", "a passphrase of comets"}})));
+  Response in = handle(
+      post("/app/signin", form({{"name", "comets"}, {"passphrase", "a passphrase of comets"}})));
   EXPECT_EQ(in.status, 303);
   EXPECT_EQ(header_of(in, "Location"), "/app/");
   std::string cookie = header_of(in, "Set-Cookie");
@@ -77,7 +77,8 @@ TEST_F(WebGuard, SignInGivesTheSessionCookieAndTheSameRefusalForAnyName) {
   EXPECT_EQ(cookie.find("Secure"), std::string::npos) << cookie;
 
   for (const char* name : {"comets", "nobody at all"}) {
-    Response wrong = handle(post("/app/signin", form({{"name", name}, {"passphrase", "wrong one!"}})));
+    Response wrong =
+        handle(post("/app/signin", form({{"name", name}, {"passphrase", "wrong one!"}})));
     EXPECT_EQ(wrong.status, 401) << name;
     EXPECT_NE(wrong.body.find("Wrong name or passphrase."), std::string::npos) << name;
     EXPECT_EQ(header_of(wrong, "Set-Cookie"), "") << name;
@@ -119,10 +120,13 @@ TEST_F(WebGuard, EveryPostNeedsItsSessionsTokenAndTheServersOrigin) {
   };
   const std::vector<Address> kAddresses = {
       {"/app/signout", false, {}},
-      {"/app/move", false,
+      {"/app/move",
+       false,
        {{"version", version}, {"kind", "claim"}, {"player", free_agent()}, {"slot", "UT"}}},
-      {"/app/passphrase", false,
-       {{"old", "a passphrase of comets"}, {"new", "another passphrase"},
+      {"/app/passphrase",
+       false,
+       {{"old", "a passphrase of comets"},
+        {"new", "another passphrase"},
         {"again", "another passphrase"}}},
       {"/app/approve", true, {{"version", version}, {"move", std::to_string(move)}}},
       {"/app/refuse", true, {{"move", std::to_string(move)}, {"reason", "no"}}},
@@ -159,10 +163,10 @@ TEST_F(WebGuard, EveryPostNeedsItsSessionsTokenAndTheServersOrigin) {
   EXPECT_EQ(store_->move(move)->state, serve::MoveState::kPending);
 
   // The same form from the server's own page, named by Referer alone, is taken.
-  Request genuine = post("/app/settings",
-                         form({{"csrf", commissioner.csrf}, {"auto", "1"}, {"day", "0"},
-                               {"time", "12:00"}}),
-                         commissioner.token);
+  Request genuine =
+      post("/app/settings",
+           form({{"csrf", commissioner.csrf}, {"auto", "1"}, {"day", "0"}, {"time", "12:00"}}),
+           commissioner.token);
   std::erase_if(genuine.headers, [](const auto& h) { return h.first == "origin"; });
   genuine.headers.emplace_back("referer", std::string(web_fixture::kUrl) + "/app/settings");
   EXPECT_EQ(handle(genuine).status, 303);
@@ -171,8 +175,8 @@ TEST_F(WebGuard, EveryPostNeedsItsSessionsTokenAndTheServersOrigin) {
 
 TEST_F(WebGuard, SignInFromAnotherOriginIsRefused) {
   account("COM", "comets");
-  Request request = post("/app/signin", form({{"name", "comets"},
-                                              {"passphrase", "a passphrase of comets"}}));
+  Request request =
+      post("/app/signin", form({{"name", "comets"}, {"passphrase", "a passphrase of comets"}}));
   for (auto& [name, value] : request.headers) {
     if (name == "origin") value = "http://evil.test";
   }
@@ -190,12 +194,15 @@ TEST_F(WebGuard, AnOwnerCannotActAsCommissioner) {
     if (a.name == "owls") owls = a.id;
   }
   const std::vector<std::pair<std::string, std::string>> kPosts = {
-      {"/app/approve", form({{"csrf", owner.csrf}, {"version", league()->version},
-                             {"move", std::to_string(move)}})},
-      {"/app/refuse", form({{"csrf", owner.csrf}, {"move", std::to_string(move)}, {"reason", "x"}})},
+      {"/app/approve",
+       form(
+           {{"csrf", owner.csrf}, {"version", league()->version}, {"move", std::to_string(move)}})},
+      {"/app/refuse",
+       form({{"csrf", owner.csrf}, {"move", std::to_string(move)}, {"reason", "x"}})},
       {"/app/revoke", form({{"csrf", owner.csrf}, {"account", std::to_string(owls)}})},
       {"/app/invite", form({{"csrf", owner.csrf}, {"team", "commissioner"}})},
-      {"/app/settings", form({{"csrf", owner.csrf}, {"auto", "1"}, {"day", "1"}, {"time", "10:00"}})},
+      {"/app/settings",
+       form({{"csrf", owner.csrf}, {"auto", "1"}, {"day", "1"}, {"time", "10:00"}})},
   };
   for (const auto& [path, body] : kPosts) {
     Snapshot before = snapshot();
@@ -216,8 +223,8 @@ TEST_F(WebGuard, AGetChangesNothing) {
   int64_t move = pending_move();
   std::string query = "?csrf=" + serve::url_encoded(commissioner.csrf) +
                       "&version=" + league()->version + "&move=" + std::to_string(move);
-  for (const char* path : {"/app/approve", "/app/refuse", "/app/revoke", "/app/invite",
-                           "/app/signout"}) {
+  for (const char* path :
+       {"/app/approve", "/app/refuse", "/app/revoke", "/app/invite", "/app/signout"}) {
     Snapshot before = snapshot();
     int status = handle(get(path + query, commissioner.token)).status;
     EXPECT_TRUE(status == 404 || status == 405) << path << " " << status;
@@ -227,11 +234,11 @@ TEST_F(WebGuard, AGetChangesNothing) {
   EXPECT_TRUE(store_->session(commissioner.token, now_));
   // A move's form shows the move; only its POST records it.
   Snapshot before = snapshot();
-  EXPECT_EQ(handle(get("/app/move?kind=claim&player=" + serve::url_encoded(free_agent()) +
-                           "&slot=UT",
-                       owner.token))
-                .status,
-            200);
+  EXPECT_EQ(
+      handle(get("/app/move?kind=claim&player=" + serve::url_encoded(free_agent()) + "&slot=UT",
+                 owner.token))
+          .status,
+      200);
   expect_unchanged(before, "GET /app/move");
 }
 
@@ -249,10 +256,13 @@ TEST_F(WebGuard, AnotherHostIsRefused) {
 
 TEST_F(WebGuard, EveryAnswerCarriesTheSecurityHeaders) {
   Visitor owner = account("COM", "comets");
-  const std::vector<Request> kRequests = {
-      get("/app/signin"), get("/app/", owner.token), get("/app/nowhere"), get("/app/queue"),
-      get("/app/me", owner.token), get("/app/static/serve.css"),
-      post("/app/move", "csrf=wrong", owner.token)};
+  const std::vector<Request> kRequests = {get("/app/signin"),
+                                          get("/app/", owner.token),
+                                          get("/app/nowhere"),
+                                          get("/app/queue"),
+                                          get("/app/me", owner.token),
+                                          get("/app/static/serve.css"),
+                                          post("/app/move", "csrf=wrong", owner.token)};
   for (const Request& request : kRequests) {
     Response response = handle(request);
     std::string what = request.method + " " + request.target;

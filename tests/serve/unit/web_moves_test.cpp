@@ -32,11 +32,10 @@ class WebMoves : public web_fixture::WebTest {
   }
 
   Response approve(const Visitor& commissioner, int64_t move, const std::string& version) {
-    return handle(post("/app/approve",
-                       form({{"csrf", commissioner.csrf},
-                             {"version", version},
-                             {"move", std::to_string(move)}}),
-                       commissioner.token));
+    return handle(post(
+        "/app/approve",
+        form({{"csrf", commissioner.csrf}, {"version", version}, {"move", std::to_string(move)}}),
+        commissioner.token));
   }
 
   // The last name a player's lines name him by.
@@ -49,7 +48,8 @@ TEST_F(WebMoves, AClaimOfARosteredPlayerIsRefusedWithTheEnginesMessage) {
   std::string before = data_file();
   Response response = submit(owner, "claim", taken, "UT");
   EXPECT_EQ(response.status, 422);
-  EXPECT_NE(response.body.find("Claim - Player not free agent: " + last_name(taken)),
+  // The engine's error line: the message (ending in a blank), a blank, the word it names.
+  EXPECT_NE(response.body.find("Claim - Player not free agent:  " + last_name(taken)),
             std::string::npos)
       << response.body;
   EXPECT_EQ(data_file(), before);
@@ -75,9 +75,8 @@ TEST_F(WebMoves, AnApprovedClaimIsTheDataFilesLastLine) {
   serve::BuiltLine built = serve::build_move_line(*league(), request);
   ASSERT_TRUE(built.ok) << built.error;
   EXPECT_EQ(built.line.rfind("claim COM ", 0), 0u) << built.line;
-  Response shown = handle(get("/app/move?kind=claim&player=" + serve::url_encoded(player) +
-                                  "&slot=UT",
-                              owner.token));
+  Response shown = handle(
+      get("/app/move?kind=claim&player=" + serve::url_encoded(player) + "&slot=UT", owner.token));
   EXPECT_EQ(shown.status, 200);
   EXPECT_NE(shown.body.find(last_name(player)), std::string::npos);
   EXPECT_NE(shown.body.find("name=\"csrf\""), std::string::npos);
@@ -131,7 +130,7 @@ TEST_F(WebMoves, OfTwoClaimsOfOnePlayerTheSecondApprovedIsRefusedByTheEngine) {
   std::string after_first = data_file();
   Response refused = approve(commissioner, second, league()->version);
   EXPECT_EQ(refused.status, 422);
-  EXPECT_NE(refused.body.find("Claim - Player not free agent: " + last_name(player)),
+  EXPECT_NE(refused.body.find("Claim - Player not free agent:  " + last_name(player)),
             std::string::npos);
   EXPECT_EQ(store_->move(second)->state, MoveState::kRefused);
   EXPECT_EQ(data_file(), after_first);
@@ -151,8 +150,7 @@ TEST_F(WebMoves, AnApprovalFromAnOldPageIsRefused) {
   std::string edited = data_file();
   Response response = approve(commissioner, id, shown_version);
   EXPECT_EQ(response.status, 409);
-  EXPECT_NE(response.body.find("the league changed since this page was shown"),
-            std::string::npos);
+  EXPECT_NE(response.body.find("the league changed since this page was shown"), std::string::npos);
   EXPECT_EQ(store_->move(id)->state, MoveState::kPending);
   EXPECT_EQ(data_file(), edited);
   // The change from outside is audited with the file's digests.
@@ -213,10 +211,10 @@ TEST_F(WebMoves, ARefusalsReasonIsShownEscaped) {
   int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
   ASSERT_GT(id, 0);
   const std::string reason = "<script>alert(1)</script>";
-  Response refused = handle(post(
-      "/app/refuse",
-      form({{"csrf", commissioner.csrf}, {"move", std::to_string(id)}, {"reason", reason}}),
-      commissioner.token));
+  Response refused = handle(
+      post("/app/refuse",
+           form({{"csrf", commissioner.csrf}, {"move", std::to_string(id)}, {"reason", reason}}),
+           commissioner.token));
   EXPECT_EQ(refused.status, 303);
   EXPECT_EQ(store_->move(id)->state, MoveState::kRefused);
   EXPECT_EQ(store_->move(id)->reason, reason);
@@ -292,8 +290,8 @@ TEST_F(WebMoves, TheOwnersPageLinksEachMoveOfHisPlayers) {
   EXPECT_NE(found.body.find("/app/move?kind=claim&amp;player=" + serve::url_encoded(free_agent())),
             std::string::npos);
   // A claim's form without a slot offers each slot with its line.
-  Response choose = handle(
-      get("/app/move?kind=claim&player=" + serve::url_encoded(free_agent()), owner.token));
+  Response choose =
+      handle(get("/app/move?kind=claim&player=" + serve::url_encoded(free_agent()), owner.token));
   EXPECT_NE(choose.body.find("type=\"radio\" name=\"slot\""), std::string::npos);
 }
 
