@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -230,7 +231,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
       std::lock_guard lock(server_.mutex);
       server_.sessions.emplace(this, weak_from_this());
     }
-    read_next();
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_next(); });
   }
 
   // On the session's strand once the server stops: a connection waiting for a request is
