@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -193,8 +194,9 @@ struct HttpServer::Impl {
 
   // Declared after what the sessions touch, so that handlers still queued are destroyed first.
   asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer accept_pause{io};
+  // The acceptor and its pause share a strand: the accept loop and stopping never overlap.
+  tcp::acceptor acceptor{asio::make_strand(io)};
+  asio::steady_timer accept_pause{acceptor.get_executor()};
 
   void accept();
   void refuse(tcp::socket& socket);
@@ -229,7 +231,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
       std::lock_guard lock(server_.mutex);
       server_.sessions.emplace(this, weak_from_this());
     }
-    read_next();
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_next(); });
   }
 
   // On the session's strand once the server stops: a connection waiting for a request is
@@ -447,7 +449,7 @@ void HttpServer::run(const Handler& handler, std::chrono::milliseconds grace) {
   signals.async_wait([&impl](beast::error_code ec, int) {
     if (!ec) impl.request_stop();
   });
-  impl.accept();
+  if (impl.acceptor.is_open()) asio::post(impl.acceptor.get_executor(), [&impl] { impl.accept(); });
 
   std::vector<std::thread> threads;
   for (int i = 0; i < impl.settings.limits.threads; ++i) {
@@ -465,10 +467,13 @@ void HttpServer::run(const Handler& handler, std::chrono::milliseconds grace) {
     if (auto session = entry.second.lock()) live.push_back(std::move(session));
   }
   lock.unlock();
-  asio::post(impl.io, [&impl, &signals] {
+  asio::post(impl.acceptor.get_executor(), [&impl] {
     beast::error_code ec;
     impl.acceptor.close(ec);
     impl.accept_pause.cancel();
+  });
+  asio::post(impl.io, [&signals] {
+    beast::error_code ec;
     signals.cancel(ec);
   });
   for (auto& session : live) {

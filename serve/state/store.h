@@ -1,7 +1,8 @@
 // The server's own state in one SQLite database: accounts, invites, sessions, moves, settings
 // and the audit log. Every write is one BEGIN IMMEDIATE transaction; the database is in WAL mode
 // with a busy timeout, so the server and `--invite` may use it at once. Thread-safe: each call
-// takes the store's lock.
+// takes the store's lock, which is let go while a passphrase is hashed. The store records no
+// audit events of its own: its callers write them with audit().
 #pragma once
 
 #include <cstdint>
@@ -130,8 +131,9 @@ class Store {
   /// wrong passphrase; after 5 failures of the name or of the address, each further try waits a
   /// growing time (kWait, no hash checked); the right passphrase works once the wait is over.
   /// At most two passphrase hashes run at once; a try that cannot get one within about 2 seconds
-  /// gets kWait of 1 second. The wait after the 5th failure and each further one is
-  /// 2^(failures-5) seconds, at most 900; a success clears the name's and the address's count.
+  /// gets kWait of 1 second. A try that waits is not counted. The wait after the 5th failure and
+  /// each further one is 2^(failures-5) seconds, at most 900; a success clears the name's and the
+  /// address's count.
   SignInResult sign_in(const std::string& name, const std::string& passphrase,
                        const std::string& remote, Clock now);
   /// The live session of a cookie value (idle 14 days, at most 60 days old); touches it (its
