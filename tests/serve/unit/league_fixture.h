@@ -2,7 +2,6 @@
 // slots, a few players on the rosters and a few free agents, and two weeks of statistics.
 #pragma once
 
-#include <sodium.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,24 +15,6 @@
 
 #include "serve/league/league_files.h"
 #include "serve/state/secrets.h"
-
-namespace serve {
-
-// Until the server's state library defines it, the tests take SHA-256 from libsodium themselves;
-// a definition of the library replaces this one.
-__attribute__((weak)) std::string sha256_hex(const std::string& bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char byte : digest) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
-}
-
-}  // namespace serve
 
 namespace league_fixture {
 
