@@ -2,8 +2,8 @@
 // from those bytes, its players as forms name them, and the interpreter reading text from memory.
 #include "serve/league/league_files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
