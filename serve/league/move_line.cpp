@@ -1,5 +1,6 @@
 #include "serve/league/move_line.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "base/text.h"
 #include "base/words.h"
 #include "league/league.h"
-#include "serve/league/roster_lookup.h"
 
 namespace serve {
 
@@ -101,13 +101,24 @@ BuiltLine refusal(std::string error) {
   return built;
 }
 
-// The slot of the table named exactly `name`; nullptr when none.
+// The slot of the table that `name` names as the engine matches slot names (letter case aside);
+// nullptr when none.
 const SlotDef* slot_named(const SlotTable& slots, const std::string& name) {
   for (int16_t i = 0; i < slots.count(); ++i) {
     const SlotDef* def = slots.def(i);
-    if (def != nullptr && def->name == name) return def;
+    if (def != nullptr && compare_nocase(def->name.c_str(), name.c_str()) == 0) return def;
   }
   return nullptr;
+}
+
+// A word of 1 to 15 ASCII letters and digits: one that can stand on a line unquoted and carries
+// nothing but itself.
+bool plain_word(const std::string& word) {
+  if (word.empty() || word.size() > 15) return false;
+  for (char c : word) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -133,41 +144,28 @@ BuiltLine build_move_line(const LoadedLeague& league, const MoveRequest& request
   const PlayerRef* player = league.player(request.player);
   if (player == nullptr) return refusal("There is no such player in the league.");
 
-  const SlotDef* slot = nullptr;
+  // The slot's name is the table's own. A plain word that names no slot goes on the line as it is,
+  // for the engine to refuse with its own message: such a line is only ever run in memory, since
+  // the engine's refusal keeps it from being approved.
+  std::string slot;
   const bool needs_slot = request.kind == MoveKind::kClaim || request.kind == MoveKind::kMove;
   const bool takes_slot = needs_slot || request.kind == MoveKind::kActivate;
   if (!request.slot.empty() || needs_slot) {
     if (!takes_slot) return refusal("This move takes no slot.");
-    slot = slot_named(held.slots, request.slot);
-    if (slot == nullptr) return refusal("There is no slot " + request.slot + " in the league.");
+    if (const SlotDef* def = slot_named(held.slots, request.slot); def != nullptr) {
+      slot = def->name;
+    } else if (plain_word(request.slot)) {
+      slot = request.slot;
+    } else {
+      return refusal("There is no such slot in the league.");
+    }
   }
 
+  // Whether the player is on the roster in the state the move needs is the engine's to say.
   const std::string& name = player->full_name;
-  switch (request.kind) {
-    case MoveKind::kClaim:
-      break;
-    case MoveKind::kRelease:
-    case MoveKind::kReleaseToWaivers:
-      if (first_entry(*team, *player, kActiveOrReserved) < 0) {
-        return refusal(name + " is not on your roster");
-      }
-      break;
-    case MoveKind::kReserve:
-    case MoveKind::kMove:
-      if (first_entry(*team, *player, kActiveOnly) < 0) {
-        return refusal(name + " is not on your active roster");
-      }
-      break;
-    case MoveKind::kActivate:
-      if (first_entry(*team, *player, kReservedOnly) < 0) {
-        return refusal(name + " is not on your reserved roster");
-      }
-      break;
-  }
-
   std::vector<std::string> words = {row_of(request.kind).command, team->keyword, player->last,
                                     player->first};
-  if (slot != nullptr) words.push_back(slot->name);
+  if (!slot.empty()) words.push_back(slot);
   if (request.kind == MoveKind::kReleaseToWaivers) words.push_back("W");
   if (request.kind == MoveKind::kClaim) {
     for (std::string& word : name_words(name)) words.push_back(std::move(word));

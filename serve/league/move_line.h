@@ -27,10 +27,13 @@ struct BuiltLine {
 };
 
 /// Makes the line from the league's own texts: the command word in full, the team's keyword,
-/// the player's names as the database holds them, the slot's name from the table, the full
-/// name as the pages show it; each word protected by the data file's quoting rules where needed.
-/// Refuses a team, player or slot the league does not have, and a line the engine would not read
-/// back as exactly these words (too long, a word it would split).
+/// the player's names as the database holds them, the slot's name from the table (a slot named in
+/// another letter case is the table's), the full name as the pages show it; each word protected
+/// by the data file's quoting rules where needed. Whether the player is on the roster in the state
+/// the move needs, and a slot word of 1 to 15 letters and digits that names no slot, are left to
+/// the engine's check, which refuses them with its own message. Refuses a team or player the
+/// league does not have, any other slot text, and a line the engine would not read back as
+/// exactly these words (too long, a word it would split).
 BuiltLine build_move_line(const LoadedLeague& league, const MoveRequest& request);
 
 }  // namespace serve

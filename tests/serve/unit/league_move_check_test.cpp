@@ -93,7 +93,11 @@ TEST_F(MoveCheck, GivesTheEnginesOwnMessageWhenItRefuses) {
        engine_error("Reserve - Player not on active roster: ", "DAZER")},
   };
   for (const auto& c : cases) {
-    const CheckResult result = serve::check_move(files_, *league_, c.move, c.line);
+    // The server makes these lines itself, so that the owner reads the engine's refusal.
+    const serve::BuiltLine built = serve::build_move_line(*league_, c.move);
+    ASSERT_TRUE(built.ok) << c.line << ": " << built.error;
+    EXPECT_EQ(built.line, c.line);
+    const CheckResult result = serve::check_move(files_, *league_, c.move, built.line);
     EXPECT_FALSE(result.accepted) << c.line;
     EXPECT_EQ(result.messages, c.messages) << c.line;
   }

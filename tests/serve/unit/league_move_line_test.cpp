@@ -91,20 +91,11 @@ TEST(MoveLine, RefusesWhatTheLeagueDoesNotHold) {
       {"team in other case", request(MoveKind::kClaim, batter("Fisk", "Jo"), "OF", "com"), ""},
       {"unknown team", request(MoveKind::kClaim, batter("Fisk", "Jo"), "OF", "XYZ"), ""},
       {"unknown player", request(MoveKind::kClaim, batter("Nobody", "X"), "OF"), ""},
-      {"slot in other case", request(MoveKind::kClaim, batter("Fisk", "Jo"), "of"), ""},
-      {"unknown slot", request(MoveKind::kClaim, batter("Fisk", "Jo"), "XX"), ""},
+      {"slot of other bytes", request(MoveKind::kClaim, batter("Fisk", "Jo"), "O F"), ""},
+      {"slot with a line feed", request(MoveKind::kClaim, batter("Fisk", "Jo"), "OF\nhide"), ""},
       {"claim without slot", request(MoveKind::kClaim, batter("Fisk", "Jo")), ""},
       {"move without slot", request(MoveKind::kMove, batter("AZIT", "A")), ""},
       {"release with slot", request(MoveKind::kRelease, batter("AZIT", "A"), "OF"), ""},
-      {"another team's player", request(MoveKind::kRelease, batter("DOMAND", "RR")),
-       "R.R. DOMAND is not on your roster"},
-      {"free agent released", request(MoveKind::kReleaseToWaivers, batter("Fisk", "Jo")), ""},
-      {"reserved player reserved", request(MoveKind::kReserve, batter("DAZER", "CH")),
-       "C.H. DAZER is not on your active roster"},
-      {"reserved player moved", request(MoveKind::kMove, batter("DAZER", "CH"), "UT"),
-       "C.H. DAZER is not on your active roster"},
-      {"active player activated", request(MoveKind::kActivate, batter("AZIT", "A")),
-       "A. AZIT is not on your reserved roster"},
   };
   for (const auto& c : cases) {
     const BuiltLine built = serve::build_move_line(*league, c.move);
@@ -114,6 +105,29 @@ TEST(MoveLine, RefusesWhatTheLeagueDoesNotHold) {
     if (*c.error != '\0') {
       EXPECT_EQ(built.error, c.error) << c.what;
     }
+  }
+}
+
+// Moves the engine refuses still make their lines, so that the owner reads the engine's own
+// message (checked with the engine's messages beside the check): a player not on the roster in
+// the state the move needs. A slot named in another letter case is the table's own.
+TEST(MoveLine, LeavesRosterStatesAndUnknownSlotsToTheEngine) {
+  ScratchFolder folder;
+  auto league = load(league_fixture::write_league(folder));
+  ASSERT_NE(league, nullptr);
+  const struct {
+    MoveRequest move;
+    const char* line;
+  } cases[] = {
+      {request(MoveKind::kReleaseToWaivers, batter("Fisk", "Jo")), "release COM Fisk Jo W"},
+      {request(MoveKind::kMove, batter("DAZER", "CH"), "UT"), "move COM DAZER CH UT"},
+      {request(MoveKind::kActivate, batter("AZIT", "A")), "activate COM AZIT A"},
+      {request(MoveKind::kClaim, batter("Fisk", "Jo"), "of"), "claim COM Fisk Jo OF J.O. Fisk"},
+  };
+  for (const auto& c : cases) {
+    const BuiltLine built = serve::build_move_line(*league, c.move);
+    EXPECT_TRUE(built.ok) << c.line << ": " << built.error;
+    EXPECT_EQ(built.line, c.line);
   }
 }
 
