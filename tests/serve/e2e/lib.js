@@ -479,6 +479,18 @@ async function refuse(server, cookie, id, reason) {
   return post(server, '/app/refuse', {csrf: await csrf(server, cookie), move: String(id), reason}, {cookie});
 }
 
+/// The number of the account named `name`, from the revoke form beside it on the commissioner's
+/// accounts page; 0 when there is none.
+async function accountId(server, cookie, name) {
+  const res = await get(server, '/app/accounts', {cookie});
+  for (const row of rows(res.body)) {
+    if (!row.text.includes(name)) continue;
+    const form = forms(row.html).find((f) => f.action === '/app/revoke' && f.fields.account);
+    if (form) return Number(form.fields.account);
+  }
+  return 0;
+}
+
 /// The numbers of the moves the session's moves page links to, in order.
 async function moveIds(server, cookie) {
   const res = await get(server, '/app/moves', {cookie});
@@ -566,7 +578,7 @@ async function browser(env) {
 }
 
 module.exports = {
-  account, approve, approvedInAudit, args, browser, check, cleanup, cookiesOf, csrf, dataBytes,
+  account, accountId, approve, approvedInAudit, args, browser, check, cleanup, cookiesOf, csrf, dataBytes,
   decode, diamaxMessages, fixture, forms, freeAgents, get, headerProblems, hiddenFields,
   inlineScripts, invite, kill, lastFile, linesAfter, me, moveIds, pageKey, pendingIds, post, raw,
   rawStatus, receipt, refuse, request, rows, rss, run, setCookie, signIn, signUp, skip, sleep,
