@@ -251,18 +251,22 @@ function invite(env, league, team) {
 /// headers (names in lower case, set-cookie an array), body (text), bytes (Buffer)}.
 function request(server, {method = 'GET', path: target = '/', headers = {}, body, agent}) {
   return new Promise((resolve, reject) => {
+    // A server that answers before the body is all sent (413) may reset the connection: the
+    // answer read so far is the answer.
+    let answer = null;
+    const chunks = [];
+    const settle = () => {
+      const bytes = Buffer.concat(chunks);
+      resolve({status: answer.statusCode, headers: answer.headers, bytes, body: bytes.toString('utf8')});
+    };
     const sent = http.request({host: '127.0.0.1', port: server.port, method, path: target,
                                headers, agent: agent || false}, (res) => {
-      const chunks = [];
+      answer = res;
       res.on('data', (chunk) => chunks.push(chunk));
-      res.on('end', () => {
-        const bytes = Buffer.concat(chunks);
-        resolve({status: res.statusCode, headers: res.headers, bytes,
-                 body: bytes.toString('utf8')});
-      });
-      res.on('error', reject);
+      res.on('end', settle);
+      res.on('error', settle);
     });
-    sent.on('error', reject);
+    sent.on('error', (error) => (answer ? settle() : reject(error)));
     sent.setTimeout(60000, () => sent.destroy(new Error(`no answer to ${method} ${target}`)));
     if (body !== undefined) sent.write(body);
     sent.end();
