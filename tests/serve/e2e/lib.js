@@ -518,6 +518,16 @@ async function receipt(server, cookie, id) {
   return {status: res.status, text, state: state ? state[1].toLowerCase() : ''};
 }
 
+/// What an answer tells the member: its text, or for a redirect the text of the page it leads to
+/// (where a server shows the outcome of a form).
+async function answerText(server, cookie, res) {
+  if (res.status === 303 && res.headers.location) {
+    const led = await get(server, new URL(res.headers.location, server.origin).pathname, {cookie});
+    return textOf(res.body + ' ' + led.body);
+  }
+  return textOf(res.body);
+}
+
 /// The lines of `lines` that the audit log shows approved, oldest first.
 async function approvedInAudit(server, cookie, lines) {
   const res = await get(server, '/app/audit', {cookie});
@@ -582,7 +592,7 @@ async function browser(env) {
 }
 
 module.exports = {
-  account, accountId, approve, approvedInAudit, args, browser, check, cleanup, cookiesOf, csrf, dataBytes,
+  account, accountId, answerText, approve, approvedInAudit, args, browser, check, cleanup, cookiesOf, csrf, dataBytes,
   decode, diamaxMessages, fixture, forms, freeAgents, get, headerProblems, hiddenFields,
   inlineScripts, invite, kill, lastFile, linesAfter, me, moveIds, pageKey, pendingIds, post, raw,
   rawStatus, receipt, refuse, request, rows, rss, run, setCookie, signIn, signUp, skip, sleep,
