@@ -522,7 +522,8 @@ async function receipt(server, cookie, id) {
 /// (where a server shows the outcome of a form).
 async function answerText(server, cookie, res) {
   if (res.status === 303 && res.headers.location) {
-    const led = await get(server, new URL(res.headers.location, server.origin).pathname, {cookie});
+    const where = new URL(res.headers.location, server.origin);
+    const led = await get(server, where.pathname + where.search, {cookie});
     return textOf(res.body + ' ' + led.body);
   }
   return textOf(res.body);
