@@ -69,6 +69,6 @@ L.run('full_disk', async (env) => {
     check(L.diamaxMessages(env, league) === messages, 'diamax reads the files without a new message');
     await L.stop(server);
   } finally {
-    childProcess.execFileSync('umount', [disk]);
+    childProcess.execFileSync('umount', ['-l', disk]);
   }
 });
