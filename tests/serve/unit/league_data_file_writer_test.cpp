@@ -1,0 +1,150 @@
+// Appending approved lines to the data file: the bytes written, the file left whole on every
+// failure, and the files it refuses.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "league_fixture.h"
+#include "serve/league/data_file_writer.h"
+
+namespace {
+
+using league_fixture::read_file;
+using league_fixture::ScratchFolder;
+using league_fixture::write_file;
+
+const char kLine[] = "claim COM Fisk Jo OF J.O. Fisk";
+
+TEST(AppendLine, AppendsTheLineAndALineFeed) {
+  const struct {
+    const char* old_bytes;
+    const char* after;
+  } cases[] = {
+      {"team COM Comets\n", "team COM Comets\nclaim COM Fisk Jo OF J.O. Fisk\n"},
+      {"team COM Comets", "team COM Comets\nclaim COM Fisk Jo OF J.O. Fisk\n"},
+      {"team COM Comets\r\n", "team COM Comets\r\nclaim COM Fisk Jo OF J.O. Fisk\n"},
+      {"", "claim COM Fisk Jo OF J.O. Fisk\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    const std::string path = folder.file("league.dat");
+    write_file(path, c.old_bytes);
+    EXPECT_EQ(serve::with_line(c.old_bytes, kLine), c.after);
+    const serve::AppendResult result =
+        serve::append_line(path, serve::sha256_hex(c.old_bytes), kLine);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_FALSE(result.changed_since);
+    EXPECT_EQ(read_file(path), c.after);
+    EXPECT_EQ(result.sha_before, serve::sha256_hex(c.old_bytes));
+    EXPECT_EQ(result.sha_after, serve::sha256_hex(c.after));
+    EXPECT_EQ(serve::current_sha(path), result.sha_after);
+  }
+}
+
+TEST(AppendLine, KeepsTheFileItselfAndItsMode) {
+  ScratchFolder folder;
+  const std::string path = folder.file("league.dat");
+  write_file(path, "team COM Comets\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(serve::append_line(path, serve::sha256_hex("team COM Comets\n"), kLine).ok);
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+}
+
+TEST(AppendLine, LeavesAFileThatChangedSinceTheCheck) {
+  ScratchFolder folder;
+  const std::string path = folder.file("league.dat");
+  write_file(path, "team COM Comets\nrelease COM AZIT A\n");
+  const serve::AppendResult result =
+      serve::append_line(path, serve::sha256_hex("team COM Comets\n"), kLine);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.changed_since);
+  EXPECT_EQ(read_file(path), "team COM Comets\nrelease COM AZIT A\n");
+}
+
+TEST(AppendLine, RefusesWhatIsNotARegularFileOrALineOfItsOwn) {
+  ScratchFolder folder;
+  const std::string target = folder.file("target.dat");
+  const std::string old_bytes = "team COM Comets\n";
+  write_file(target, old_bytes);
+  const std::string link = folder.file("link.dat");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const std::string fifo = folder.file("fifo.dat");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sha = serve::sha256_hex(old_bytes);
+  const struct {
+    std::string path;
+    std::string line;
+  } cases[] = {
+      {link, kLine},
+      {fifo, kLine},
+      {folder.path(), kLine},
+      {folder.file("missing.dat"), kLine},
+      {target, "claim COM Fisk Jo OF\nrelease COM AZIT A"},
+      {target, "claim COM Fisk Jo OF\r"},
+  };
+  for (const auto& c : cases) {
+    const serve::AppendResult result = serve::append_line(c.path, sha, c.line);
+    EXPECT_FALSE(result.ok) << c.path;
+    EXPECT_FALSE(result.error.empty()) << c.path;
+  }
+  EXPECT_EQ(read_file(target), old_bytes);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("missing.dat")));
+}
+
+// In a child under a file size limit: the write fails whole (the limit at the file's size) or
+// stops short (a few bytes past it), and the file must come back as it was. Without SIGXFSZ
+// ignored, the signal must not end the child either.
+TEST(AppendLine, AFailedWriteLeavesTheFileAsItWas) {
+  const struct {
+    const char* what;
+    rlim_t room;  // bytes the limit allows past the file's size
+    bool ignore_signal;
+  } cases[] = {
+      {"no room, signal ignored", 0, true},
+      {"three bytes of room, signal ignored", 3, true},
+      {"no room, signal at its default", 0, false},
+      {"three bytes of room, signal at its default", 3, false},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    const std::string path = folder.file("league.dat");
+    const std::string old_bytes = "team COM Comets\nslot OF OF";  // no final line feed
+    write_file(path, old_bytes);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.ignore_signal) std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{old_bytes.size() + c.room, old_bytes.size() + c.room};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+      const serve::AppendResult result =
+          serve::append_line(path, serve::sha256_hex(old_bytes), kLine);
+      _exit(!result.ok && !result.changed_since && !result.error.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.what;
+    EXPECT_EQ(read_file(path), old_bytes) << c.what;
+  }
+}
+
+TEST(CurrentSha, IsEmptyForAFileThatCannotBeRead) {
+  ScratchFolder folder;
+  EXPECT_EQ(serve::current_sha(folder.file("missing.dat")), "");
+  write_file(folder.file("a.dat"), "abc");
+  EXPECT_EQ(serve::current_sha(folder.file("a.dat")), serve::sha256_hex("abc"));
+}
+
+}  // namespace
