@@ -15,9 +15,9 @@ L.run('concurrent_owners', async (env) => {
   const messages = L.diamaxMessages(env, league);
   const agents = L.freeAgents(env, league);
   const server = await L.start(env, league);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
   const owners = [];
-  for (let i = 0; i < 20; ++i) owners.push(await L.account(env, server, kTeams[i % kTeams.length], `Owner Number ${i + 1}`));
+  for (let i = 0; i < 20; ++i) owners.push(await L.account(env, server, kTeams[i % kTeams.length], `owner-${i + 1}`));
   check(agents.length >= 42, `the sample has enough free agents (${agents.length})`);
   const slotOf = (agent) => (agent.pitcher ? 'P' : 'UT');
 

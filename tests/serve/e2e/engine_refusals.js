@@ -25,8 +25,8 @@ L.run('engine_refusals', async (env) => {
   const league = L.fixture(env);
   const before = L.dataBytes(league);
   const server = await L.start(env, league);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
-  const owner = await L.account(env, server, 'OWL', 'Tadoun Grareno');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
+  const owner = await L.account(env, server, 'OWL', 'tadoun');
   for (const {what, fields, message} of kCases) {
     const res = await L.submit(server, owner.cookie, fields);
     check(res.status === 422, `${what}: 422 (${res.status})`);

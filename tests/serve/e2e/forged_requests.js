@@ -10,9 +10,9 @@ const {check} = L;
 L.run('forged_requests', async (env) => {
   const league = L.fixture(env);
   const server = await L.start(env, league);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
-  const comets = await L.account(env, server, 'COM', 'Chemain Jilacktrong');
-  const owls = await L.account(env, server, 'OWL', 'Tadoun Grareno');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
+  const comets = await L.account(env, server, 'COM', 'chemain');
+  const owls = await L.account(env, server, 'OWL', 'tadoun');
 
   // A move waiting for approval: the forged approvals aim at it.
   const waiting = await L.submit(server, comets.cookie, {kind: 'claim', player: 'p-abant-g', slot: 'P'});
@@ -68,7 +68,7 @@ L.run('forged_requests', async (env) => {
   await unchanged(base, 'after the forged POSTs');
 
   // The same changes asked for by GET.
-  const accountOfOwls = await L.accountId(server, boss.cookie, 'Tadoun Grareno');
+  const accountOfOwls = await L.accountId(server, boss.cookie, 'tadoun');
   check(accountOfOwls > 0, "the accounts page offers to revoke the Owls' owner");
   const query = (fields) => new URLSearchParams(fields).toString();
   const gets = [

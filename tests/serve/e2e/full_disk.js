@@ -29,8 +29,8 @@ L.run('full_disk', async (env) => {
     const agents = L.freeAgents(env, league);
 
     const server = await L.start(env, league);
-    const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
-    const owner = await L.account(env, server, 'COM', 'Some Owner');
+    const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
+    const owner = await L.account(env, server, 'COM', 'some-owner');
     const agent = agents.find((a) => a.pitcher);
     const claim = await L.submit(server, owner.cookie, {kind: 'claim', player: agent.key, slot: 'P'});
     check(claim.id > 0, `the claim waits (${claim.status})`);

@@ -12,8 +12,8 @@ const kChanged = 'the league changed since this page was shown';
 L.run('hand_edit', async (env) => {
   const league = L.fixture(env);
   const server = await L.start(env, league);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
-  const owner = await L.account(env, server, 'COM', 'Chemain Jilacktrong');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
+  const owner = await L.account(env, server, 'COM', 'chemain');
   const claim = await L.submit(server, owner.cookie, {kind: 'claim', player: 'p-abant-g', slot: 'P'});
   check(claim.id > 0, `the claim waits (${claim.status})`);
   const ownerPage = await L.me(server, owner.cookie);

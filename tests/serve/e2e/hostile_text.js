@@ -56,8 +56,8 @@ L.run('hostile_text', async (env) => {
   const messages = L.diamaxMessages(env, league);
   const agents = L.freeAgents(env, league).filter((a) => a.pitcher && a.key !== 'p-adre-c');
   const server = await L.start(env, league);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
-  const owner = await L.account(env, server, 'COM', 'Chemain Jilacktrong');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
+  const owner = await L.account(env, server, 'COM', 'chemain');
   const alive = async (what) => check((await L.get(server, '/app/signin')).status === 200, `the server answers after ${what}`);
   const noMarkup = (html, what) => check(!html.includes('<script>alert(1)'), `${what} shows the markup unescaped`);
 
@@ -99,11 +99,12 @@ L.run('hostile_text', async (env) => {
   await alive('the hostile reasons');
 
   // /app/signup: the name, the passphrase and the token, each on an invite of its own.
-  const names = variants('Hostile Owner');
+  const names = variants('hostile-owner');
+  let signups = 0;
   for (const [field, list] of [['name', names], ['passphrase', variants('a long enough passphrase')], ['token', null]]) {
     for (const [what, value, raw] of list || variants('x')) {
       const made = L.invite(env, league, 'OWL');
-      const fields = {token: made.token, name: `Owner ${what}`.slice(0, 40), passphrase: 'a long enough passphrase',
+      const fields = {token: made.token, name: `owner-${++signups}`, passphrase: 'a long enough passphrase',
                       again: 'a long enough passphrase'};
       if (field === 'passphrase') fields.again = value;
       fields[field === 'token' ? 'token' : field] = field === 'token' ? made.token + value : value;
@@ -120,8 +121,8 @@ L.run('hostile_text', async (env) => {
 
   // /app/signin: the name and the passphrase (the audit log keeps the names tried).
   for (const field of ['name', 'passphrase']) {
-    for (const [what, value, raw] of variants(field === 'name' ? 'Chemain Jilacktrong' : 'Chemain Jilacktrong passphrase')) {
-      const fields = {name: 'Chemain Jilacktrong', passphrase: 'Chemain Jilacktrong passphrase', [field]: value};
+    for (const [what, value, raw] of variants(field === 'name' ? 'chemain' : 'chemain passphrase')) {
+      const fields = {name: 'chemain', passphrase: 'chemain passphrase', [field]: value};
       const res = await L.post(server, '/app/signin', body(Object.entries(fields), raw));
       check([400, 401, 413, 429].includes(res.status), `sign-in ${field} with ${what}: refused (${res.status})`);
       noMarkup(res.body, `the answer to sign-in ${field} with ${what}`);

@@ -17,23 +17,23 @@ L.run('main_flow', async (env) => {
 
   const server = await L.start(env, league);
   check(server.name === 'Notrongpol Valley Rotisserie League', `the league's name: ${server.name}`);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
   const made = L.invite(env, league, 'COM');
   check(made.status === 0 && /\/app\/signup\?token=[A-Za-z0-9_-]{43}$/.test(made.address),
         `--invite prints the sign-up address (${made.address})`);
   const form = await L.get(server, `/app/signup?token=${made.token}`);
   check(form.status === 200, `the sign-up form of a new invite: ${form.status}`);
-  await L.signUp(server, made.address, 'Chemain Jilacktrong', 'comets forever and ever');
+  await L.signUp(server, made.address, 'chemain', 'comets forever and ever');
   const used = await L.get(server, `/app/signup?token=${made.token}`);
   check(used.status === 404, `the sign-up form of a used invite: 404 (${used.status})`);
 
-  const signedIn = await L.signIn(server, 'Chemain Jilacktrong', 'comets forever and ever');
+  const signedIn = await L.signIn(server, 'chemain', 'comets forever and ever');
   check(signedIn.status === 303 && /\/app\/$/.test(signedIn.headers.location || ''),
         `sign-in: 303 to /app/ (${signedIn.status} ${signedIn.headers.location})`);
   const owner = signedIn.cookie;
   const mine = await L.me(server, owner);
   check(mine.signed_in === true && mine.team === 'COM' && mine.commissioner === false &&
-        mine.name === 'Chemain Jilacktrong', `/app/me of the owner: ${JSON.stringify(mine)}`);
+        mine.name === 'chemain', `/app/me of the owner: ${JSON.stringify(mine)}`);
   const theirs = await L.me(server, boss.cookie);
   check(theirs.commissioner === true, `/app/me of the commissioner: ${JSON.stringify(theirs)}`);
   const nobody = await L.me(server, '');

@@ -10,8 +10,8 @@ const {check} = L;
 L.run('response_headers', async (env) => {
   const league = L.fixture(env);
   const server = await L.start(env, league);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
-  const owner = await L.account(env, server, 'COM', 'Chemain Jilacktrong');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
+  const owner = await L.account(env, server, 'COM', 'chemain');
   const claim = await L.submit(server, owner.cookie, {kind: 'claim', player: 'p-abant-g', slot: 'P'});
   check(claim.id > 0, `a claim to show (${claim.status})`);
 
@@ -62,7 +62,7 @@ L.run('response_headers', async (env) => {
     ['a 404 of the site', () => L.get(server, '/no-such-page.html'), 404],
     ['a 404 of /app/', () => L.get(server, '/app/no-such-page'), 404],
     ['a 403', () => L.post(server, '/app/move', {kind: 'claim', player: 'p-abant-g', slot: 'P'}, {cookie: owner.cookie}), 403],
-    ['a 401', () => L.signIn(server, 'Nobody Atall', 'whatever it is'), 401],
+    ['a 401', () => L.signIn(server, 'nobody', 'whatever it is'), 401],
     ['a 413', () => L.post(server, '/app/signin', {name: 'x', passphrase: 'y'.repeat(70 * 1024)}), 413],
   ];
   for (const [what, send, status] of errors) {

@@ -22,9 +22,9 @@ function cookieProblems(session, secure) {
 L.run('sign_in', async (env) => {
   const league = L.fixture(env);
   const server = await L.start(env, league);
-  const boss = await L.account(env, server, 'commissioner', 'Kay Commissioner');
-  const comets = await L.account(env, server, 'COM', 'Chemain Jilacktrong', 'comets forever and ever');
-  const owls = await L.account(env, server, 'OWL', 'Tadoun Grareno', 'owls in the night sky');
+  const boss = await L.account(env, server, 'commissioner', 'kay.commissioner');
+  const comets = await L.account(env, server, 'COM', 'chemain', 'comets forever and ever');
+  const owls = await L.account(env, server, 'OWL', 'tadoun', 'owls in the night sky');
 
   const first = await L.signIn(server, comets.name, comets.passphrase);
   check(first.status === 303, `the right passphrase signs in (${first.status})`);
@@ -43,7 +43,7 @@ L.run('sign_in', async (env) => {
   check(shut.status === 401 && shut.cookie === '', `a revoked account cannot sign in (${shut.status})`);
 
   // An unknown name and a wrong passphrase: the same answer.
-  const unknown = await L.signIn(server, 'Nobody Atall', 'whatever it may be');
+  const unknown = await L.signIn(server, 'nobody', 'whatever it may be');
   const wrong = await L.signIn(server, comets.name, 'not the passphrase');
   check(unknown.status === 401 && wrong.status === 401, `both 401 (${unknown.status}, ${wrong.status})`);
   check(unknown.body === wrong.body, 'an unknown name and a wrong passphrase give the same body');
@@ -55,7 +55,7 @@ L.run('sign_in', async (env) => {
   await L.signIn(server, comets.name, 'not the passphrase either');
   await L.signIn(server, comets.name, 'still not the passphrase');
   const waits = [];
-  for (const [name, passphrase] of [[comets.name, 'one more wrong'], ['Nobody Atall', 'whatever'],
+  for (const [name, passphrase] of [[comets.name, 'one more wrong'], ['nobody', 'whatever'],
                                     [comets.name, comets.passphrase]]) {
     const res = await L.signIn(server, name, passphrase);
     const wait = /Too many tries: wait (\d+) seconds?\./.exec(L.textOf(res.body));
@@ -77,7 +77,7 @@ L.run('sign_in', async (env) => {
   const made = L.invite(env, secureLeague, 'commissioner');
   const form = await L.get(secure, `/app/signup?token=${made.token}`);
   const signedUp = await L.post(secure, '/app/signup',
-                                {...L.hiddenFields(form.body, '/app/signup'), token: made.token, name: 'Kay Commissioner',
+                                {...L.hiddenFields(form.body, '/app/signup'), token: made.token, name: 'kay.commissioner',
                                  passphrase: 'behind the front door', again: 'behind the front door'},
                                 {origin: 'https://league.example', cookie: L.cookiesOf(form)});
   check(signedUp.status === 303, `sign-up behind the front (${signedUp.status})`);

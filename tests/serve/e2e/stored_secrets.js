@@ -35,14 +35,14 @@ L.run('stored_secrets', async (env) => {
   const league = L.fixture(env);
   const server = await L.start(env, league);
   const bossInvite = L.invite(env, league, 'commissioner');
-  const bossCookie = await L.signUp(server, bossInvite.address, 'Kay Commissioner', 'the commissioner passphrase');
+  const bossCookie = await L.signUp(server, bossInvite.address, 'kay.commissioner', 'the commissioner passphrase');
   const usedInvite = L.invite(env, league, 'COM');
-  const ownerCookie = await L.signUp(server, usedInvite.address, 'Chemain Jilacktrong', 'comets forever and ever');
+  const ownerCookie = await L.signUp(server, usedInvite.address, 'chemain', 'comets forever and ever');
   const openInvite = L.invite(env, league, 'OWL');
-  const signedIn = await L.signIn(server, 'Chemain Jilacktrong', 'comets forever and ever',
+  const signedIn = await L.signIn(server, 'chemain', 'comets forever and ever',
                                   {headers: {'X-Forwarded-For': '203.0.113.77'}});
   check(signedIn.status === 303, `sign-in with X-Forwarded-For (${signedIn.status})`);
-  const failed = await L.signIn(server, 'Chemain Jilacktrong', 'a wrong passphrase',
+  const failed = await L.signIn(server, 'chemain', 'a wrong passphrase',
                                 {headers: {'X-Forwarded-For': '203.0.113.78, 203.0.113.79'}});
   check(failed.status === 401, `a failed sign-in with X-Forwarded-For: 401 (${failed.status})`);
   const value = (pair) => pair.slice(pair.indexOf('=') + 1);
@@ -72,7 +72,7 @@ L.run('stored_secrets', async (env) => {
 
   // With --front, a request from 127.0.0.1 names its client.
   const front = await L.start(env, league, ['--front']);
-  const forwarded = await L.signIn(front, 'Chemain Jilacktrong', 'comets forever and ever',
+  const forwarded = await L.signIn(front, 'chemain', 'comets forever and ever',
                                    {headers: {'X-Forwarded-For': '198.51.100.9'}});
   check(forwarded.status === 303, `sign-in through the front (${forwarded.status})`);
   const logged = L.textOf((await L.get(front, '/app/audit', {cookie: bossCookie})).body);
