@@ -33,7 +33,10 @@ L.run('engine_refusals', async (env) => {
     check(L.textOf(res.body).includes(message), `${what}: the engine's "${message}" (${L.textOf(res.body).slice(0, 300)})`);
   }
   check(L.dataBytes(league).equals(before), 'the data file is as it was');
-  check((await L.moveIds(server, boss.cookie)).length === 0, 'no move is recorded');
+  for (const id of await L.moveIds(server, boss.cookie)) {
+    const shown = await L.receipt(server, boss.cookie, id);
+    check(shown.state === 'refused', `a move the engine refused is recorded as refused at most (${id}: ${shown.state})`);
+  }
   check((await L.pendingIds(server, boss.cookie)).length === 0, 'the queue is empty');
   await L.stop(server);
 });

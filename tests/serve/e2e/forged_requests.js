@@ -142,7 +142,7 @@ L.run('forged_requests', async (env) => {
   check(!(await L.moveIds(server, owls.cookie)).includes(waiting.id), "another team's moves list leaves it out");
 
   // The control: the same claim with the token and a Referer of the server (no Origin) is taken.
-  const taken = await L.post(server, '/app/move', {...claim, csrf: comet.csrf},
+  const taken = await L.post(server, '/app/move', {...claim, csrf: comet.csrf, version: (await L.me(server, comets.cookie)).version},
                              {cookie: comets.cookie, origin: null, referer: `${server.origin}/app/`});
   check(taken.status === 303 || taken.status === 422,
         `a POST with the token and the server's Referer is taken (${taken.status} ${L.textOf(taken.body).slice(0, 200)})`);

@@ -176,7 +176,7 @@ function freePort() {
 
 /// Starts diamax-serve on the league (in its folder) on a free port, with `extra` options before
 /// the data files, and waits for its "serving ... at URL" line. Returns {child, pid, port, url,
-/// origin, league, stdout(), stderr()}.
+/// origin, host (the URL's, for the Host header), league, stdout(), stderr()}.
 async function start(env, league, extra = []) {
   const port = await freePort();
   const child = childProcess.spawn(env.serve, ['-p', String(port), ...extra, ...league.files],
@@ -195,6 +195,7 @@ async function start(env, league, extra = []) {
       server.name = serving[1];
       server.url = serving[2];
       server.origin = new URL(serving[2]).origin;
+      server.host = new URL(serving[2]).host;  // what the Host header names
       return server;
     }
     const ended = await Promise.race([exited, sleep(20)]);
@@ -260,7 +261,7 @@ function request(server, {method = 'GET', path: target = '/', headers = {}, body
       resolve({status: answer.statusCode, headers: answer.headers, bytes, body: bytes.toString('utf8')});
     };
     const sent = http.request({host: '127.0.0.1', port: server.port, method, path: target,
-                               headers, agent: agent || false}, (res) => {
+                               headers: {Host: server.host, ...headers}, agent: agent || false}, (res) => {
       answer = res;
       res.on('data', (chunk) => chunks.push(chunk));
       res.on('end', settle);

@@ -10,7 +10,7 @@ const {check} = L;
 
 // Whether a new client gets the sign-in page, within `ms`.
 async function answers(server, ms = 5000) {
-  const answer = await L.raw(server, 'GET /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n',
+  const answer = await L.raw(server, `GET /app/signin HTTP/1.1\r\nHost: ${server.host}\r\nConnection: close\r\n\r\n`,
                              {timeout: ms});
   return L.rawStatus(answer) === 200;
 }
@@ -42,7 +42,7 @@ async function headerFlood(server, total, parallel = 8) {
     socket.on('close', finish);
     socket.on('data', () => {});
     socket.on('connect', () => {
-      socket.write('GET /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\n');
+      socket.write(`GET /app/signin HTTP/1.1\r\nHost: ${server.host}\r\n`);
       const pump = () => {
         while (!socket.destroyed && mine < 64 * 1024 && sent < total) {
           mine += line.length;
@@ -82,7 +82,7 @@ L.run('request_limits', async (env) => {
   // A header block over 8 KiB, as one field and as many.
   for (const [what, headers] of [['one field of 9000 bytes', `X-Big: ${'b'.repeat(9000)}\r\n`],
                                  ['300 fields of 40 bytes', Array.from({length: 300}, (_, i) => `X-H${i}: ${'h'.repeat(32)}\r\n`).join('')]]) {
-    const answer = await L.raw(server, `GET /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\n${headers}\r\n`);
+    const answer = await L.raw(server, `GET /app/signin HTTP/1.1\r\nHost: ${server.host}\r\n${headers}\r\n`);
     const status = L.rawStatus(answer);
     check(status === 431 || (status === 0 && answer.closed), `a header block of ${what}: 431 or closed (${status})`);
     check(await answers(server), `after a header block of ${what} the server answers the next client`);
@@ -91,9 +91,9 @@ L.run('request_limits', async (env) => {
   // A body over 64 KiB: sent, announced, and chunked.
   const big = 'name=x&passphrase=' + 'p'.repeat(70 * 1024);
   const bodies = [
-    ['sent whole', `POST /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: ${big.length}\r\nConnection: close\r\n\r\n${big}`],
-    ['announced only', 'POST /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 10485760\r\nConnection: close\r\n\r\nname=x'],
-    ['chunked', `POST /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n${
+    ['sent whole', `POST /app/signin HTTP/1.1\r\nHost: ${server.host}\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: ${big.length}\r\nConnection: close\r\n\r\n${big}`],
+    ['announced only', `POST /app/signin HTTP/1.1\r\nHost: ${server.host}\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 10485760\r\nConnection: close\r\n\r\nname=x`],
+    ['chunked', `POST /app/signin HTTP/1.1\r\nHost: ${server.host}\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n${
       Array.from({length: 9}, () => `2000\r\n${'q'.repeat(0x2000)}\r\n`).join('')}0\r\n\r\n`],
   ];
   for (const [what, bytes] of bodies) {
@@ -104,7 +104,7 @@ L.run('request_limits', async (env) => {
 
   // A client sending a byte every 500 ms is closed after the read timeout, and the others are
   // answered meanwhile.
-  const slowBytes = ['GET /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ', ...'s'.repeat(60)];
+  const slowBytes = [`GET /app/signin HTTP/1.1\r\nHost: ${server.host}\r\nX-Slow: `, ...'s'.repeat(60)];
   const slow = L.raw(server, slowBytes, {gap: 500, timeout: 30000});
   await L.sleep(2000);
   check(await answers(server), 'while a slow client trickles, the server answers another');
@@ -114,7 +114,7 @@ L.run('request_limits', async (env) => {
 
   // Connections opened and held: idle ones, and ones in the middle of a request; then more
   // than the cap. After they close, a new client is answered.
-  for (const [count, prefix] of [[200, ''], [200, 'GET /app/signin HTTP/1.1\r\nHost: 127.0.0.1\r\n'], [300, '']]) {
+  for (const [count, prefix] of [[200, ''], [200, `GET /app/signin HTTP/1.1\r\nHost: ${server.host}\r\n`], [300, '']]) {
     const sockets = await hold(server, count, prefix);
     const during = await answers(server, 5000);
     if (count <= 200) check(during, `with ${count} connections held, the server answers a new client`);

@@ -51,9 +51,12 @@ L.run('sign_in', async (env) => {
   check(unknown.cookie === '' && wrong.cookie === '', 'no session for a failed sign-in');
   check(L.textOf(shut.body) === L.textOf(wrong.body), 'a revoked account gets the same answer');
 
-  // Five failures (three so far), then waits, for a known name and an unknown one alike.
-  await L.signIn(server, comets.name, 'not the passphrase either');
-  await L.signIn(server, comets.name, 'still not the passphrase');
+  // Five failures of the name (one so far, and more of the address), then waits, for the
+  // known name and an unknown one alike.
+  for (let i = 2; i <= 5; ++i) {
+    const res = await L.signIn(server, comets.name, `wrong passphrase number ${i}`);
+    check(res.status === 401 || res.status === 429, `failure ${i}: 401 or already a wait (${res.status})`);
+  }
   const waits = [];
   for (const [name, passphrase] of [[comets.name, 'one more wrong'], ['nobody', 'whatever'],
                                     [comets.name, comets.passphrase]]) {
