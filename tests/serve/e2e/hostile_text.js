@@ -61,6 +61,14 @@ L.run('hostile_text', async (env) => {
   const alive = async (what) => check((await L.get(server, '/app/signin')).status === 200, `the server answers after ${what}`);
   const noMarkup = (html, what) => check(!html.includes('<script>alert(1)'), `${what} shows the markup unescaped`);
 
+  // The control: plain claims sent the same ways are recorded.
+  for (const [raw, agent] of [[false, agents[agents.length - 1]], [true, agents[agents.length - 2]]]) {
+    const now = await L.me(server, owner.cookie);
+    const fields = {csrf: now.csrf, version: now.version, kind: 'claim', player: agent.key, slot: 'P'};
+    const res = await L.post(server, '/app/move', body(Object.entries(fields), raw), {cookie: owner.cookie});
+    check(res.status === 303, `a plain claim sent ${raw ? 'raw' : 'encoded'} is recorded (${res.status})`);
+  }
+
   // /app/move: kind, player and slot of a claim of Adre C, a free pitcher.
   const valid = {kind: 'claim', player: 'p-adre-c', slot: 'P'};
   const made = [];
@@ -141,6 +149,7 @@ L.run('hostile_text', async (env) => {
     check(/^(claim|release|reserve|activate|move) COM [A-Za-z0-9. ]+$/.test(line), `an appended line holds only the league's texts: ${JSON.stringify(line)}`);
   }
   check((lines || []).length <= 1, `at most the one claim of Adre C is appended: ${JSON.stringify(lines)}`);
+  console.log(`${made.length} hostile moves recorded, ${(lines || []).length} lines appended`);
   const after = L.diamaxMessages(env, league);
   check(after === messages, `diamax reads the data file without a new message:\n${after}`);
 });
