@@ -41,7 +41,7 @@ L.run('kill_approvals', async (env) => {
       await approval;
       slowest = Math.max(slowest, Date.now() - started);
     } else {
-      await L.sleep(Math.random() * (slowest * 1.5 + 5));
+      await L.sleep(Math.random() * Math.max(2, slowest * 1.3));
       await L.kill(server);
       await approval;
       server = await L.start(env, league);

@@ -85,6 +85,7 @@ L.run('request_limits', async (env) => {
     const answer = await L.raw(server, `GET /app/signin HTTP/1.1\r\nHost: ${server.host}\r\n${headers}\r\n`);
     const status = L.rawStatus(answer);
     check(status === 431 || (status === 0 && answer.closed), `a header block of ${what}: 431 or closed (${status})`);
+    if (status === 431) check(/content-security-policy:[^\r\n]*frame-ancestors 'none'/i.test(answer.text), 'the 431 has the security headers');
     check(await answers(server), `after a header block of ${what} the server answers the next client`);
   }
 
@@ -109,6 +110,7 @@ L.run('request_limits', async (env) => {
   await L.sleep(2000);
   check(await answers(server), 'while a slow client trickles, the server answers another');
   const trickled = await slow;
+  console.log(`the slow client was closed after ${trickled.ms} ms`);
   check(trickled.closed && trickled.ms < 17000,
         `the slow client is closed after the read timeout (${trickled.closed ? 'closed' : 'still open'} after ${trickled.ms} ms)`);
 

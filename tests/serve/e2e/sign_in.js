@@ -68,7 +68,16 @@ L.run('sign_in', async (env) => {
   }
   const wait = Math.max(...waits, 0);
   check(wait > 0 && wait <= 300, `the wait is a few seconds or minutes (${wait})`);
+  console.log(`after five failures the server asks for a wait of ${waits.join(', ')} s`);
   await L.sleep((wait + 1) * 1000);
+  // The count does not start again after a wait: one more failure brings the next wait.
+  const oneMore = await L.signIn(server, comets.name, 'wrong again after the wait');
+  check(oneMore.status === 401, `after the wait a wrong passphrase is checked: 401 (${oneMore.status})`);
+  const again = await L.signIn(server, comets.name, comets.passphrase);
+  const next = /Too many tries: wait (\d+) seconds?\./.exec(L.textOf(again.body));
+  check(again.status === 429 && next && Number(next[1]) >= wait,
+        `the failure after a wait brings a wait at once, no shorter (${again.status} ${L.textOf(again.body).slice(0, 120)})`);
+  await L.sleep(((next ? Number(next[1]) : 0) + 1) * 1000);
   const after = await L.signIn(server, comets.name, comets.passphrase);
   check(after.status === 303 && after.cookie !== '', `after the wait the right passphrase signs in (${after.status})`);
   check((await L.me(server, after.cookie)).team === 'COM', 'the new session is the owner\'s');
