@@ -209,9 +209,11 @@ async function start(env, league, extra = []) {
 /// Stops the server with SIGTERM and checks that it ends with status 0 after printing
 /// "diamax-serve: stopped". Returns {code, signal}.
 async function stop(server) {
+  const asked = Date.now();
   process.kill(server.pid, 'SIGTERM');
   const ended = await Promise.race([server.exited, sleep(20000).then(() => null)]);
   started.delete(server);
+  if (Date.now() - asked > 2000) console.log(`the server took ${Date.now() - asked} ms to stop`);
   if (!check(ended !== null, 'the server ends within 20 s of SIGTERM')) {
     process.kill(server.pid, 'SIGKILL');
     return server.exited;

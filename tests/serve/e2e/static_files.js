@@ -39,6 +39,7 @@ L.run('static_files', async (env) => {
   for (const target of targets) {
     const answer = await L.raw(server, `GET ${target} HTTP/1.1\r\nHost: ${server.host}\r\nConnection: close\r\n\r\n`);
     const status = L.rawStatus(answer);
+    if (answer.ms > 2000) console.log(`GET ${target} took ${answer.ms} ms (${answer.closed ? 'closed' : 'open'})`);
     check(status === 404, `GET ${target}: 404 (${status})`);
     check(!answer.text.includes(secret), `GET ${target} gives the outside file's bytes`);
     check(!answer.text.includes('listed-name-0417') && !answer.text.includes('league.dat'),
