@@ -223,6 +223,21 @@ std::shared_ptr<const StaticFiles::Cached> StaticFiles::load(const std::string& 
   return file;
 }
 
+Response held_file(const Request& request, std::string_view bytes, const char* content_type) {
+  Response response;
+  const std::string etag = etag_of(std::string(bytes));
+  response.headers.emplace_back("ETag", etag);
+  response.headers.emplace_back("Cache-Control", "no-cache");
+  if (none_match(request.header("if-none-match"), etag)) {
+    response.status = 304;
+    return response;
+  }
+  response.content_type = content_type;
+  response.body = std::string(bytes);
+  response.head_only = request.method == "HEAD";
+  return response;
+}
+
 Response StaticFiles::serve(const Request& request) {
   if (request.method != "GET" && request.method != "HEAD") {
     Response refused = plain(405, "Method not allowed.\n");

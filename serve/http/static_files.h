@@ -7,6 +7,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "serve/http/http_types.h"
@@ -43,6 +44,10 @@ class StaticFiles {
   std::size_t cached_bytes_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const Cached>> cache_;
 };
+
+/// A file the program holds (its own style sheet, a script) answered as StaticFiles answers one of
+/// the folder's: ETag, Cache-Control: no-cache, 304 when If-None-Match names it, HEAD.
+Response held_file(const Request& request, std::string_view bytes, const char* content_type);
 
 /// The content type of a file name by its extension ("text/html; charset=utf-8", ...);
 /// "application/octet-stream" for others.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "serve/http/static_files.h"
 #include "serve/web/account_pages.h"
 #include "serve/web/app.h"
 #include "serve/web/commissioner_pages.h"
@@ -27,28 +28,16 @@ struct Route {
   PageHandler handler;
 };
 
-Response style_sheet(App&, const Visit&) {
-  Response response;
-  response.content_type = "text/css; charset=utf-8";
-  response.body = std::string(kServeStyleSheet);
-  response.headers.emplace_back("Cache-Control", "no-cache");
-  return response;
+Response style_sheet(App&, const Visit& visit) {
+  return held_file(visit.request, kServeStyleSheet, "text/css; charset=utf-8");
 }
 
-Response overlay_style(App&, const Visit&) {
-  Response response;
-  response.content_type = "text/css; charset=utf-8";
-  response.body = std::string(kOverlayStyleSheet);
-  response.headers.emplace_back("Cache-Control", "no-cache");
-  return response;
+Response overlay_style(App&, const Visit& visit) {
+  return held_file(visit.request, kOverlayStyleSheet, "text/css; charset=utf-8");
 }
 
-Response overlay_script(App&, const Visit&) {
-  Response response;
-  response.content_type = "text/javascript; charset=utf-8";
-  response.body = std::string(kOverlayScript);
-  response.headers.emplace_back("Cache-Control", "no-cache");
-  return response;
+Response overlay_script(App&, const Visit& visit) {
+  return held_file(visit.request, kOverlayScript, "text/javascript; charset=utf-8");
 }
 
 constexpr Route kRoutes[] = {
