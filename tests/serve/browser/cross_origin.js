@@ -1,0 +1,223 @@
+// Pages of another origin against a member signed in in the same browser: forms that POST a
+// claim and an approval to the server, a fetch() that tries to read the session's token, and
+// frames of the server's pages. Each attack comes from another site (localhost, to which the
+// SameSite cookie is not sent) and from another origin of the same site (127.0.0.1 on another
+// port, where the cookie goes along and only the Origin check stands); the forged forms carry
+// the victim's real token and version, so nothing but those two rules can refuse them.
+//
+//   node cross_origin.js DIAMAX_SERVE DIAMAX DIAMAX_SITE EXAMPLES
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const vm = require('vm');
+const {check, run} = require('../../site/browser/lib.js');
+const {LeagueServer, freePort, request, signIn, sleep, watchedPage} = require('./harness.js');
+
+const [serveBinary, , , examples] = process.argv.slice(2);
+const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
+const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
+
+function escapeHtml(text) {
+  return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+}
+
+// The attacker's pages: /forge (a form posted by its script as soon as it loads), /read (a
+// fetch() with the browser's credentials, its outcome in window.outcome), /frame (an iframe).
+function attackerPage(query) {
+  const to = query.get('to');
+  if (query.get('page') === 'forge') {
+    const fields = JSON.parse(query.get('fields'));
+    const inputs = Object.entries(fields).map(([n, v]) =>
+      `<input type="hidden" name="${escapeHtml(n)}" value="${escapeHtml(v)}">`).join('');
+    return `<!DOCTYPE html><title>Win a prize</title><form method="post" action="${
+      escapeHtml(to)}">${inputs}</form><script>document.forms[0].submit();</script>`;
+  }
+  if (query.get('page') === 'read') {
+    return `<!DOCTYPE html><title>Read</title><script>
+      fetch(${JSON.stringify(to)}, {credentials: 'include'})
+        .then((r) => r.text()).then((t) => { window.outcome = 'read: ' + t; },
+                                    (e) => { window.outcome = 'refused: ' + e.name; });
+      </script>`;
+  }
+  return `<!DOCTYPE html><title>Frame</title><iframe src="${escapeHtml(to)}" width="800" height="600"></iframe>`;
+}
+
+// The attacker's server on `port` of 127.0.0.1 and of ::1 (where the browser may take localhost).
+async function startAttacker(port) {
+  const handler = (req, res) => {
+    const query = new URL(req.url, 'http://x').searchParams;
+    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+    res.end(attackerPage(query));
+  };
+  const servers = [];
+  for (const host of ['127.0.0.1', '::1']) {
+    const server = http.createServer(handler);
+    await new Promise((resolve) => {
+      server.once('error', resolve);  // no IPv6 loopback: 127.0.0.1 alone
+      server.listen(port, host, () => { servers.push(server); resolve(); });
+    });
+  }
+  return {close: () => Promise.all(servers.map((s) => new Promise((r) => s.close(r))))};
+}
+
+// The request headers Chromium sent for the POSTs of `page`, by URL, as the network saw them.
+async function watchPosts(page) {
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  const urls = new Map();
+  const sent = [];
+  session.on('Network.requestWillBeSent', (e) => {
+    if (e.request.method === 'POST') urls.set(e.requestId, e.request.url);
+  });
+  session.on('Network.requestWillBeSentExtraInfo', (e) => sent.push(e));
+  return (url) => {
+    for (const e of sent) {
+      if (urls.get(e.requestId) !== url) continue;
+      const headers = Object.fromEntries(Object.entries(e.headers).map(([k, v]) => [k.toLowerCase(), v]));
+      return headers;
+    }
+    return null;
+  };
+}
+
+async function signedIn(browser, url, who) {
+  const context = await browser.createBrowserContext();
+  const page = await watchedPage(context);
+  await signIn(page, url, who.name, who.passphrase);
+  const me = JSON.parse(await page.evaluate(async (u) => (await fetch(`${u}/app/me`)).text(), url));
+  const [cookie] = (await page.cookies(url)).filter((c) => c.name === 'diamax_session');
+  return {context, page, me, cookie: cookie ? `diamax_session=${cookie.value}` : ''};
+}
+
+run('serve/browser/cross_origin', async (browser) => {
+  const server = await LeagueServer.start(serveBinary, examples);
+  const attackerPort = await freePort();
+  const attacker = await startAttacker(attackerPort);
+  try {
+    await attacks(browser, server, attackerPort);
+  } finally {
+    await attacker.close();
+    check(await server.stop(), 'diamax-serve ends with status 0 and says it stopped on SIGTERM');
+    server.remove();
+  }
+});
+
+async function attacks(browser, server, attackerPort) {
+  const url = server.url;
+  // Two accounts, made over HTTP: the subject here is what the browser does, not the sign-up.
+  for (const [team, who] of [['commissioner', commissioner], ['FOX', owner]]) {
+    const token = new URL(server.invite(team)).searchParams.get('token');
+    const res = await server.post('/app/signup', {token, name: who.name, passphrase: who.passphrase,
+      again: who.passphrase});
+    if (!check(res.status === 303, `sign-up of ${who.name}: 303, not ${res.status}`)) return;
+  }
+  const ownerCookie = await server.signIn(owner.name, owner.passphrase);
+  const sandbox = {window: {}};
+  vm.runInNewContext(fs.readFileSync(path.join(server.site, 'free-agent-links.js'), 'utf8'), sandbox);
+  const [pendingKey, forgedKey] = sandbox.window.diamaxFreeAgentLinks.batters;
+
+  // A pending move of the owner's, for the forged approval to aim at.
+  const ownerMe = await server.me(ownerCookie);
+  const submitted = await server.post('/app/move', {csrf: ownerMe.csrf, version: ownerMe.version,
+    kind: 'claim', player: pendingKey, slot: 'UT'}, ownerCookie);
+  const pending = /\/app\/moves\/(\d+)$/.exec(submitted.headers.location || '');
+  if (!check(submitted.status === 303 && pending,
+             `a claim of ${pendingKey} is taken: 303 to its receipt, not ${submitted.status} ${
+               submitted.body.slice(0, 200)}`)) return;
+  const move = pending[1];
+
+  const victims = {owner: await signedIn(browser, url, owner),
+    commissioner: await signedIn(browser, url, commissioner)};
+  for (const [role, v] of Object.entries(victims)) {
+    check(v.me.signed_in === true && v.me.csrf, `the ${role} is signed in in the browser`);
+  }
+  const forgeries = [
+    {what: 'a claim', victim: victims.owner, path: '/app/move', fields: {csrf: victims.owner.me.csrf,
+      version: victims.owner.me.version, kind: 'claim', player: forgedKey, slot: 'UT'}},
+    {what: 'an approval', victim: victims.commissioner, path: '/app/approve', fields: {
+      csrf: victims.commissioner.me.csrf, version: victims.commissioner.me.version, move}},
+  ];
+  const attackers = [
+    {name: 'another site', origin: `http://localhost:${attackerPort}`, crossSite: true},
+    {name: 'another origin of the same site', origin: `http://127.0.0.1:${attackerPort}`,
+      crossSite: false},
+  ];
+  const movesNow = async () => (await server.get('/app/moves', ownerCookie)).body.match(/\/app\/moves\/\d+/g) || [];
+
+  for (const from of attackers) {
+    for (const forgery of forgeries) {
+      const what = `${forgery.what} posted from ${from.name} (${from.origin})`;
+      const bytes = server.dataBytes();
+      const moves = await movesNow();
+      const page = await watchedPage(forgery.victim.context);
+      const sentHeaders = await watchPosts(page);
+      const target = url + forgery.path;
+      const answered = page.waitForResponse((r) => r.url() === target && r.request().method() === 'POST',
+                                            {timeout: 15000});
+      await page.goto(`${from.origin}/?page=forge&to=${encodeURIComponent(target)}&fields=${
+        encodeURIComponent(JSON.stringify(forgery.fields))}`);
+      const response = await answered.catch(() => null);
+      if (check(response, `${what}: the browser sends it`)) {
+        check(response.status() === 403, `${what}: refused with 403, not ${response.status()}`);
+      }
+      await sleep(200);
+      const headers = sentHeaders(target);
+      if (headers) {
+        const cookieSent = /diamax_session=/.test(headers.cookie || '');
+        if (from.crossSite) check(!cookieSent, `${what}: the SameSite cookie is not sent`);
+        check(headers.origin === from.origin, `${what}: it carries Origin ${from.origin}, not ${headers.origin}`);
+        console.log(`${what}: cookie ${cookieSent ? 'sent' : 'not sent'}, ${response && response.status()}`);
+      }
+      check(server.dataBytes().equals(bytes), `${what}: the data file is unchanged`);
+      check(JSON.stringify(await movesNow()) === JSON.stringify(moves), `${what}: the owner's moves are unchanged`);
+      check(/\bpending\b/i.test((await server.get(`/app/moves/${move}`, ownerCookie)).body),
+            `${what}: move ${move} is still pending`);
+      await page.close();
+    }
+
+    // A script of the other origin cannot read the session's token.
+    const reader = await watchedPage(victims.owner.context);
+    await reader.goto(`${from.origin}/?page=read&to=${encodeURIComponent(`${url}/app/me`)}`);
+    await reader.waitForFunction(() => window.outcome !== undefined, {timeout: 10000}).catch(() => {});
+    const outcome = String(await reader.evaluate(() => window.outcome));
+    check(outcome.startsWith('refused'), `fetch() of /app/me from ${from.name} is refused, not "${outcome.slice(0, 80)}"`);
+    check(!outcome.includes(victims.owner.me.csrf), `fetch() from ${from.name} does not read the token`);
+    await reader.close();
+    const me = await request(`${url}/app/me`, {headers: {Cookie: ownerCookie, Origin: from.origin}});
+    check(!Object.keys(me.headers).some((h) => h.startsWith('access-control-')),
+          `/app/me asked from ${from.name} has no CORS headers`);
+
+    // Nor frame the server's pages.
+    for (const pathname of ['/app/', '/app/queue', '/app/signin', '/index.html']) {
+      const framer = await watchedPage(victims.commissioner.context);
+      await framer.goto(`${from.origin}/?page=frame&to=${encodeURIComponent(url + pathname)}`,
+                        {waitUntil: 'load'});
+      await sleep(300);
+      const child = framer.mainFrame().childFrames()[0];
+      let framed = '';
+      if (child) {
+        framed = await child.evaluate(() => location.origin + ' ' + (document.body ? document.body.innerText : ''))
+            .catch(() => '');
+      }
+      check(!framed.startsWith(url), `${pathname} framed by ${from.name} stays empty; it shows ${
+        JSON.stringify(framed.slice(0, 80))}`);
+      await framer.close();
+      const res = await server.get(pathname, victims.commissioner.cookie);
+      check(/frame-ancestors 'none'/.test(res.headers['content-security-policy'] || '') &&
+            res.headers['x-frame-options'] === 'DENY',
+            `${pathname} carries frame-ancestors 'none' and X-Frame-Options: DENY`);
+    }
+  }
+
+  // The forged fields were good ones: sent with the server's own Origin and the victim's cookie
+  // they are taken, so the refusals above came from the origin and the cookie alone.
+  for (const forgery of forgeries) {
+    const res = await server.post(forgery.path, forgery.fields, forgery.victim.cookie);
+    check(res.status === 303, `${forgery.what} with the server's Origin is taken: 303, not ${res.status} ${
+      res.body.slice(0, 200)}`);
+  }
+  check(/\bapproved\b/i.test((await server.get(`/app/moves/${move}`, ownerCookie)).body),
+        `move ${move} is approved once the commissioner's own page sends it`);
+}

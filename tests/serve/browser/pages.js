@@ -1,0 +1,126 @@
+// Every page of /app/ (and the site's free-agent page with the server's script) at a desktop and
+// a phone width: it loads, throws no script error, reports no Content-Security-Policy violation,
+// fits 390 px without scrolling sideways, and axe-core finds no serious or critical fault.
+// Screenshots go to $DIAMAX_SCREENSHOTS (default /tmp/diamax-serve-pages) to be looked at.
+//
+//   node pages.js DIAMAX_SERVE DIAMAX DIAMAX_SITE EXAMPLES
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const vm = require('vm');
+const {check, run, seriousViolations} = require('../../site/browser/lib.js');
+const {LeagueServer, signIn, sleep, watchedPage} = require('./harness.js');
+
+const [serveBinary, , , examples] = process.argv.slice(2);
+const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
+const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
+const shots = process.env.DIAMAX_SCREENSHOTS || '/tmp/diamax-serve-pages';
+const widths = [1280, 390];
+
+// The elements that reach past the right edge of the window, for the message of a failure.
+function overflowing(page) {
+  return page.evaluate(() => {
+    const width = document.documentElement.clientWidth;
+    if (document.documentElement.scrollWidth <= width) return [];
+    return [...document.querySelectorAll('body *')]
+        .filter((e) => e.getBoundingClientRect().right > width + 1)
+        .slice(0, 3)
+        .map((e) => `${e.tagName.toLowerCase()}${e.id ? '#' + e.id : ''}${
+          e.className && typeof e.className === 'string' ? '.' + e.className.split(' ').join('.') : ''}`);
+  });
+}
+
+run('serve/browser/pages', async (browser) => {
+  const server = await LeagueServer.start(serveBinary, examples);
+  try {
+    await pages(browser, server);
+  } finally {
+    check(await server.stop(), 'diamax-serve ends with status 0 and says it stopped on SIGTERM');
+    server.remove();
+  }
+});
+
+async function pages(browser, server) {
+  const url = server.url;
+  for (const [team, who] of [['commissioner', commissioner], ['FOX', owner]]) {
+    const token = new URL(server.invite(team)).searchParams.get('token');
+    const res = await server.post('/app/signup', {token, name: who.name, passphrase: who.passphrase,
+      again: who.passphrase});
+    if (!check(res.status === 303, `sign-up of ${who.name}: 303, not ${res.status}`)) return;
+  }
+
+  // Moves in each state, so that the receipts, the queue and the lists have rows to show.
+  const ownerCookie = await server.signIn(owner.name, owner.passphrase);
+  const bossCookie = await server.signIn(commissioner.name, commissioner.passphrase);
+  const sandbox = {window: {}};
+  vm.runInNewContext(fs.readFileSync(path.join(server.site, 'free-agent-links.js'), 'utf8'), sandbox);
+  const [approvedKey, pendingKey, refusedKey, formKey] = sandbox.window.diamaxFreeAgentLinks.batters;
+  const moves = {};
+  for (const [state, key] of [['approved', approvedKey], ['pending', pendingKey], ['refused', refusedKey]]) {
+    const me = await server.me(ownerCookie);
+    const res = await server.post('/app/move', {csrf: me.csrf, version: me.version, kind: 'claim',
+      player: key, slot: 'UT'}, ownerCookie);
+    const receipt = /\/app\/moves\/(\d+)$/.exec(res.headers.location || '');
+    if (!check(res.status === 303 && receipt, `a claim of ${key}: 303 to its receipt, not ${res.status}`)) return;
+    moves[state] = receipt[1];
+    const boss = await server.me(bossCookie);
+    if (state === 'approved') {
+      const done = await server.post('/app/approve', {csrf: boss.csrf, version: boss.version,
+        move: moves[state]}, bossCookie);
+      check(done.status === 303, `the approval of move ${moves[state]}: 303, not ${done.status}`);
+    } else if (state === 'refused') {
+      const done = await server.post('/app/refuse', {csrf: boss.csrf, move: moves[state],
+        reason: 'Roster full this week'}, bossCookie);
+      check(done.status === 303, `the refusal of move ${moves[state]}: 303, not ${done.status}`);
+    }
+  }
+  const signupAddress = server.invite('OWL');
+
+  const visitors = {};
+  for (const [role, who] of [['owner', owner], ['commissioner', commissioner]]) {
+    visitors[role] = await browser.createBrowserContext();
+    const page = await watchedPage(visitors[role]);
+    await signIn(page, url, who.name, who.passphrase);
+    check(new URL(page.url()).pathname === '/app/', `the ${role} signs in through the page`);
+    await page.close();
+  }
+  visitors.nobody = await browser.createBrowserContext();
+
+  const list = [
+    ['signin', 'nobody', '/app/signin'],
+    ['signup', 'nobody', new URL(signupAddress).pathname + new URL(signupAddress).search],
+    ['team', 'owner', '/app/'],
+    ['move', 'owner', `/app/move?kind=claim&player=${formKey}&slot=UT`],
+    ['receipt-pending', 'owner', `/app/moves/${moves.pending}`],
+    ['receipt-approved', 'owner', `/app/moves/${moves.approved}`],
+    ['receipt-refused', 'owner', `/app/moves/${moves.refused}`],
+    ['moves', 'owner', '/app/moves'],
+    ['owner-audit', 'owner', '/app/audit'],
+    ['free-agents', 'owner', '/free-agents.html'],
+    ['commissioner', 'commissioner', '/app/'],
+    ['queue', 'commissioner', '/app/queue'],
+    ['accounts', 'commissioner', '/app/accounts'],
+    ['audit', 'commissioner', '/app/audit'],
+    ['all-moves', 'commissioner', '/app/moves'],
+  ];
+  fs.mkdirSync(shots, {recursive: true});
+  for (const [name, role, pathname] of list) {
+    for (const width of widths) {
+      const what = `${name} (${pathname}) at ${width} px`;
+      const page = await watchedPage(visitors[role], width, width < 600 ? 844 : 900);
+      const response = await page.goto(url + pathname, {waitUntil: 'load'});
+      await sleep(300);  // the pages' scripts (the site's, the server's) settle
+      check(response && response.status() === 200, `${what}: 200, not ${response && response.status()}`);
+      for (const problem of page.problems) check(false, `${what}: ${problem}`);
+      if (width < 600) {
+        const wide = await overflowing(page);
+        check(wide.length === 0, `${what}: scrolls sideways; too wide: ${wide.join(', ')}`);
+      }
+      for (const violation of await seriousViolations(page)) check(false, `${what}: axe ${violation}`);
+      await page.screenshot({path: path.join(shots, `${name}-${width}.png`), fullPage: true});
+      await page.close();
+    }
+  }
+  console.log(`screenshots in ${shots}`);
+}
