@@ -60,41 +60,75 @@ const CommandEntry commands[] = {
 };
 
 int16_t Interpreter::parse_data(const char* file_name) {
-  Diagnostics& diag = context_.diag;
   std::FILE* file = open_text_file(file_name, context_.files);
   if (file == nullptr) {
     int reason = errno;
-    std::fprintf(diag.err, "\n!ERROR! Unable to open file %s because\n", file_name);
-    std::fprintf(diag.err, "!ERROR! parse_data: %s\n", std::strerror(reason));
+    std::fprintf(context_.diag.err, "\n!ERROR! Unable to open file %s because\n", file_name);
+    std::fprintf(context_.diag.err, "!ERROR! parse_data: %s\n", std::strerror(reason));
     return 0;
   }
+  return parse_stream(file_name, file);
+}
+
+int16_t Interpreter::parse_text(const char* file_name, const char* bytes, std::size_t size) {
+  // fmemopen takes no buffer of 0 bytes; an empty text is read from a stream that holds none.
+  std::FILE* file =
+      size > 0 ? fmemopen(const_cast<char*>(bytes), size, "r") : fmemopen(nullptr, 1, "w+");
+  if (file == nullptr) {
+    int reason = errno;
+    std::fprintf(context_.diag.err, "\n!ERROR! Unable to open file %s because\n", file_name);
+    std::fprintf(context_.diag.err, "!ERROR! parse_data: %s\n", std::strerror(reason));
+    return 0;
+  }
+  return parse_stream(file_name, file);
+}
+
+int16_t Interpreter::parse_stream(const char* file_name, std::FILE* file) {
+  Diagnostics& diag = context_.diag;
   diag.line = 0;
   diag.file = file_name;
   char buffer[100];
   LineReader reader(file);
   while (read_words(reader, buffer, sizeof buffer, &word_count_, words_, kMaxWords, " \t,:") >= 0) {
-    ++diag.line;
-    if (word_count_ == 0) continue;
-    if (diag.traces(6)) std::fprintf(diag.err, "\tCommand: %s.\n", words_[0]);
-    int matches = 0;
-    const CommandEntry* row = nullptr;
-    for (const CommandEntry* candidate = commands; candidate->name != nullptr; ++candidate) {
-      if (command_matches(candidate->name, words_[0])) {
-        ++matches;
-        row = candidate;
-      }
-    }
-    if (matches == 1) {
-      context_.command = row;
-      if (row->handler(context_, word_count_, words_) == 0) {
-        std::fclose(file);
-        return 0;
-      }
-    } else {
-      std::fprintf(diag.err, "File %s, Line %d: %s command - %s.\n", diag.file, diag.line,
-                   matches > 1 ? "Ambiguous" : "Unknown", words_[0]);
+    if (dispatch() == 0) {
+      std::fclose(file);
+      return 0;
     }
   }
   std::fclose(file);
+  return 1;
+}
+
+int16_t Interpreter::run_line(const char* text) {
+  // The line as the file's loop holds it: at most 98 characters in the second byte on of a
+  // 100-byte buffer, split from there into the buffer itself.
+  char buffer[100];
+  std::size_t length = std::strlen(text);
+  if (length > sizeof buffer - 2) length = sizeof buffer - 2;
+  std::memcpy(buffer + 1, text, length);
+  buffer[1 + length] = '\0';
+  word_count_ = split_words(buffer + 1, buffer, words_, kMaxWords, " \t,:");
+  return dispatch();
+}
+
+int16_t Interpreter::dispatch() {
+  Diagnostics& diag = context_.diag;
+  ++diag.line;
+  if (word_count_ == 0) return 1;
+  if (diag.traces(6)) std::fprintf(diag.err, "\tCommand: %s.\n", words_[0]);
+  int matches = 0;
+  const CommandEntry* row = nullptr;
+  for (const CommandEntry* candidate = commands; candidate->name != nullptr; ++candidate) {
+    if (command_matches(candidate->name, words_[0])) {
+      ++matches;
+      row = candidate;
+    }
+  }
+  if (matches == 1) {
+    context_.command = row;
+    return row->handler(context_, word_count_, words_);
+  }
+  std::fprintf(diag.err, "File %s, Line %d: %s command - %s.\n", diag.file, diag.line,
+               matches > 1 ? "Ambiguous" : "Unknown", words_[0]);
   return 1;
 }

@@ -1,7 +1,9 @@
 // The data-file interpreter: the command table and the line loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "app/command_context.h"
 
@@ -19,8 +21,21 @@ class Interpreter {
   /// Reads a data file and runs each of its lines. Returns 1 when the whole file was read, 0
   /// when it cannot be opened or a handler stopped the run.
   int16_t parse_data(const char* file_name);
+  /// Reads a data file's text from memory as parse_data reads the file; `file_name` is the name
+  /// error lines give, and the text is not noted among the files the run reads. Returns 1 when
+  /// the whole text was read, 0 when it cannot be read or a handler stopped the run.
+  int16_t parse_text(const char* file_name, const char* bytes, std::size_t size);
+  /// Runs `text` as the next line of the file read last (its line number one more than the last
+  /// one's), split and dispatched as a line of the file. Returns 0 when its handler stopped the
+  /// run, else 1.
+  int16_t run_line(const char* text);
 
  private:
+  // Reads every line of `file` (named `file_name`) and closes it.
+  int16_t parse_stream(const char* file_name, std::FILE* file);
+  // Counts the line just split into words_ and runs its command; 0 when its handler stopped.
+  int16_t dispatch();
+
   CommandContext context_;
   int16_t word_count_ = 0;
   char* words_[kMaxWords] = {};  // the words of the current line

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,15 @@ struct Response {
   // More header fields (Set-Cookie, Location, ETag, Cache-Control, ...).
   std::vector<std::pair<std::string, std::string>> headers;
   bool head_only = false;  // a HEAD request: the headers of the body, no body
+  // When set, the body served in place of `body`: bytes shared with a cache, not copied.
+  std::shared_ptr<const std::string> shared_body;
+
+  /// The bytes of the body: *shared_body when set, else body.
+  const std::string& payload() const { return shared_body ? *shared_body : body; }
 };
+
+/// Splits a request target into its path, percent-decoded once ("" when an escape is malformed
+/// or decodes to NUL), and its query (what follows the first '?', not decoded).
+void split_target(const std::string& target, std::string* path, std::string* query);
 
 }  // namespace serve

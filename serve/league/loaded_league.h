@@ -15,8 +15,8 @@ namespace serve {
 
 /// A player as forms name him.
 struct PlayerRef {
-  std::string page_key;   // the key of his page on the site
-  std::string last;       // his names as the player database holds them
+  std::string page_key;  // the key of his page on the site
+  std::string last;      // his names as the player database holds them
   std::string first;
   bool batter = true;
   std::string full_name;  // as the pages show it
@@ -33,6 +33,8 @@ struct LoadedLeague {
   std::string messages;         // what the engine wrote while reading
   std::vector<PlayerRef> players;                       // every player of the database
   std::unordered_map<std::string, std::size_t> by_key;  // page key -> index in players
+  std::vector<std::string> shared_keys;  // page keys of more than one record (the first kept)
+  int16_t last_lines = 0;                // lines of the last file as the interpreter counted them
 
   const PlayerRef* player(const std::string& page_key) const;
   /// The number of the data file's last line (the line an appended one follows).

@@ -15,9 +15,9 @@ bool parse_move_kind(const std::string& name, MoveKind* kind);
 
 struct MoveRequest {
   MoveKind kind = MoveKind::kClaim;
-  std::string team;      // the team's keyword, from the session
-  std::string player;    // the player's page key
-  std::string slot;      // a slot name of the slot table ("" for none: release, reserve, activate)
+  std::string team;    // the team's keyword, from the session
+  std::string player;  // the player's page key
+  std::string slot;    // a slot name of the slot table ("" for none: release, reserve, activate)
 };
 
 struct BuiltLine {

@@ -8,7 +8,8 @@
 namespace serve {
 
 /// Writes the site of `league` to `folder` (replaced whole, under diamax-site's rules); false
-/// with the reason in *error.
+/// with the reason in *error. True with a note in *error when the new site is in place but the
+/// old one could not be removed whole.
 bool build_site(const LoadedLeague& league, const std::string& folder, std::string* error);
 
 }  // namespace serve

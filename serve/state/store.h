@@ -8,8 +8,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <vector>
+
+#include "serve/state/secrets.h"
 
 struct sqlite3;
 
@@ -19,11 +22,13 @@ using Clock = int64_t;  // seconds since the epoch
 
 struct Account {
   int64_t id = 0;
-  std::string name;   // what he signs in with
-  std::string team;   // the team's keyword; "" for the commissioner
+  std::string name;  // what he signs in with
+  std::string team;  // the team's keyword; "" for the commissioner
   bool commissioner = false;
   bool revoked = false;
   Clock created = 0;
+
+  bool operator==(const Account&) const = default;
 };
 
 struct Session {
@@ -41,107 +46,138 @@ struct Move {
   int64_t id = 0;
   int64_t account = 0;
   std::string team;
-  std::string kind;     // "claim", "release", "waivers", "reserve", "activate", "move"
-  std::string player;   // the player's page key
-  std::string slot;     // the slot's name, or ""
-  std::string line;     // the data-file line it makes
+  std::string kind;    // "claim", "release", "waivers", "reserve", "activate", "move"
+  std::string player;  // the player's page key
+  std::string slot;    // the slot's name, or ""
+  std::string line;    // the data-file line it makes
   MoveState state = MoveState::kPending;
-  std::string reason;   // why it was refused
+  std::string reason;  // why it was refused
   Clock submitted = 0;
   Clock decided = 0;
-  int16_t week = 0;          // the week declared when it was submitted
-  int16_t counts_from = 0;   // the week it counts from (set when approved)
-  std::string file_before;   // the data file's SHA-256 when approval began
-  std::string file_after;    // ... and what it is with the line appended
+  int16_t week = 0;         // the week declared when it was submitted
+  int16_t counts_from = 0;  // the week it counts from (set when approved)
+  std::string file_before;  // the data file's SHA-256 when approval began
+  std::string file_after;   // ... and what it is with the line appended
+
+  bool operator==(const Move&) const = default;
 };
 
 struct AuditEvent {
   int64_t id = 0;
   Clock time = 0;
-  int64_t account = 0;  // 0 for none (the server itself, a failed sign-in of no account)
+  int64_t account = 0;       // 0 for none (the server itself, a failed sign-in of no account)
   std::string account_name;  // as given (a failed sign-in records the name tried)
-  std::string event;    // "invite", "sign-up", "sign-in", "sign-in-failed", "sign-out",
-                        // "submit", "approve", "refuse", "file-changed", "revoke", "passphrase",
-                        // "settings"
+  // "invite", "sign-up", "sign-in", "sign-in-failed", "sign-out", "submit", "approve",
+  // "refuse", "file-changed", "revoke", "passphrase", "settings"
+  std::string event;
   std::string remote;
-  std::string line;     // the data-file line, or the event's detail
+  std::string line;  // the data-file line, or the event's detail
   std::string file_before;
   std::string file_after;
+
+  bool operator==(const AuditEvent&) const = default;
 };
 
 struct Settings {
   bool auto_approve = false;
-  int deadline_day = -1;     // 0 Sunday .. 6 Saturday; -1 for no deadline
-  int deadline_minute = 0;   // minutes after midnight, the server's local time
+  int deadline_day = -1;    // 0 Sunday .. 6 Saturday; -1 for no deadline
+  int deadline_minute = 0;  // minutes after midnight, the server's local time
+
+  bool operator==(const Settings&) const = default;
 };
 
 enum class SignInOutcome { kSignedIn, kRefused, kWait };
 struct SignInResult {
   SignInOutcome outcome = SignInOutcome::kRefused;
-  std::string token;     // the session's cookie value, when signed in
+  std::string token;  // the session's cookie value, when signed in
   Session session;
   int wait_seconds = 0;  // for kWait: how long until the next try is taken
+};
+
+struct StoreOptions {
+  // For tests alone: passphrases hashed at libsodium's minimum cost, so that a test may make
+  // many. The server never sets it.
+  HashCost hash_cost = HashCost::kInteractive;
 };
 
 class Store {
  public:
   /// Opens or creates the database in `folder` (created mode 0700 when missing; the database
-  /// file 0600). nullptr with the reason in *error.
-  static std::unique_ptr<Store> open(const std::string& folder, std::string* error);
+  /// file 0600). nullptr with the reason in *error. An existing folder must be a real folder,
+  /// not a symbolic link, owned by this user and closed to group and others: it is not changed.
+  /// REQUIRES: start_secrets() succeeded.
+  static std::unique_ptr<Store> open(const std::string& folder, std::string* error,
+                                     const StoreOptions& options = {});
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Invites: one-time, valid 7 days, stored as the token's hash. `team` "" invites the
-  // commissioner. Returns the token.
+  // Invites: one-time, valid 7 days (until `now` + 604800, that second excluded), stored as the
+  // token's hash. `team` "" invites the commissioner. Returns the token; "" when it could not be
+  // stored.
   std::string create_invite(const std::string& team, Clock now);
   /// The team of a valid, unused invite ("" for the commissioner's); nullopt when none.
   std::optional<std::string> invite_team(const std::string& token, Clock now);
   /// Uses the invite and makes the account; nullopt with the reason in *error (an invalid or
   /// used invite, a name in use, a passphrase of fewer than 10 characters).
+  /// A name is 1 to 40 ASCII letters, digits, '.', '-' and '_', unique without regard to case;
+  /// a passphrase 10 to 1024 characters (UTF-8 code points). A team may gain a second account
+  /// while an older one is live: the commissioner invited it and decides whom to revoke.
   std::optional<Account> sign_up(const std::string& token, const std::string& name,
                                  const std::string& passphrase, Clock now, std::string* error);
 
   /// Signs in by name and passphrase from `remote`. The same outcome for an unknown name as for a
   /// wrong passphrase; after 5 failures of the name or of the address, each further try waits a
   /// growing time (kWait, no hash checked); the right passphrase works once the wait is over.
-  /// At most two passphrase hashes run at once.
+  /// At most two passphrase hashes run at once; a try that cannot get one within about 2 seconds
+  /// gets kWait of 1 second. The wait after the 5th failure and each further one is
+  /// 2^(failures-5) seconds, at most 900; a success clears the name's and the address's count.
   SignInResult sign_in(const std::string& name, const std::string& passphrase,
                        const std::string& remote, Clock now);
-  /// The live session of a cookie value (idle 14 days, at most 60 days old); touches it.
+  /// The live session of a cookie value (idle 14 days, at most 60 days old); touches it (its
+  /// last_seen is written at most once a minute). A revoked account has no live session.
   std::optional<Session> session(const std::string& token, Clock now);
   void sign_out(const std::string& token);
-  /// Checks the old passphrase, sets the new one and ends every session of the account.
+  /// Checks the old passphrase, sets the new one and ends every session of the account; false
+  /// with the reason in *error.
   bool change_passphrase(int64_t account, const std::string& old_passphrase,
                          const std::string& new_passphrase, std::string* error);
-  /// Revokes the account and ends its sessions.
+  /// Revokes the account and ends its sessions; false when there is no such account.
   bool revoke(int64_t account);
   std::vector<Account> accounts();
   std::optional<Account> account(int64_t id);
 
   // Moves.
-  int64_t add_move(const Move& move);  // returns its number
+  int64_t add_move(const Move& move);  // returns its number (its id is ignored); 0 on failure
   std::optional<Move> move(int64_t id);
-  std::vector<Move> moves_of_team(const std::string& team);
-  std::vector<Move> moves_in_state(MoveState state);
-  /// Sets a move's state, reason, decision time and files as given in `move`, only when its
-  /// state is `expected` now; false otherwise (another decided it first).
+  std::vector<Move> moves_of_team(const std::string& team);  // oldest first
+  std::vector<Move> moves_in_state(MoveState state);         // oldest first
+  std::vector<Move> all_moves();                             // oldest first
+  /// Sets a move's state, reason, decision time, counts_from and files as given in `move`, only
+  /// when its state is `expected` now; false otherwise (another decided it first).
   bool update_move(const Move& move, MoveState expected);
 
   Settings settings();
-  void set_settings(const Settings& settings);
-  /// A value the server keeps between runs (the week first seen and when, ...).
+  bool set_settings(const Settings& settings);  // false when it could not be written
+  /// A value the server keeps between runs (the week first seen and when, ...); "" when unset.
   std::string value(const std::string& key);
-  void set_value(const std::string& key, const std::string& value);
+  bool set_value(const std::string& key, const std::string& value);
 
-  void audit(const AuditEvent& event);
-  /// The log, newest first; only the events of `account` when it is not 0.
+  /// Appends to the log (the database refuses any change to an event once written); false when
+  /// it could not be written. The event's id is ignored.
+  bool audit(const AuditEvent& event);
+  /// The log, newest first, at most `limit` events; only the events of `account` when it is
+  /// not 0.
   std::vector<AuditEvent> audit_log(int64_t account, int limit = 500);
 
  private:
-  explicit Store(sqlite3* db);
+  Store(sqlite3* db, const StoreOptions& options);
+
   sqlite3* db_;
-  std::mutex mutex_;
+  StoreOptions options_;
+  std::string dummy_hash_;  // what an unknown name is checked against, so that it takes as long
+  std::mutex mutex_;        // guards db_; never held while a passphrase is hashed
+  std::counting_semaphore<2> hash_slots_{2};  // passphrase hashes running at once
 };
 
 }  // namespace serve

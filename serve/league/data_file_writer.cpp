@@ -1,0 +1,173 @@
+#include "serve/league/data_file_writer.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "serve/state/secrets.h"
+
+namespace serve {
+
+namespace {
+
+// Closes a descriptor when it goes, which also gives its lock back.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Everything the descriptor's file holds, read from its start; false with errno set.
+bool read_all(int fd, std::string* out) {
+  out->clear();
+  char block[1 << 16];
+  for (off_t at = 0;;) {
+    ssize_t got = ::pread(fd, block, sizeof block, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    out->append(block, static_cast<std::size_t>(got));
+    at += got;
+  }
+}
+
+std::string reason(const char* what, int error) {
+  return std::string(what) + ": " + std::strerror(error);
+}
+
+// While it lives, SIGXFSZ is blocked for this thread, so that a write past the file size limit
+// fails with EFBIG instead of ending the server; the signal such a write leaves pending is taken
+// back before the thread's mask is restored.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld() {
+    sigemptyset(&signal_);
+    sigaddset(&signal_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &signal_, &before_);
+  }
+  ~FileSizeSignalHeld() {
+    const timespec now{0, 0};
+    while (sigtimedwait(&signal_, nullptr, &now) == SIGXFSZ) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+  sigset_t signal_;
+  sigset_t before_;
+};
+
+// Cuts the file back to `size` bytes and syncs it; the reason of a failure added to *error.
+void cut_back(int fd, off_t size, std::string* error) {
+  if (::ftruncate(fd, size) != 0) {
+    *error += "; " + reason("cutting the file back failed", errno);
+    return;
+  }
+  if (::fsync(fd) != 0) *error += "; " + reason("syncing the file cut back failed", errno);
+}
+
+}  // namespace
+
+std::string with_line(const std::string& old_bytes, const std::string& line) {
+  std::string bytes = old_bytes;
+  if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
+  bytes += line;
+  bytes += '\n';
+  return bytes;
+}
+
+AppendResult append_line(const std::string& path, const std::string& expected_sha,
+                         const std::string& line) {
+  AppendResult result;
+  if (line.find_first_of(std::string("\n\r\0", 3)) != std::string::npos) {
+    result.error = "the line holds a line break";
+    return result;
+  }
+  // Read and written through one descriptor, so that what is checked is what is appended to.
+  Descriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+  if (file.get() < 0) {
+    result.error = reason(path.c_str(), errno);
+    return result;
+  }
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) {
+    result.error = reason(path.c_str(), errno);
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.error = path + ": not a regular file";
+    return result;
+  }
+  while (::flock(file.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      result.error = reason("locking the data file failed", errno);
+      return result;
+    }
+  }
+  std::string old_bytes;
+  if (!read_all(file.get(), &old_bytes)) {
+    result.error = reason("reading the data file failed", errno);
+    return result;
+  }
+  result.sha_before = sha256_hex(old_bytes);
+  if (result.sha_before != expected_sha) {
+    result.changed_since = true;
+    result.error = "the data file changed since the move was checked";
+    return result;
+  }
+
+  const std::string expected = with_line(old_bytes, line);
+  const std::string added = expected.substr(old_bytes.size());
+  const auto old_size = static_cast<off_t>(old_bytes.size());
+  {
+    FileSizeSignalHeld held;
+    ssize_t written = ::write(file.get(), added.data(), added.size());
+    if (written < 0 || static_cast<std::size_t>(written) != added.size()) {
+      result.error = written < 0 ? reason("writing the data file failed", errno)
+                                 : std::string("writing the data file stopped short");
+      cut_back(file.get(), old_size, &result.error);
+      return result;
+    }
+  }
+  if (::fsync(file.get()) != 0) {
+    result.error = reason("syncing the data file failed", errno);
+    cut_back(file.get(), old_size, &result.error);
+    return result;
+  }
+  std::string now;
+  if (!read_all(file.get(), &now) || now != expected) {
+    result.error = "the data file did not read back as written";
+    cut_back(file.get(), old_size, &result.error);
+    return result;
+  }
+  result.ok = true;
+  result.sha_after = sha256_hex(now);
+  return result;
+}
+
+std::string current_sha(const std::string& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (file.get() < 0) return "";
+  std::string bytes;
+  if (!read_all(file.get(), &bytes)) return "";
+  return sha256_hex(bytes);
+}
+
+}  // namespace serve

@@ -1,0 +1,42 @@
+#include "serve/league/site_build.h"
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "base/file_system.h"
+#include "site/model/season_model.h"
+#include "site/publish/site_target.h"
+#include "site/publish/site_writer.h"
+
+namespace serve {
+
+bool build_site(const LoadedLeague& league, const std::string& folder, std::string* error) {
+  // The league is not changed once loaded, so the model may be made while other threads read it.
+  const SiteModel model = season_model(league.season);
+  FileSystem fs;
+  const site::SiteWrite write = [&model, &fs](int into, const std::string& shown, std::string* why,
+                                              const std::function<bool()>& interrupted) {
+    return write_site(model, into, shown, fs, why, interrupted);
+  };
+  // What the site may never replace: the data files, the home folder and the current folder.
+  std::vector<site::KeptPath> kept;
+  for (const DataFile& file : league.files) {
+    kept.push_back({file.path, false, file.path + ", a data file of the league"});
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    kept.push_back({home, true, "the home folder"});
+  }
+  kept.push_back({".", true, "the current folder"});
+  const site::PlacementResult result = site::place_site(folder, kept, write, stderr, fs);
+  if (result.placement == site::Placement::kUnchanged) {
+    *error = "cannot write " + folder + ": " + result.message;
+    return false;
+  }
+  if (result.placement == site::Placement::kOldLeft) {
+    *error = folder + " is the new site, but " + result.message;
+  }
+  return true;
+}
+
+}  // namespace serve

@@ -1,0 +1,105 @@
+#include "serve/web/form_fields.h"
+
+namespace serve {
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool decode(std::string_view text, std::string* out) {
+  out->clear();
+  out->reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out->push_back(' ');
+    } else if (c == '%') {
+      if (i + 2 >= text.size()) return false;
+      int high = hex_value(text[i + 1]);
+      int low = hex_value(text[i + 2]);
+      if (high < 0 || low < 0) return false;
+      out->push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    } else {
+      out->push_back(c);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FormFields::parse(std::string_view text, std::string* error) {
+  fields_.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('&', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) {
+      if (end == text.size()) break;
+      continue;
+    }
+    if (fields_.size() == kMaxFormFields) {
+      fields_.clear();
+      *error = "too many fields";
+      return false;
+    }
+    std::size_t equals = part.find('=');
+    std::string name;
+    std::string value;
+    if (!decode(part.substr(0, equals), &name) ||
+        (equals != std::string_view::npos && !decode(part.substr(equals + 1), &value))) {
+      fields_.clear();
+      *error = "a field that cannot be decoded";
+      return false;
+    }
+    if (has(name)) {
+      fields_.clear();
+      *error = "a field given twice";
+      return false;
+    }
+    fields_.emplace_back(std::move(name), std::move(value));
+  }
+  return true;
+}
+
+const std::string& FormFields::get(const std::string& name) const {
+  static const std::string kNone;
+  for (const auto& [key, value] : fields_) {
+    if (key == name) return value;
+  }
+  return kNone;
+}
+
+bool FormFields::has(const std::string& name) const {
+  for (const auto& field : fields_) {
+    if (field.first == name) return true;
+  }
+  return false;
+}
+
+std::string url_encoded(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+        u == '_' || u == '.' || u == '~') {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[u >> 4]);
+      out.push_back(kHex[u & 15]);
+    }
+  }
+  return out;
+}
+
+}  // namespace serve
