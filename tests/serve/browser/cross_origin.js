@@ -4,18 +4,17 @@
 // SameSite cookie is not sent) and from another origin of the same site (127.0.0.1 on another
 // port, where the cookie goes along and only the Origin check stands); the forged forms carry
 // the victim's real token and version, so nothing but those two rules can refuse them.
-//
-//   node cross_origin.js DIAMAX_SERVE DIAMAX DIAMAX_SITE EXAMPLES
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
+const net = require('net');
 const path = require('path');
 const vm = require('vm');
-const {check, run} = require('../../site/browser/lib.js');
-const {LeagueServer, freePort, request, signIn, sleep, watchedPage} = require('./harness.js');
+const L = require('../e2e/lib');
+const {check, sleep} = L;
+const {openBrowser, signedIn, watchedPage} = require('./harness');
 
-const [serveBinary, , , examples] = process.argv.slice(2);
 const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
 const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
 
@@ -42,6 +41,18 @@ function attackerPage(query) {
       </script>`;
   }
   return `<!DOCTYPE html><title>Frame</title><iframe src="${escapeHtml(to)}" width="800" height="600"></iframe>`;
+}
+
+// A port nothing listens on now, on 127.0.0.1 and ::1.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
 }
 
 // The attacker's server on `port` of 127.0.0.1 and of ::1 (where the browser may take localhost).
@@ -82,51 +93,37 @@ async function watchPosts(page) {
   };
 }
 
-async function signedIn(browser, url, who) {
-  const context = await browser.createBrowserContext();
-  const page = await watchedPage(context);
-  await signIn(page, url, who.name, who.passphrase);
-  const me = JSON.parse(await page.evaluate(async (u) => (await fetch(`${u}/app/me`)).text(), url));
-  const [cookie] = (await page.cookies(url)).filter((c) => c.name === 'diamax_session');
-  return {context, page, me, cookie: cookie ? `diamax_session=${cookie.value}` : ''};
-}
-
-run('serve/browser/cross_origin', async (browser) => {
-  const server = await LeagueServer.start(serveBinary, examples);
+L.run('serve/browser/cross_origin', async (env) => {
+  const browser = await openBrowser(env);
+  const league = L.fixture(env);
+  const server = await L.start(env, league);
   const attackerPort = await freePort();
   const attacker = await startAttacker(attackerPort);
   try {
-    await attacks(browser, server, attackerPort);
+    await attacks(env, browser, league, server, attackerPort);
   } finally {
     await attacker.close();
-    check(await server.stop(), 'diamax-serve ends with status 0 and says it stopped on SIGTERM');
-    server.remove();
+    await browser.close();
   }
+  await L.stop(server);
 });
 
-async function attacks(browser, server, attackerPort) {
-  const url = server.url;
+async function attacks(env, browser, league, server, attackerPort) {
+  const url = server.origin;
   // Two accounts, made over HTTP: the subject here is what the browser does, not the sign-up.
-  for (const [team, who] of [['commissioner', commissioner], ['FOX', owner]]) {
-    const token = new URL(server.invite(team)).searchParams.get('token');
-    const res = await server.post('/app/signup', {token, name: who.name, passphrase: who.passphrase,
-      again: who.passphrase});
-    if (!check(res.status === 303, `sign-up of ${who.name}: 303, not ${res.status}`)) return;
-  }
-  const ownerCookie = await server.signIn(owner.name, owner.passphrase);
+  await L.account(env, server, 'commissioner', commissioner.name, commissioner.passphrase);
+  const {cookie: ownerCookie} = await L.account(env, server, 'FOX', owner.name, owner.passphrase);
   const sandbox = {window: {}};
-  vm.runInNewContext(fs.readFileSync(path.join(server.site, 'free-agent-links.js'), 'utf8'), sandbox);
+  vm.runInNewContext(fs.readFileSync(path.join(league.state, 'site', 'free-agent-links.js'), 'utf8'),
+                     sandbox);
   const [pendingKey, forgedKey] = sandbox.window.diamaxFreeAgentLinks.batters;
 
   // A pending move of the owner's, for the forged approval to aim at.
-  const ownerMe = await server.me(ownerCookie);
-  const submitted = await server.post('/app/move', {csrf: ownerMe.csrf, version: ownerMe.version,
-    kind: 'claim', player: pendingKey, slot: 'UT'}, ownerCookie);
-  const pending = /\/app\/moves\/(\d+)$/.exec(submitted.headers.location || '');
-  if (!check(submitted.status === 303 && pending,
+  const submitted = await L.submit(server, ownerCookie, {kind: 'claim', player: pendingKey, slot: 'UT'});
+  if (!check(submitted.status === 303 && submitted.id,
              `a claim of ${pendingKey} is taken: 303 to its receipt, not ${submitted.status} ${
-               submitted.body.slice(0, 200)}`)) return;
-  const move = pending[1];
+               L.textOf(submitted.body).slice(0, 200)}`)) return;
+  const move = String(submitted.id);
 
   const victims = {owner: await signedIn(browser, url, owner),
     commissioner: await signedIn(browser, url, commissioner)};
@@ -144,12 +141,12 @@ async function attacks(browser, server, attackerPort) {
     {name: 'another origin of the same site', origin: `http://127.0.0.1:${attackerPort}`,
       crossSite: false},
   ];
-  const movesNow = async () => (await server.get('/app/moves', ownerCookie)).body.match(/\/app\/moves\/\d+/g) || [];
+  const movesNow = () => L.moveIds(server, ownerCookie);
 
   for (const from of attackers) {
     for (const forgery of forgeries) {
       const what = `${forgery.what} posted from ${from.name} (${from.origin})`;
-      const bytes = server.dataBytes();
+      const bytes = L.dataBytes(league);
       const moves = await movesNow();
       const page = await watchedPage(forgery.victim.context);
       const sentHeaders = await watchPosts(page);
@@ -170,10 +167,9 @@ async function attacks(browser, server, attackerPort) {
         check(headers.origin === from.origin, `${what}: it carries Origin ${from.origin}, not ${headers.origin}`);
         console.log(`${what}: cookie ${cookieSent ? 'sent' : 'not sent'}, ${response && response.status()}`);
       }
-      check(server.dataBytes().equals(bytes), `${what}: the data file is unchanged`);
+      check(L.dataBytes(league).equals(bytes), `${what}: the data file is unchanged`);
       check(JSON.stringify(await movesNow()) === JSON.stringify(moves), `${what}: the owner's moves are unchanged`);
-      check(/\bpending\b/i.test((await server.get(`/app/moves/${move}`, ownerCookie)).body),
-            `${what}: move ${move} is still pending`);
+      check((await L.receipt(server, ownerCookie, move)).state === 'pending', `${what}: move ${move} is still pending`);
       await page.close();
     }
 
@@ -185,7 +181,7 @@ async function attacks(browser, server, attackerPort) {
     check(outcome.startsWith('refused'), `fetch() of /app/me from ${from.name} is refused, not "${outcome.slice(0, 80)}"`);
     check(!outcome.includes(victims.owner.me.csrf), `fetch() from ${from.name} does not read the token`);
     await reader.close();
-    const me = await request(`${url}/app/me`, {headers: {Cookie: ownerCookie, Origin: from.origin}});
+    const me = await L.get(server, '/app/me', {cookie: ownerCookie, headers: {Origin: from.origin}});
     check(!Object.keys(me.headers).some((h) => h.startsWith('access-control-')),
           `/app/me asked from ${from.name} has no CORS headers`);
 
@@ -204,7 +200,7 @@ async function attacks(browser, server, attackerPort) {
       check(!framed.startsWith(url), `${pathname} framed by ${from.name} stays empty; it shows ${
         JSON.stringify(framed.slice(0, 80))}`);
       await framer.close();
-      const res = await server.get(pathname, victims.commissioner.cookie);
+      const res = await L.get(server, pathname, {cookie: victims.commissioner.cookie});
       check(/frame-ancestors 'none'/.test(res.headers['content-security-policy'] || '') &&
             res.headers['x-frame-options'] === 'DENY',
             `${pathname} carries frame-ancestors 'none' and X-Frame-Options: DENY`);
@@ -214,10 +210,10 @@ async function attacks(browser, server, attackerPort) {
   // The forged fields were good ones: sent with the server's own Origin and the victim's cookie
   // they are taken, so the refusals above came from the origin and the cookie alone.
   for (const forgery of forgeries) {
-    const res = await server.post(forgery.path, forgery.fields, forgery.victim.cookie);
+    const res = await L.post(server, forgery.path, forgery.fields, {cookie: forgery.victim.cookie});
     check(res.status === 303, `${forgery.what} with the server's Origin is taken: 303, not ${res.status} ${
-      res.body.slice(0, 200)}`);
+      L.textOf(res.body).slice(0, 200)}`);
   }
-  check(/\bapproved\b/i.test((await server.get(`/app/moves/${move}`, ownerCookie)).body),
+  check((await L.receipt(server, ownerCookie, move)).state === 'approved',
         `move ${move} is approved once the commissioner's own page sends it`);
 }

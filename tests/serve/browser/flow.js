@@ -2,30 +2,20 @@
 // and invites an owner, the owner claims a free agent from the site's free-agent page, the
 // commissioner approves, the line lands in the data file, and once the next week is declared
 // the server's site holds the player as diamax-site writes it for the same files.
-//
-//   node flow.js DIAMAX_SERVE DIAMAX DIAMAX_SITE EXAMPLES
 'use strict';
 
-const {execFileSync, spawnSync} = require('child_process');
+const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const vm = require('vm');
-const {check, run} = require('../../site/browser/lib.js');
-const {LeagueServer, pageText, signIn, signUp, sleep, submitForm, watchedPage} =
-    require('./harness.js');
+const L = require('../e2e/lib');
+const {check, sleep} = L;
+const {openBrowser, pageText, signInPage, signUpPage, submitForm, watchedPage} = require('./harness');
 
-const [serveBinary, diamaxBinary, siteBinary, examples] = process.argv.slice(2);
 const team = 'FOX';
 const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
 const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
-
-// What diamax writes on standard error for the league in `folder`.
-function diamaxMessages(folder) {
-  const result = spawnSync(diamaxBinary, ['league.dat'], {cwd: folder, encoding: 'utf8',
-    maxBuffer: 64 << 20});
-  return result.stderr;
-}
 
 // The site's list of players (players.js): page key -> the name the pages show.
 function playerNames(source) {
@@ -37,7 +27,8 @@ function playerNames(source) {
   return names;
 }
 
-// The names a page key stands for, as the database holds them ("b-afai-ft": AFAI FT).
+// The names a page key of plain letters stands for, as the database holds them
+// ("b-afai-ft": AFAI FT).
 function keyNames(key) {
   const [, last, first] = key.split('-');
   return {last: last.toUpperCase(), first: first.toUpperCase()};
@@ -60,32 +51,39 @@ async function waitFor(what, test, seconds) {
   return false;
 }
 
-run('serve/browser/flow', async (browser) => {
-  const server = await LeagueServer.start(serveBinary, examples);
+L.run('serve/browser/flow', async (env) => {
+  const siteBinary = path.resolve(process.argv[6]);
+  const browser = await openBrowser(env);
+  const league = L.fixture(env);
+  const server = await L.start(env, league);
   try {
-    await flow(browser, server);
+    await flow(env, siteBinary, browser, league, server);
   } finally {
-    check(await server.stop(), 'diamax-serve ends with status 0 and says it stopped on SIGTERM');
-    server.remove();
+    await browser.close();
   }
+  await L.stop(server);
 });
 
-async function flow(browser, server) {
-  const url = server.url;
-  const messagesBefore = diamaxMessages(server.folder);
-  const bytesBefore = server.dataBytes().toString('utf8');
+async function flow(env, siteBinary, browser, league, server) {
+  const url = server.origin;
+  const site = path.join(league.state, 'site');
+  const messagesBefore = L.diamaxMessages(env, league);
+  const bytesBefore = L.dataBytes(league).toString('latin1');
 
   // The commissioner: signs up at the invite's address, then signs in in a browser of his own.
   const firstVisit = await browser.createBrowserContext();
-  const signUpPage = await watchedPage(firstVisit);
-  await signUp(signUpPage, server.invite('commissioner'), commissioner.name, commissioner.passphrase);
-  check(new URL(signUpPage.url()).pathname === '/app/',
-        `the commissioner's sign-up leads to /app/, not ${signUpPage.url()}`);
+  const firstPage = await watchedPage(firstVisit);
+  const invited = L.invite(env, league, 'commissioner');
+  if (!check(invited.status === 0 && invited.token, `diamax-serve --invite commissioner: ${invited.stderr}`)) return;
+  await signUpPage(firstPage, `${url}/app/signup?token=${invited.token}`, commissioner.name,
+                   commissioner.passphrase);
+  check(new URL(firstPage.url()).pathname === '/app/',
+        `the commissioner's sign-up leads to /app/, not ${firstPage.url()}`);
   await firstVisit.close();
 
   const commissionerContext = await browser.createBrowserContext();
   const desk = await watchedPage(commissionerContext);
-  await signIn(desk, url, commissioner.name, commissioner.passphrase);
+  await signInPage(desk, url, commissioner.name, commissioner.passphrase);
   if (!check(new URL(desk.url()).pathname === '/app/',
              `the commissioner's sign-in leads to /app/, not ${desk.url()}`)) return;
 
@@ -100,14 +98,14 @@ async function flow(browser, server) {
 
   const ownerFirst = await browser.createBrowserContext();
   const ownerSignUp = await watchedPage(ownerFirst);
-  await signUp(ownerSignUp, ownerAddress, owner.name, owner.passphrase);
+  await signUpPage(ownerSignUp, ownerAddress, owner.name, owner.passphrase);
   check(new URL(ownerSignUp.url()).pathname === '/app/',
         `the owner's sign-up leads to /app/, not ${ownerSignUp.url()}`);
   await ownerFirst.close();
 
   const ownerContext = await browser.createBrowserContext();
   const tab = await watchedPage(ownerContext);
-  await signIn(tab, url, owner.name, owner.passphrase);
+  await signInPage(tab, url, owner.name, owner.passphrase);
   if (!check(new URL(tab.url()).pathname === '/app/',
              `the owner's sign-in leads to /app/, not ${tab.url()}`)) return;
 
@@ -127,14 +125,14 @@ async function flow(browser, server) {
   const pick = links.find((l) => /^[bp]-[a-z]+-[a-z]+$/.test(new URL(l.href).searchParams.get('player') || ''));
   if (!check(pick, 'a Claim link names a free agent by his page key')) return;
   const key = new URL(pick.href).searchParams.get('player');
-  const names = playerNames(fs.readFileSync(path.join(server.site, 'players.js'), 'utf8'));
+  const names = playerNames(fs.readFileSync(path.join(site, 'players.js'), 'utf8'));
   const fullName = names.get(key);
   if (!check(fullName, `${key} is in the site's list of players`)) return;
   const {last, first} = keyNames(key);
   const slot = key.startsWith('p-') ? 'P' : 'UT';
   const line = `claim ${team} ${last} ${first} ${slot} ${fullName}`;
 
-  const teamPageBefore = fs.readFileSync(path.join(server.site, 'teams', `${team}.html`), 'utf8');
+  const teamPageBefore = fs.readFileSync(path.join(site, 'teams', `${team}.html`), 'utf8');
   check(!teamPageBefore.includes(`#p=${key}"`), `${key} is not on ${team}'s page before the claim`);
 
   await Promise.all([tab.waitForNavigation({waitUntil: 'load'}),
@@ -173,7 +171,7 @@ async function flow(browser, server) {
   let text = await pageText(tab);
   check(text.includes(line), 'the receipt shows the line');
   check(/\bpending\b/i.test(text), 'the receipt says pending');
-  check(server.dataBytes().toString('utf8') === bytesBefore, 'a pending move leaves the data file alone');
+  check(L.dataBytes(league).toString('latin1') === bytesBefore, 'a pending move leaves the data file alone');
 
   // The commissioner approves it in the queue.
   await desk.goto(`${url}/app/queue`, {waitUntil: 'load'});
@@ -189,32 +187,32 @@ async function flow(browser, server) {
   check(/\bapproved\b/i.test(text), 'the owner\'s receipt says approved');
   check(/\b11\b/.test(text), 'the receipt gives week 11 as the week the move counts from');
 
-  const bytesAfter = server.dataBytes().toString('utf8');
+  const bytesAfter = L.dataBytes(league).toString('latin1');
   check(bytesAfter === `${bytesBefore}${line}\n`,
         `the data file is the old one with "${line}" appended; it ends with ${
           JSON.stringify(bytesAfter.slice(-120))}`);
-  check(diamaxMessages(server.folder) === messagesBefore, 'diamax writes no new message for the data file');
+  check(L.diamaxMessages(env, league) === messagesBefore, 'diamax writes no new message for the data file');
 
   // The next week, declared by hand: last week's files copied, an "=" line with a new date.
-  fs.copyFileSync(path.join(server.folder, 'week10.sta'), path.join(server.folder, 'week11.sta'));
-  fs.copyFileSync(path.join(server.folder, 'week10.pos'), path.join(server.folder, 'week11.pos'));
-  fs.appendFileSync(server.dataFile, '= 06/21 week11.sta week11.pos\n');
+  fs.copyFileSync(path.join(league.dir, 'week10.sta'), path.join(league.dir, 'week11.sta'));
+  fs.copyFileSync(path.join(league.dir, 'week10.pos'), path.join(league.dir, 'week11.pos'));
+  fs.appendFileSync(league.data, '= 06/21 week11.sta week11.pos\n');
   await waitFor('the server rebuilds the site for week 11', async () => {
-    await server.get('/app/me');
-    return fs.existsSync(path.join(server.site, 'week-11.html'));
+    await L.get(server, '/app/me');
+    return fs.existsSync(path.join(site, 'week-11.html'));
   }, 90);
   await sleep(500);
 
   const reference = fs.mkdtempSync(path.join(os.tmpdir(), 'diamax-serve-reference-'));
   try {
     execFileSync(siteBinary, ['-o', path.join(reference, 'site'), 'league.dat'],
-                 {cwd: server.folder, stdio: 'ignore'});
+                 {cwd: league.dir, stdio: 'ignore'});
     for (const page of [`teams/${team}.html`, 'moves.html', 'index.html', 'week-11.html']) {
       const written = fs.readFileSync(path.join(reference, 'site', page), 'utf8');
-      check(fs.existsSync(path.join(server.site, page)) &&
-            fs.readFileSync(path.join(server.site, page), 'utf8') === written,
+      check(fs.existsSync(path.join(site, page)) &&
+            fs.readFileSync(path.join(site, page), 'utf8') === written,
             `the server's ${page} is the one diamax-site writes for the same files`);
-      const served = await server.get(`/${page}`);
+      const served = await L.get(server, `/${page}`);
       check(served.status === 200 && servedAsWritten(served.body, written),
             `/${page} is served as written, the server's script aside`);
     }
@@ -232,7 +230,7 @@ async function flow(browser, server) {
   await tab.goto(`${url}/index.html`, {waitUntil: 'load'});
   check(/week 11\b/i.test(await pageText(tab)), 'the standings are of week 11');
 
-  for (const page of [desk, tab, signUpPage, ownerSignUp]) {
+  for (const page of [desk, tab, firstPage, ownerSignUp]) {
     for (const problem of page.problems || []) check(false, `${page.url()}: ${problem}`);
   }
 }

@@ -2,17 +2,15 @@
 // a phone width: it loads, throws no script error, reports no Content-Security-Policy violation,
 // fits 390 px without scrolling sideways, and axe-core finds no serious or critical fault.
 // Screenshots go to $DIAMAX_SCREENSHOTS (default /tmp/diamax-serve-pages) to be looked at.
-//
-//   node pages.js DIAMAX_SERVE DIAMAX DIAMAX_SITE EXAMPLES
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const vm = require('vm');
-const {check, run, seriousViolations} = require('../../site/browser/lib.js');
-const {LeagueServer, signIn, sleep, watchedPage} = require('./harness.js');
+const L = require('../e2e/lib');
+const {check, sleep} = L;
+const {openBrowser, seriousViolations, signInPage, watchedPage} = require('./harness');
 
-const [serveBinary, , , examples] = process.argv.slice(2);
 const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
 const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
 const shots = process.env.DIAMAX_SCREENSHOTS || '/tmp/diamax-serve-pages';
@@ -31,57 +29,48 @@ function overflowing(page) {
   });
 }
 
-run('serve/browser/pages', async (browser) => {
-  const server = await LeagueServer.start(serveBinary, examples);
+L.run('serve/browser/pages', async (env) => {
+  const browser = await openBrowser(env);
+  const league = L.fixture(env);
+  const server = await L.start(env, league);
   try {
-    await pages(browser, server);
+    await pages(env, browser, league, server);
   } finally {
-    check(await server.stop(), 'diamax-serve ends with status 0 and says it stopped on SIGTERM');
-    server.remove();
+    await browser.close();
   }
+  await L.stop(server);
 });
 
-async function pages(browser, server) {
-  const url = server.url;
-  for (const [team, who] of [['commissioner', commissioner], ['FOX', owner]]) {
-    const token = new URL(server.invite(team)).searchParams.get('token');
-    const res = await server.post('/app/signup', {token, name: who.name, passphrase: who.passphrase,
-      again: who.passphrase});
-    if (!check(res.status === 303, `sign-up of ${who.name}: 303, not ${res.status}`)) return;
-  }
+async function pages(env, browser, league, server) {
+  const url = server.origin;
+  const boss = await L.account(env, server, 'commissioner', commissioner.name, commissioner.passphrase);
+  const fox = await L.account(env, server, 'FOX', owner.name, owner.passphrase);
 
   // Moves in each state, so that the receipts, the queue and the lists have rows to show.
-  const ownerCookie = await server.signIn(owner.name, owner.passphrase);
-  const bossCookie = await server.signIn(commissioner.name, commissioner.passphrase);
   const sandbox = {window: {}};
-  vm.runInNewContext(fs.readFileSync(path.join(server.site, 'free-agent-links.js'), 'utf8'), sandbox);
+  vm.runInNewContext(fs.readFileSync(path.join(league.state, 'site', 'free-agent-links.js'), 'utf8'),
+                     sandbox);
   const [approvedKey, pendingKey, refusedKey, formKey] = sandbox.window.diamaxFreeAgentLinks.batters;
   const moves = {};
   for (const [state, key] of [['approved', approvedKey], ['pending', pendingKey], ['refused', refusedKey]]) {
-    const me = await server.me(ownerCookie);
-    const res = await server.post('/app/move', {csrf: me.csrf, version: me.version, kind: 'claim',
-      player: key, slot: 'UT'}, ownerCookie);
-    const receipt = /\/app\/moves\/(\d+)$/.exec(res.headers.location || '');
-    if (!check(res.status === 303 && receipt, `a claim of ${key}: 303 to its receipt, not ${res.status}`)) return;
-    moves[state] = receipt[1];
-    const boss = await server.me(bossCookie);
+    const res = await L.submit(server, fox.cookie, {kind: 'claim', player: key, slot: 'UT'});
+    if (!check(res.status === 303 && res.id, `a claim of ${key}: 303 to its receipt, not ${res.status}`)) return;
+    moves[state] = res.id;
     if (state === 'approved') {
-      const done = await server.post('/app/approve', {csrf: boss.csrf, version: boss.version,
-        move: moves[state]}, bossCookie);
-      check(done.status === 303, `the approval of move ${moves[state]}: 303, not ${done.status}`);
+      const done = await L.approve(server, boss.cookie, res.id);
+      check(done.status === 303, `the approval of move ${res.id}: 303, not ${done.status}`);
     } else if (state === 'refused') {
-      const done = await server.post('/app/refuse', {csrf: boss.csrf, move: moves[state],
-        reason: 'Roster full this week'}, bossCookie);
-      check(done.status === 303, `the refusal of move ${moves[state]}: 303, not ${done.status}`);
+      const done = await L.refuse(server, boss.cookie, res.id, 'Roster full this week');
+      check(done.status === 303, `the refusal of move ${res.id}: 303, not ${done.status}`);
     }
   }
-  const signupAddress = server.invite('OWL');
+  const signup = L.invite(env, league, 'OWL');
 
   const visitors = {};
   for (const [role, who] of [['owner', owner], ['commissioner', commissioner]]) {
     visitors[role] = await browser.createBrowserContext();
     const page = await watchedPage(visitors[role]);
-    await signIn(page, url, who.name, who.passphrase);
+    await signInPage(page, url, who.name, who.passphrase);
     check(new URL(page.url()).pathname === '/app/', `the ${role} signs in through the page`);
     await page.close();
   }
@@ -89,7 +78,7 @@ async function pages(browser, server) {
 
   const list = [
     ['signin', 'nobody', '/app/signin'],
-    ['signup', 'nobody', new URL(signupAddress).pathname + new URL(signupAddress).search],
+    ['signup', 'nobody', `/app/signup?token=${signup.token}`],
     ['team', 'owner', '/app/'],
     ['move', 'owner', `/app/move?kind=claim&player=${formKey}&slot=UT`],
     ['receipt-pending', 'owner', `/app/moves/${moves.pending}`],
@@ -117,7 +106,7 @@ async function pages(browser, server) {
         const wide = await overflowing(page);
         check(wide.length === 0, `${what}: scrolls sideways; too wide: ${wide.join(', ')}`);
       }
-      for (const violation of await seriousViolations(page)) check(false, `${what}: axe ${violation}`);
+      for (const violation of await seriousViolations(env, page)) check(false, `${what}: axe ${violation}`);
       await page.screenshot({path: path.join(shots, `${name}-${width}.png`), fullPage: true});
       await page.close();
     }
