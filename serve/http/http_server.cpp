@@ -9,11 +9,11 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/span_body.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <cctype>
 #include <condition_variable>
@@ -103,6 +103,71 @@ std::string client_address(const std::string& peer, const Request& request, bool
   return peer_text(address);
 }
 
+// Beast's parser filling a Request as it goes: the fields in the order sent (Beast's own
+// message keeps fields of one name together) and names in lower case. Beast applies its header
+// limit to the part of the header not parsed yet, so the limit is lowered by each line parsed
+// (counted as "Name: value" and CRLF) to bound the whole header, request line included.
+class RequestParser : public http::basic_parser<true> {
+ public:
+  RequestParser(std::size_t header_bytes, std::size_t body_bytes) : header_bytes_(header_bytes) {
+    header_limit(static_cast<std::uint32_t>(header_bytes));
+    body_limit(body_bytes);
+  }
+
+  Request request;
+  bool head = false;
+  unsigned version = 11;
+
+ private:
+  // Counts `bytes` more of the header; false when the header passes the limit with them.
+  bool count(std::size_t bytes, beast::error_code& ec) {
+    used_ += bytes;
+    if (used_ + 2 > header_bytes_) {  // the empty line that ends the header
+      ec = http::error::header_limit;
+      return false;
+    }
+    header_limit(static_cast<std::uint32_t>(header_bytes_ - used_));
+    return true;
+  }
+
+  void on_request_impl(http::verb method, beast::string_view method_text, beast::string_view target,
+                       int version_number, beast::error_code& ec) override {
+    // A method, a space, the target, a space, HTTP/1.x and CRLF.
+    if (!count(method_text.size() + target.size() + 12, ec)) return;
+    request.method = std::string(method_text);
+    request.target = std::string(target);
+    head = method == http::verb::head;
+    version = static_cast<unsigned>(version_number);
+  }
+  void on_response_impl(int, beast::string_view, int, beast::error_code&) override {}
+  void on_field_impl(http::field, beast::string_view name, beast::string_view value,
+                     beast::error_code& ec) override {
+    if (!count(name.size() + value.size() + 4, ec)) return;
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    request.headers.emplace_back(std::move(lower), std::string(value));
+  }
+  void on_header_impl(beast::error_code&) override {}
+  void on_body_init_impl(const boost::optional<std::uint64_t>& length,
+                         beast::error_code&) override {
+    if (length) request.body.reserve(static_cast<std::size_t>(*length));
+  }
+  std::size_t on_body_impl(beast::string_view body, beast::error_code&) override {
+    request.body.append(body.data(), body.size());
+    return body.size();
+  }
+  void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+  std::size_t on_chunk_body_impl(std::uint64_t, beast::string_view body,
+                                 beast::error_code&) override {
+    request.body.append(body.data(), body.size());
+    return body.size();
+  }
+  void on_finish_impl(beast::error_code&) override {}
+
+  std::size_t header_bytes_;
+  std::size_t used_ = 0;
+};
+
 }  // namespace
 
 void add_security_headers(Response& response) {
@@ -186,9 +251,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
 
   void read_next() {
     if (server_.stopping) return stream_.close();
-    parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(limits().header_bytes));
-    parser_->body_limit(limits().body_bytes);
+    parser_.emplace(limits().header_bytes, limits().body_bytes);
     if (buffer_.size() > 0) return read_request();
     // Wait for the first byte under the idle limit; the whole request then has read_timeout.
     idle_ = true;
@@ -225,21 +288,12 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     }
     if (ec) return stream_.close();
 
-    auto& message = parser_->get();
-    Request request;
-    request.method = std::string(message.method_string());
-    request.target = std::string(message.target());
+    Request request = std::move(parser_->request);
     split_target(request.target, &request.path, &request.query);
-    for (const auto& field : message) {
-      std::string name(field.name_string());
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      request.headers.emplace_back(std::move(name), std::string(field.value()));
-    }
-    request.body = std::move(message.body());
     request.remote = client_address(peer_, request, server_.settings.trust_front);
-    const bool head = message.method() == http::verb::head;
-    const bool keep_alive = message.keep_alive();
-    const unsigned version = message.version();
+    const bool head = parser_->head;
+    const bool keep_alive = parser_->keep_alive();
+    const unsigned version = parser_->version;
     parser_.reset();
 
     Response response;
@@ -309,7 +363,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   beast::tcp_stream stream_;
   Impl& server_;
   beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<RequestParser> parser_;
   Response response_;  // owns the bytes reply_ points at while it is written
   http::response<http::span_body<const char>> reply_;
   std::string peer_;

@@ -2,8 +2,10 @@
 // no folder listing and no way out of the folder.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +18,9 @@ class StaticFiles {
   /// Serves the folder at `root` (opened anew at each reload()); `html_insert` is put before
   /// "</body>" of every HTML file served (the server's script on the site's pages), "" for none.
   explicit StaticFiles(std::string root, std::string html_insert = "");
+  ~StaticFiles();
+  StaticFiles(const StaticFiles&) = delete;
+  StaticFiles& operator=(const StaticFiles&) = delete;
 
   /// The response for a GET or HEAD of `request.path`: the file under the root (a path ending
   /// in '/' or naming a folder gives its index.html), 404 for anything missing, outside the
@@ -26,10 +31,16 @@ class StaticFiles {
   void reload();
 
  private:
+  struct Cached;
+  std::shared_ptr<const Cached> load(const std::string& path);
+
   std::string root_;
   std::string html_insert_;
-  std::mutex mutex_;
-  struct Cached;
+  // Shared by requests reading the cache or the folder; reload() takes it alone.
+  std::shared_mutex mutex_;
+  int root_fd_ = -1;           // the folder, opened with O_DIRECTORY; -1 when it cannot be
+  std::uint64_t reloads_ = 0;  // a file read before a reload is not cached after it
+  std::size_t cached_bytes_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const Cached>> cache_;
 };
 

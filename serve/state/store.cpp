@@ -708,18 +708,20 @@ SignInResult Store::sign_in(const std::string& name, const std::string& passphra
 std::optional<Session> Store::session(const std::string& token, Clock now) {
   const std::string hash = token_hash(token);
   std::lock_guard lock(mutex_);
-  Statement select(db_, (std::string("SELECT s.rowid, s.csrf, s.created, s.last_seen, ") +
-                         "a.id, a.name, a.team, a.commissioner, a.revoked, a.created "
-                         "FROM sessions s JOIN accounts a ON a.id = s.account "
-                         "WHERE s.token_hash = ?")
-                            .c_str());
-  if (!select.bind(hash).row()) return std::nullopt;
   Session session;
-  session.id = select.integer(0);
-  session.csrf = select.text(1);
-  session.created = select.integer(2);
-  session.last_seen = select.integer(3);
-  session.account = read_account(select, 4);
+  {
+    // Read and finished before any write, so that the write does not upgrade a reading.
+    Statement select(db_,
+                     "SELECT s.rowid, s.csrf, s.created, s.last_seen, a.id, a.name, a.team, "
+                     "a.commissioner, a.revoked, a.created FROM sessions s JOIN accounts a "
+                     "ON a.id = s.account WHERE s.token_hash = ?");
+    if (!select.bind(hash).row()) return std::nullopt;
+    session.id = select.integer(0);
+    session.csrf = select.text(1);
+    session.created = select.integer(2);
+    session.last_seen = select.integer(3);
+    session.account = read_account(select, 4);
+  }
   const bool live = !session.account.revoked && now - session.last_seen <= kSessionIdle &&
                     now - session.created <= kSessionLife;
   if (!live || now - session.last_seen >= kTouchEvery) {

@@ -1,6 +1,6 @@
 # Writes a C++ source holding the server's style sheets and script as string literals.
 # Run as: cmake -DASSETS=serve/web/assets -DOUTPUT=... -P this file.
-set(delimiter "diamax_serve_asset")
+set(delimiter "serve_asset")
 
 function(literal result name)
   file(READ "${ASSETS}/${name}" content)

@@ -251,18 +251,22 @@ function invite(env, league, team) {
 /// headers (names in lower case, set-cookie an array), body (text), bytes (Buffer)}.
 function request(server, {method = 'GET', path: target = '/', headers = {}, body, agent}) {
   return new Promise((resolve, reject) => {
+    // A server that answers before the body is all sent (413) may reset the connection: the
+    // answer read so far is the answer.
+    let answer = null;
+    const chunks = [];
+    const settle = () => {
+      const bytes = Buffer.concat(chunks);
+      resolve({status: answer.statusCode, headers: answer.headers, bytes, body: bytes.toString('utf8')});
+    };
     const sent = http.request({host: '127.0.0.1', port: server.port, method, path: target,
                                headers, agent: agent || false}, (res) => {
-      const chunks = [];
+      answer = res;
       res.on('data', (chunk) => chunks.push(chunk));
-      res.on('end', () => {
-        const bytes = Buffer.concat(chunks);
-        resolve({status: res.statusCode, headers: res.headers, bytes,
-                 body: bytes.toString('utf8')});
-      });
-      res.on('error', reject);
+      res.on('end', settle);
+      res.on('error', settle);
     });
-    sent.on('error', reject);
+    sent.on('error', (error) => (answer ? settle() : reject(error)));
     sent.setTimeout(60000, () => sent.destroy(new Error(`no answer to ${method} ${target}`)));
     if (body !== undefined) sent.write(body);
     sent.end();
@@ -514,6 +518,16 @@ async function receipt(server, cookie, id) {
   return {status: res.status, text, state: state ? state[1].toLowerCase() : ''};
 }
 
+/// What an answer tells the member: its text, or for a redirect the text of the page it leads to
+/// (where a server shows the outcome of a form).
+async function answerText(server, cookie, res) {
+  if (res.status === 303 && res.headers.location) {
+    const led = await get(server, new URL(res.headers.location, server.origin).pathname, {cookie});
+    return textOf(res.body + ' ' + led.body);
+  }
+  return textOf(res.body);
+}
+
 /// The lines of `lines` that the audit log shows approved, oldest first.
 async function approvedInAudit(server, cookie, lines) {
   const res = await get(server, '/app/audit', {cookie});
@@ -578,7 +592,7 @@ async function browser(env) {
 }
 
 module.exports = {
-  account, accountId, approve, approvedInAudit, args, browser, check, cleanup, cookiesOf, csrf, dataBytes,
+  account, accountId, answerText, approve, approvedInAudit, args, browser, check, cleanup, cookiesOf, csrf, dataBytes,
   decode, diamaxMessages, fixture, forms, freeAgents, get, headerProblems, hiddenFields,
   inlineScripts, invite, kill, lastFile, linesAfter, me, moveIds, pageKey, pendingIds, post, raw,
   rawStatus, receipt, refuse, request, rows, rss, run, setCookie, signIn, signUp, skip, sleep,

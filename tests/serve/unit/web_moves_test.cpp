@@ -1,0 +1,300 @@
+// The moves through the application: an owner's submission for his own team alone, the engine's
+// refusals, the commissioner's approval that appends the line, refusals, receipts, recovery.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "serve/league/move_line.h"
+#include "serve/state/secrets.h"
+#include "tests/serve/unit/web_fixture.h"
+
+namespace {
+
+using serve::Move;
+using serve::MoveState;
+using serve::Response;
+using web_fixture::form;
+using web_fixture::header_of;
+using web_fixture::Visitor;
+
+class WebMoves : public web_fixture::WebTest {
+ protected:
+  Response submit(const Visitor& owner, const std::string& kind, const std::string& player,
+                  const std::string& slot, const std::string& extra_team = "") {
+    std::string body = form({{"csrf", owner.csrf},
+                             {"version", league()->version},
+                             {"kind", kind},
+                             {"player", player},
+                             {"slot", slot}});
+    if (!extra_team.empty()) body += "&team=" + extra_team;
+    return handle(post("/app/move", body, owner.token));
+  }
+
+  Response approve(const Visitor& commissioner, int64_t move, const std::string& version) {
+    return handle(post("/app/approve",
+                       form({{"csrf", commissioner.csrf},
+                             {"version", version},
+                             {"move", std::to_string(move)}}),
+                       commissioner.token));
+  }
+
+  // The last name a player's lines name him by.
+  std::string last_name(const std::string& key) { return league()->player(key)->last; }
+};
+
+TEST_F(WebMoves, AClaimOfARosteredPlayerIsRefusedWithTheEnginesMessage) {
+  Visitor owner = account("COM", "comets");
+  std::string taken = rostered("OWL");
+  std::string before = data_file();
+  Response response = submit(owner, "claim", taken, "UT");
+  EXPECT_EQ(response.status, 422);
+  EXPECT_NE(response.body.find("Claim - Player not free agent: " + last_name(taken)),
+            std::string::npos)
+      << response.body;
+  EXPECT_EQ(data_file(), before);
+  // The refusal has its receipt.
+  std::vector<Move> moves = store_->moves_of_team("COM");
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].state, MoveState::kRefused);
+  EXPECT_NE(moves[0].reason.find("Claim - Player not free agent: "), std::string::npos);
+}
+
+TEST_F(WebMoves, AnApprovedClaimIsTheDataFilesLastLine) {
+  Visitor owner = account("COM", "comets");
+  Visitor commissioner = account("", "commish");
+  std::string player = free_agent();
+  std::string before = data_file();
+
+  // The form shows the line the move makes.
+  serve::MoveRequest request;
+  request.kind = serve::MoveKind::kClaim;
+  request.team = "COM";
+  request.player = player;
+  request.slot = "UT";
+  serve::BuiltLine built = serve::build_move_line(*league(), request);
+  ASSERT_TRUE(built.ok) << built.error;
+  EXPECT_EQ(built.line.rfind("claim COM ", 0), 0u) << built.line;
+  Response shown = handle(get("/app/move?kind=claim&player=" + serve::url_encoded(player) +
+                                  "&slot=UT",
+                              owner.token));
+  EXPECT_EQ(shown.status, 200);
+  EXPECT_NE(shown.body.find(last_name(player)), std::string::npos);
+  EXPECT_NE(shown.body.find("name=\"csrf\""), std::string::npos);
+  EXPECT_NE(shown.body.find("name=\"version\""), std::string::npos);
+
+  std::string version_shown = league()->version;
+  Response submitted = submit(owner, "claim", player, "UT");
+  ASSERT_EQ(submitted.status, 303) << submitted.body;
+  int64_t id = receipt_number(submitted);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(store_->move(id)->state, MoveState::kPending);
+  EXPECT_EQ(data_file(), before);  // nothing reaches the file before approval
+
+  Response approved = approve(commissioner, id, league()->version);
+  EXPECT_EQ(approved.status, 303) << approved.body;
+  EXPECT_EQ(header_of(approved, "Location"), "/app/queue");
+  std::string after = data_file();
+  ASSERT_EQ(after.back(), '\n');
+  EXPECT_EQ(after, before + (before.back() == '\n' ? "" : "\n") + built.line + "\n");
+  std::optional<Move> move = store_->move(id);
+  EXPECT_EQ(move->state, MoveState::kApproved);
+  EXPECT_EQ(move->line, built.line);
+
+  // The approval is audited with the file's digest before and after.
+  bool audited = false;
+  for (const serve::AuditEvent& event : store_->audit_log(0)) {
+    if (event.event != "approve") continue;
+    audited = true;
+    EXPECT_EQ(event.line, built.line);
+    EXPECT_EQ(event.file_before, serve::sha256_hex(before));
+    EXPECT_EQ(event.file_after, serve::sha256_hex(after));
+  }
+  EXPECT_TRUE(audited);
+  Response receipt = handle(get("/app/moves/" + std::to_string(id), owner.token));
+  EXPECT_EQ(receipt.status, 200);
+  EXPECT_NE(receipt.body.find("approved"), std::string::npos);
+  // The league in use is read again with the line.
+  EXPECT_NE(league()->version, version_shown);
+}
+
+TEST_F(WebMoves, OfTwoClaimsOfOnePlayerTheSecondApprovedIsRefusedByTheEngine) {
+  Visitor comets = account("COM", "comets");
+  Visitor owls = account("OWL", "owls");
+  Visitor commissioner = account("", "commish");
+  std::string player = free_agent();
+  int64_t first = receipt_number(submit(comets, "claim", player, "UT"));
+  int64_t second = receipt_number(submit(owls, "claim", player, "UT"));
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(approve(commissioner, first, league()->version).status, 303);
+  std::string after_first = data_file();
+  Response refused = approve(commissioner, second, league()->version);
+  EXPECT_EQ(refused.status, 422);
+  EXPECT_NE(refused.body.find("Claim - Player not free agent: " + last_name(player)),
+            std::string::npos);
+  EXPECT_EQ(store_->move(second)->state, MoveState::kRefused);
+  EXPECT_EQ(data_file(), after_first);
+}
+
+TEST_F(WebMoves, AnApprovalFromAnOldPageIsRefused) {
+  Visitor owner = account("COM", "comets");
+  Visitor commissioner = account("", "commish");
+  int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  std::string shown_version = league()->version;
+  // Someone edits the data file while the queue is on the commissioner's screen.
+  {
+    std::ofstream out(files_.paths.back(), std::ios::app);
+    out << "; a note of the commissioner's\n";
+  }
+  std::string edited = data_file();
+  Response response = approve(commissioner, id, shown_version);
+  EXPECT_EQ(response.status, 409);
+  EXPECT_NE(response.body.find("the league changed since this page was shown"),
+            std::string::npos);
+  EXPECT_EQ(store_->move(id)->state, MoveState::kPending);
+  EXPECT_EQ(data_file(), edited);
+  // The change from outside is audited with the file's digests.
+  bool seen = false;
+  for (const serve::AuditEvent& event : store_->audit_log(0)) {
+    if (event.event == "file-changed") {
+      seen = true;
+      EXPECT_EQ(event.file_after, serve::sha256_hex(edited));
+    }
+  }
+  EXPECT_TRUE(seen);
+  // From the page as it is now, the approval goes through.
+  EXPECT_EQ(approve(commissioner, id, league()->version).status, 303);
+}
+
+TEST_F(WebMoves, TheTeamIsTheSessionsAlone) {
+  Visitor owner = account("COM", "comets");
+  std::string before = data_file();
+  // A claim sent with another team's keyword is the owner's own team's.
+  int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT", "OWL"));
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(store_->move(id)->team, "COM");
+  EXPECT_EQ(store_->move(id)->line.rfind("claim COM ", 0), 0u);
+  EXPECT_TRUE(store_->moves_of_team("OWL").empty());
+  // Releasing another team's player names his own team, which the engine refuses.
+  Response release = submit(owner, "release", rostered("OWL"), "", "OWL");
+  EXPECT_EQ(release.status, 422);
+  EXPECT_TRUE(store_->moves_of_team("OWL").empty());
+  EXPECT_EQ(data_file(), before);
+  // The commissioner has no team to submit for.
+  Visitor commissioner = account("", "commish");
+  EXPECT_EQ(submit(commissioner, "claim", free_agent(), "UT", "COM").status, 403);
+}
+
+TEST_F(WebMoves, AReceiptIsItsTeamsAndTheCommissioners) {
+  Visitor comets = account("COM", "comets");
+  Visitor owls = account("OWL", "owls");
+  Visitor commissioner = account("", "commish");
+  int64_t id = receipt_number(submit(comets, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  std::string address = "/app/moves/" + std::to_string(id);
+  Response own = handle(get(address, comets.token));
+  EXPECT_EQ(own.status, 200);
+  EXPECT_NE(own.body.find("pending"), std::string::npos);
+  EXPECT_EQ(handle(get(address, owls.token)).status, 403);
+  EXPECT_EQ(handle(get(address, commissioner.token)).status, 200);
+  EXPECT_EQ(handle(get("/app/moves/99999", comets.token)).status, 404);
+  EXPECT_EQ(handle(get("/app/moves/1x", comets.token)).status, 404);
+  // The list of moves is the team's own.
+  Response list = handle(get("/app/moves", owls.token));
+  EXPECT_EQ(list.body.find(address), std::string::npos);
+}
+
+TEST_F(WebMoves, ARefusalsReasonIsShownEscaped) {
+  Visitor owner = account("COM", "comets");
+  Visitor commissioner = account("", "commish");
+  std::string before = data_file();
+  int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  const std::string reason = "<script>alert(1)</script>";
+  Response refused = handle(post(
+      "/app/refuse",
+      form({{"csrf", commissioner.csrf}, {"move", std::to_string(id)}, {"reason", reason}}),
+      commissioner.token));
+  EXPECT_EQ(refused.status, 303);
+  EXPECT_EQ(store_->move(id)->state, MoveState::kRefused);
+  EXPECT_EQ(store_->move(id)->reason, reason);
+  EXPECT_EQ(data_file(), before);
+  for (const Visitor* visitor : {&owner, &commissioner}) {
+    Response receipt = handle(get("/app/moves/" + std::to_string(id), visitor->token));
+    EXPECT_EQ(receipt.status, 200);
+    EXPECT_NE(receipt.body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_EQ(receipt.body.find("<script"), std::string::npos);
+  }
+  // A refused move cannot be approved afterwards.
+  EXPECT_EQ(approve(commissioner, id, league()->version).status, 409);
+  EXPECT_EQ(data_file(), before);
+}
+
+TEST_F(WebMoves, AMoveAfterTheDeadlineWaitsForTheNextWeek) {
+  Visitor owner = account("COM", "comets");
+  Visitor commissioner = account("", "commish");
+  serve::Settings settings;
+  settings.deadline_day = 0;
+  settings.deadline_minute = 0;
+  store_->set_settings(settings);
+  now_ += 8 * 86400;  // a week and more after the server first saw this week
+  std::string before = data_file();
+  Response form_page = handle(get("/app/", owner.token));
+  EXPECT_NE(form_page.body.find("Closed: moves now wait for week " +
+                                std::to_string(league()->season.calendar.current_interval + 1)),
+            std::string::npos);
+  int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  Response held = approve(commissioner, id, league()->version);
+  EXPECT_EQ(held.status, 409);
+  EXPECT_EQ(store_->move(id)->state, MoveState::kPending);
+  EXPECT_EQ(data_file(), before);
+}
+
+TEST_F(WebMoves, RecoveryTellsAnApprovalOnDiskFromOneThatWasNot) {
+  std::string sha = serve::sha256_hex(data_file());
+  Move done;
+  done.team = "COM";
+  done.kind = "claim";
+  done.line = "claim COM A B UT";
+  int64_t done_id = store_->add_move(done);
+  Move not_done = done;
+  int64_t not_done_id = store_->add_move(not_done);
+  done.id = done_id;
+  done.state = MoveState::kApproving;
+  done.file_after = sha;  // the file already is what the approval made
+  ASSERT_TRUE(store_->update_move(done, MoveState::kPending));
+  not_done.id = not_done_id;
+  not_done.state = MoveState::kApproving;
+  not_done.file_after = std::string(64, '0');
+  ASSERT_TRUE(store_->update_move(not_done, MoveState::kPending));
+  app_->desk().recover();
+  EXPECT_EQ(store_->move(done_id)->state, MoveState::kApproved);
+  EXPECT_EQ(store_->move(not_done_id)->state, MoveState::kPending);
+}
+
+TEST_F(WebMoves, TheOwnersPageLinksEachMoveOfHisPlayers) {
+  Visitor owner = account("COM", "comets");
+  std::string player = rostered("COM");
+  Response home = handle(get("/app/", owner.token));
+  ASSERT_EQ(home.status, 200);
+  std::string key = serve::url_encoded(player);
+  for (const char* kind : {"release", "waivers", "reserve", "move"}) {
+    EXPECT_NE(home.body.find(std::string("/app/move?kind=") + kind + "&amp;player=" + key),
+              std::string::npos)
+        << kind;
+  }
+  // A search lists players with a link to claim each.
+  std::string last = last_name(free_agent());
+  Response found = handle(get("/app/?q=" + serve::url_encoded(last), owner.token));
+  EXPECT_NE(found.body.find("/app/move?kind=claim&amp;player=" + serve::url_encoded(free_agent())),
+            std::string::npos);
+  // A claim's form without a slot offers each slot with its line.
+  Response choose = handle(
+      get("/app/move?kind=claim&player=" + serve::url_encoded(free_agent()), owner.token));
+  EXPECT_NE(choose.body.find("type=\"radio\" name=\"slot\""), std::string::npos);
+}
+
+}  // namespace
