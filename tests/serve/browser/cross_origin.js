@@ -15,8 +15,8 @@ const L = require('../e2e/lib');
 const {check, sleep} = L;
 const {openBrowser, signedIn, watchedPage} = require('./harness');
 
-const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
-const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
+const commissioner = {name: 'ada.commissioner', passphrase: 'long enough to pass 1'};
+const owner = {name: 'fox_owner', passphrase: 'another long passphrase'};
 
 function escapeHtml(text) {
   return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);

@@ -14,8 +14,8 @@ const {check, sleep} = L;
 const {openBrowser, pageText, signInPage, signUpPage, submitForm, watchedPage} = require('./harness');
 
 const team = 'FOX';
-const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
-const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
+const commissioner = {name: 'ada.commissioner', passphrase: 'long enough to pass 1'};
+const owner = {name: 'fox_owner', passphrase: 'another long passphrase'};
 
 // The site's list of players (players.js): page key -> the name the pages show.
 function playerNames(source) {
@@ -27,11 +27,23 @@ function playerNames(source) {
   return names;
 }
 
-// The names a page key of plain letters stands for, as the database holds them
-// ("b-afai-ft": AFAI FT).
-function keyNames(key) {
-  const [, last, first] = key.split('-');
-  return {last: last.toUpperCase(), first: first.toUpperCase()};
+// The names of the player of a page key as the player database holds them: the first two words
+// of his first line in the season's statistics files, whose letter case the key folds.
+function databaseNames(folder, key) {
+  const [kind, last, first] = key.split('-');
+  for (const file of fs.readdirSync(folder).filter((f) => /^week\d+\.sta$/.test(f)).sort()) {
+    let batters = false;
+    for (const text of fs.readFileSync(path.join(folder, file), 'latin1').split('\n')) {
+      if (/^BATTERS\b/.test(text)) batters = true;
+      if (/^PITCHERS\b/.test(text)) batters = false;
+      const words = text.trim().split(/\s+/);
+      if (batters === (kind === 'b') && words.length > 2 && words[0].toLowerCase() === last &&
+          words[1].toLowerCase() === first) {
+        return {last: words[0], first: words[1]};
+      }
+    }
+  }
+  return null;
 }
 
 // Whether `served` is `written` with something put before "</body>" (the server's script).
@@ -128,7 +140,9 @@ async function flow(env, siteBinary, browser, league, server) {
   const names = playerNames(fs.readFileSync(path.join(site, 'players.js'), 'utf8'));
   const fullName = names.get(key);
   if (!check(fullName, `${key} is in the site's list of players`)) return;
-  const {last, first} = keyNames(key);
+  const held = databaseNames(league.dir, key);
+  if (!check(held, `${key} is in the statistics files`)) return;
+  const {last, first} = held;
   const slot = key.startsWith('p-') ? 'P' : 'UT';
   const line = `claim ${team} ${last} ${first} ${slot} ${fullName}`;
 
@@ -142,27 +156,25 @@ async function flow(env, siteBinary, browser, league, server) {
   // The confirmation: the slot picked, the exact line shown, then confirmed.
   const postForm = 'form[method="post" i][action*="/app/move"]';
   const showsLine = () => tab.evaluate((l) => document.body.innerText.includes(l), line);
-  let slotField = await tab.$(`${postForm} [name="slot"]`);
-  if (slotField && await slotField.evaluate((f) => f.type !== 'hidden')) {
-    const tag = await slotField.evaluate((f) => f.tagName.toLowerCase());
-    if (tag === 'select') await slotField.select(slot);
-    else await slotField.evaluate((f, s) => { f.value = s; f.dispatchEvent(new Event('input', {bubbles: true})); }, slot);
-  } else {
+  const sentSlot = () => tab.evaluate((f) => {
+    const form = document.querySelector(f);
+    return form ? new FormData(form).get('slot') : null;
+  }, postForm);
+  const choice = await tab.$(`${postForm} input[name="slot"][value="${slot}"]:not([type="hidden"])`);
+  const picker = await tab.$(`${postForm} select[name="slot"]`);
+  if (choice) {
+    await choice.click();
+  } else if (picker) {
+    await picker.select(slot);
+  } else if (await tab.$('form:not([method="post" i]) [name="slot"]')) {
     // The slot is chosen by a form of its own that shows the move again with it.
-    const getForm = 'form:not([method="post" i]) [name="slot"]';
-    if (await tab.$(getForm)) {
-      await submitForm(tab, `form:not([method="post" i]):has([name="slot"])`, {slot});
-    } else if (!slotField) {
-      await tab.goto(`${url}/app/move?kind=claim&player=${encodeURIComponent(key)}&slot=${slot}`);
-    }
+    await submitForm(tab, 'form:not([method="post" i]):has([name="slot"])', {slot});
   }
   await tab.waitForFunction((l) => document.body.innerText.includes(l), {timeout: 5000}, line)
       .catch(() => {});
   if (!check(await showsLine(), `the confirmation page shows the line "${line}"; it shows: ${
     (await pageText(tab)).split('\n').filter((t) => /claim/i.test(t)).join(' | ')}`)) return;
-  slotField = await tab.$(`${postForm} [name="slot"]`);
-  check(slotField && await slotField.evaluate((f) => f.value) === slot,
-        `the confirming form sends slot ${slot}`);
+  check(await sentSlot() === slot, `the confirming form sends slot ${slot}, not ${await sentSlot()}`);
   const confirmed = await submitForm(tab, postForm);
   const receipt = /^\/app\/moves\/(\d+)$/.exec(new URL(tab.url()).pathname);
   if (!check(receipt, `confirming leads to the move's receipt /app/moves/N, not ${tab.url()} (${

@@ -39,14 +39,25 @@ async function seriousViolations(env, page) {
 }
 
 /// A page of `context` at `width` whose `problems` collect script errors, error messages of the
-/// console and the Content-Security-Policy violations the page reports.
+/// console, failed loads of what a page needs, and the Content-Security-Policy violations the
+/// page reports.
 async function watchedPage(context, width = 1280, height = 900) {
   const page = await context.newPage();
   await page.setViewport({width, height, isMobile: width < 600, hasTouch: width < 600});
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(`page error: ${error}`));
   page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+    // A failed load is named with its address by the response below.
+    if (message.type() === 'error' && !/^Failed to load resource/.test(message.text())) {
+      page.problems.push(`console: ${message.text()}`);
+    }
+  });
+  page.on('response', (response) => {
+    // The browser asks for /favicon.ico of its own accord; the site has none.
+    if (response.status() >= 400 && response.request().resourceType() !== 'document' &&
+        new URL(response.url()).pathname !== '/favicon.ico') {
+      page.problems.push(`${response.status()} for ${response.url()}`);
+    }
   });
   await page.exposeFunction('diamaxViolation', (text) => page.problems.push(`CSP: ${text}`));
   await page.evaluateOnNewDocument(() => {

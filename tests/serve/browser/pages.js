@@ -11,8 +11,8 @@ const L = require('../e2e/lib');
 const {check, sleep} = L;
 const {openBrowser, seriousViolations, signInPage, watchedPage} = require('./harness');
 
-const commissioner = {name: 'Ada Commissioner', passphrase: 'long enough to pass 1'};
-const owner = {name: 'Fox Owner', passphrase: 'another long passphrase'};
+const commissioner = {name: 'ada.commissioner', passphrase: 'long enough to pass 1'};
+const owner = {name: 'fox_owner', passphrase: 'another long passphrase'};
 const shots = process.env.DIAMAX_SCREENSHOTS || '/tmp/diamax-serve-pages';
 const widths = [1280, 390];
 
@@ -100,7 +100,8 @@ async function pages(env, browser, league, server) {
       const page = await watchedPage(visitors[role], width, width < 600 ? 844 : 900);
       const response = await page.goto(url + pathname, {waitUntil: 'load'});
       await sleep(300);  // the pages' scripts (the site's, the server's) settle
-      check(response && response.status() === 200, `${what}: 200, not ${response && response.status()}`);
+      // 304: the browser's copy of a site page, still the one served
+      check(response && [200, 304].includes(response.status()), `${what}: 200, not ${response && response.status()}`);
       for (const problem of page.problems) check(false, `${what}: ${problem}`);
       if (width < 600) {
         const wide = await overflowing(page);
