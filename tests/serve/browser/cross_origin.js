@@ -193,9 +193,9 @@ async function attacks(env, browser, league, server, attackerPort) {
       await sleep(300);
       const child = framer.mainFrame().childFrames()[0];
       let framed = '';
-      if (child) {
+      if (check(child, `the page of ${from.name} holds a frame of ${pathname}`)) {
         framed = await child.evaluate(() => location.origin + ' ' + (document.body ? document.body.innerText : ''))
-            .catch(() => '');
+            .catch((e) => `not readable: ${e.message}`);
       }
       check(!framed.startsWith(url), `${pathname} framed by ${from.name} stays empty; it shows ${
         JSON.stringify(framed.slice(0, 80))}`);
