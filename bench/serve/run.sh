@@ -50,8 +50,9 @@ done
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$nginx" ] || { echo "run.sh: nginx is missing (tools/install-deps --bench)" >&2; exit 1; }
 
-echo "== build (Release) in $build"
 mkdir -p "$build"
+build=$(cd "$build" && pwd)
+echo "== build (Release) in $build"
 log=$build/serve-bench-build.log
 : >"$log"
 { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIAMAX_TESTS=OFF &&
@@ -85,7 +86,8 @@ team=$(awk '$1 == "team" { print $2; exit }' "$data")
 
 echo "== diamax-serve on $season (copied), $url"
 started=$(date +%s.%N)
-"$serve" -p "$port" "$data" >"$scratch/serve.out" 2>"$scratch/serve.err" &
+# The data file names its other files from the folder it is read in, as for diamax.
+(cd "$scratch/league" && exec "$serve" -p "$port" league.dat) >"$scratch/serve.out" 2>"$scratch/serve.err" &
 server_pid=$!
 for _ in $(seq 600); do
   grep -q 'diamax-serve: serving' "$scratch/serve.out" && break
@@ -94,14 +96,20 @@ for _ in $(seq 600); do
 done
 grep -q 'diamax-serve: serving' "$scratch/serve.out" || { echo "run.sh: diamax-serve did not start" >&2; exit 1; }
 startup=$(python3 -c "import time; print(f'{time.time() - $started:.1f}')")
-echo "serving after $startup s (reading the league and writing its site)"
+for _ in $(seq 600); do
+  [ -f "$site/free-agent-links.js" ] && break
+  sleep 0.5
+done
+[ -f "$site/free-agent-links.js" ] || { echo "run.sh: the server wrote no site" >&2; exit 1; }
+site_ready=$(python3 -c "import time; print(f'{time.time() - $started:.1f}')")
+echo "serving after $startup s; its site written after $site_ready s"
 
 # An owner's account, signed in; the form fields of his session.
 passphrase='benchmark passphrase'
-token=$("$serve" --invite "$team" -p "$port" "$data" | sed -n 's/.*token=\([A-Za-z0-9_-]*\).*/\1/p')
-curl -s -o /dev/null -H "Origin: $url" --data-urlencode "token=$token" --data-urlencode "name=Bench Owner" \
+token=$(cd "$scratch/league" && "$serve" --invite "$team" -p "$port" league.dat | sed -n 's/.*token=\([A-Za-z0-9_-]*\).*/\1/p')
+curl -s -o /dev/null -H "Origin: $url" --data-urlencode "token=$token" --data-urlencode "name=bench_owner" \
   --data-urlencode "passphrase=$passphrase" --data-urlencode "again=$passphrase" "$url/app/signup"
-cookie=$(curl -s -o /dev/null -D - -H "Origin: $url" --data-urlencode "name=Bench Owner" \
+cookie=$(curl -s -o /dev/null -D - -H "Origin: $url" --data-urlencode "name=bench_owner" \
   --data-urlencode "passphrase=$passphrase" "$url/app/signin" |
   sed -n 's/^[Ss]et-[Cc]ookie: \(diamax_session=[^;]*\).*/\1/p')
 [ -n "$cookie" ] || { echo "run.sh: the owner could not sign in" >&2; exit 1; }
