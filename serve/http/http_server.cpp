@@ -247,7 +247,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   static constexpr std::size_t kFirstRead = 4096;
   // At most this much of what a refused client goes on sending is read before closing, so that
   // the refusal reaches it instead of being lost to a reset.
-  static constexpr std::size_t kDrainBytes = 256 * 1024;
+  static constexpr std::size_t kDrainBytes = std::size_t{256} * 1024;
 
   const ServerLimits& limits() const { return server_.settings.limits; }
 

@@ -23,8 +23,8 @@ namespace {
 
 // Files up to this size are kept in memory, up to this much in all; larger ones are read anew
 // for each request.
-constexpr std::size_t kMaxCachedFile = 8 * 1024 * 1024;
-constexpr std::size_t kMaxCacheBytes = 256 * 1024 * 1024;
+constexpr std::size_t kMaxCachedFile = std::size_t{8} * 1024 * 1024;
+constexpr std::size_t kMaxCacheBytes = std::size_t{256} * 1024 * 1024;
 
 constexpr std::pair<std::string_view, const char*> kContentTypes[] = {
     {".html", "text/html; charset=utf-8"},

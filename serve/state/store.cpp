@@ -900,7 +900,7 @@ Settings Store::settings() {
     if (key == "deadline_day" && number >= -1 && number <= 6) {
       settings.deadline_day = static_cast<int>(number);
     }
-    if (key == "deadline_minute" && number >= 0 && number < 24 * 60) {
+    if (key == "deadline_minute" && number >= 0 && number < 24L * 60) {
       settings.deadline_minute = static_cast<int>(number);
     }
   }
