@@ -152,6 +152,10 @@ int print_invite(serve::Store& store, const serve::LoadedLeague& league, const O
     return 2;
   }
   std::string token = store.create_invite(team, now());
+  if (token.empty()) {
+    std::fputs("diamax-serve: the invitation could not be stored\n", stderr);
+    return 1;
+  }
   serve::AuditEvent event;
   event.time = now();
   event.account_name = "command line";
