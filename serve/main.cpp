@@ -25,7 +25,8 @@ void usage(std::FILE* out) {
   std::fputs(
       "Usage: diamax-serve [-p PORT] [-a ADDRESS] [-w N] [--front] [--secure] [--url URL] "
       "datafile ...\n"
-      "       diamax-serve --invite TEAM|commissioner [--url URL] datafile ...\n"
+      "       diamax-serve --invite TEAM|commissioner [-p PORT] [-a ADDRESS] [--url URL] "
+      "datafile ...\n"
       "Serves the league's site and its owners' roster moves; approved moves are appended to\n"
       "the last data file.\n"
       "  -p PORT       the port to listen on (default: 8080)\n"
@@ -34,7 +35,8 @@ void usage(std::FILE* out) {
       "  --front       requests from 127.0.0.1 may name the client in X-Forwarded-For\n"
       "  --secure      cookies only over HTTPS (behind a TLS front)\n"
       "  --url URL     the address people use (default: http://ADDRESS:PORT)\n"
-      "  --invite TEAM prints a one-time sign-up address for TEAM's owner, or the commissioner\n"
+      "  --invite TEAM prints a one-time sign-up address for TEAM's owner, or the commissioner,\n"
+      "                at the URL the server last started with unless -p, -a or --url is given\n"
       "  --help        this text\n"
       "  --version     the version\n",
       out);
@@ -45,6 +47,7 @@ struct Options {
   int weeks = 30;
   bool secure = false;
   std::string url;
+  bool listen_given = false;  // -p or -a named
   bool invite = false;
   std::string invite_team;
   std::vector<std::string> data_files;
@@ -98,6 +101,7 @@ int scan(int argc, char** argv, Options& options) {
     }
     const char* value = argv[++i];
     long parsed = 0;
+    if (arg == "-p" || arg == "-a") options.listen_given = true;
     if (arg == "-p") {
       if (!number(value, 0, 65535, &parsed)) {
         std::fprintf(stderr, "diamax-serve: not a port: %s\n", value);
@@ -128,14 +132,6 @@ int scan(int argc, char** argv, Options& options) {
   return 0;
 }
 
-serve::ServerUrl default_url(const std::string& address, uint16_t port) {
-  serve::ServerUrl url;
-  std::string error;
-  std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
-  serve::parse_server_url("http://" + host + ":" + std::to_string(port), &url, &error);
-  return url;
-}
-
 serve::Clock now() {
   return static_cast<serve::Clock>(std::time(nullptr));
 }
@@ -156,6 +152,10 @@ int print_invite(serve::Store& store, const serve::LoadedLeague& league, const O
     return 2;
   }
   std::string token = store.create_invite(team, now());
+  if (token.empty()) {
+    std::fputs("diamax-serve: the invitation could not be stored\n", stderr);
+    return 1;
+  }
   serve::AuditEvent event;
   event.time = now();
   event.account_name = "command line";
@@ -201,7 +201,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.invite) {
-    if (options.url.empty()) url = default_url(options.listen.address, options.listen.port);
+    // Named by none of --url, -p and -a: the address the server recorded when it started.
+    if (options.url.empty()) {
+      url = serve::listening_url(options.listen.address, options.listen.port);
+      if (!options.listen_given) url = serve::recorded_url(*store, url);
+    }
     return print_invite(*store, *league, options, url);
   }
 
@@ -211,7 +215,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Without --url the address is the one bound (the port chosen when -p 0 asked for any).
-  if (options.url.empty()) url = default_url(options.listen.address, server.port());
+  if (options.url.empty()) url = serve::listening_url(options.listen.address, server.port());
+  if (!serve::record_served_url(*store, url)) {
+    std::fputs("diamax-serve: the URL could not be recorded for --invite\n", stderr);
+  }
 
   serve::AppSettings settings;
   settings.url = url;

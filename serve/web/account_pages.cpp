@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "serve/web/cookies.h"
+#include "serve/web/form_fields.h"
 #include "serve/web/page.h"
 
 namespace serve {
@@ -10,6 +11,8 @@ namespace serve {
 namespace {
 
 const char* const kWrongSignIn = "Wrong name or passphrase.";
+// The longest name an account may have, in bytes.
+constexpr std::size_t kLongestName = 40;
 
 Response sign_in_page(int status, const std::string& error) {
   Page page("Sign in", nullptr);
@@ -32,7 +35,8 @@ Response signed_in(App& app, const std::string& token) {
 
 // A name people sign in with and others see: 1 to 40 printable characters, no blank at either end.
 bool good_name(const std::string& name) {
-  if (name.empty() || name.size() > 40 || name.front() == ' ' || name.back() == ' ') return false;
+  if (name.empty() || name.size() > kLongestName || name.front() == ' ' || name.back() == ' ')
+    return false;
   for (char c : name) {
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) return false;
@@ -110,7 +114,9 @@ Response sign_in(App& app, const Visit& visit) {
     app.audit(as_signed_in, "sign-in", "");
     return signed_in(app, result.token);
   }
-  app.audit(visit, "sign-in-failed", "", name);
+  // Any text may be tried as a name, as often as the waits allow: the log keeps no more of it
+  // than a name may hold.
+  app.audit(visit, "sign-in-failed", "", cut_text(name, kLongestName));
   if (result.outcome == SignInOutcome::kWait) {
     return sign_in_page(
         429, "Too many tries: wait " + std::to_string(result.wait_seconds) + " seconds.");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "serve/web/deadline.h"
+#include "serve/web/form_fields.h"
 #include "serve/web/move_pages.h"
 #include "serve/web/page.h"
 
@@ -67,14 +68,18 @@ Response show_queue(App& app, const Visit& visit) {
 Response approve_move(App& app, const Visit& visit) {
   int64_t id = form_number(visit.fields.get("move"));
   if (id == 0) return message_page(400, "Approve", "There is no such move.", visit.session);
-  return decision_page(visit, app.desk().approve(id, visit.fields.get("version"),
-                                                 visit.session->account, visit.request.remote));
+  // The desk skips the check of an empty version (automatic approval has no page): a form
+  // without one is from no page of this league.
+  const std::string& version = visit.fields.get("version");
+  if (version.empty()) return decision_page(visit, DeskAnswer{409, kLeagueChanged, id});
+  return decision_page(
+      visit, app.desk().approve(id, version, visit.session->account, visit.request.remote));
 }
 
 Response refuse_move(App& app, const Visit& visit) {
   int64_t id = form_number(visit.fields.get("move"));
   if (id == 0) return message_page(400, "Refuse", "There is no such move.", visit.session);
-  std::string reason = visit.fields.get("reason").substr(0, 500);
+  std::string reason = cut_text(visit.fields.get("reason"), 500);
   return decision_page(visit,
                        app.desk().refuse(id, reason, visit.session->account, visit.request.remote));
 }
@@ -120,7 +125,13 @@ Response revoke_account(App& app, const Visit& visit) {
   if (account->id == visit.session->account.id) {
     return message_page(400, "Revoke", "Your own account stays.", visit.session);
   }
-  app.store().revoke(account->id);
+  if (account->revoked) {
+    return message_page(409, "Revoke", "The account is revoked already.", visit.session);
+  }
+  if (!app.store().revoke(account->id)) {
+    return message_page(500, "Revoke", "The account could not be revoked: try again.",
+                        visit.session);
+  }
   app.audit(visit, "revoke", account->name);
   return see_other("/app/accounts");
 }
@@ -134,6 +145,10 @@ Response invite(App& app, const Visit& visit) {
     return message_page(400, "Invite", "The league has no such team.", visit.session);
   }
   std::string token = app.store().create_invite(team, visit.now);
+  if (token.empty()) {
+    return message_page(500, "Invite", "The invitation could not be stored: try again.",
+                        visit.session);
+  }
   app.audit(visit, "invite", team.empty() ? "commissioner" : team);
   std::string address = app.settings().url.url + "/app/signup?token=" + token;
   Page page("Invitation", visit.session);
@@ -182,15 +197,20 @@ Response save_settings(App& app, const Visit& visit) {
   } else {
     return message_page(400, "Settings", "There is no such day.", visit.session);
   }
-  int hours = 0;
-  int minutes = 0;
-  if (time.size() != 5 || time[2] != ':' ||
-      std::sscanf(time.c_str(), "%2d:%2d", &hours, &minutes) != 2 || hours < 0 || hours > 23 ||
-      minutes < 0 || minutes > 59) {
+  auto digit = [&time](std::size_t at) { return time[at] >= '0' && time[at] <= '9'; };
+  if (time.size() != 5 || time[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) {
+    return message_page(400, "Settings", "The time is HH:MM, 00:00 to 23:59.", visit.session);
+  }
+  int hours = (time[0] - '0') * 10 + (time[1] - '0');
+  int minutes = (time[3] - '0') * 10 + (time[4] - '0');
+  if (hours > 23 || minutes > 59) {
     return message_page(400, "Settings", "The time is HH:MM, 00:00 to 23:59.", visit.session);
   }
   settings.deadline_minute = hours * 60 + minutes;
-  app.store().set_settings(settings);
+  if (!app.store().set_settings(settings)) {
+    return message_page(500, "Settings", "The settings could not be saved: try again.",
+                        visit.session);
+  }
   std::string detail =
       std::string(settings.auto_approve ? "automatic approval" : "approval by hand") +
       ", deadline " +

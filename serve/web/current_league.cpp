@@ -87,6 +87,7 @@ bool CurrentLeague::take_site_stale() {
 bool CurrentLeague::take_week_raised() {
   std::lock_guard<std::mutex> lock(mutex_);
   bool raised = week_raised_;
+  week_raised_ = false;
   return raised;
 }
 

@@ -30,4 +30,8 @@ class FormFields {
 /// Percent-encodes `text` for a query value: every byte but ASCII letters, digits and -_.~
 std::string url_encoded(std::string_view text);
 
+/// `text` cut to at most `limit` bytes, never inside a UTF-8 sequence: what the server keeps of a
+/// text a visitor typed.
+std::string cut_text(std::string_view text, std::size_t limit);
+
 }  // namespace serve

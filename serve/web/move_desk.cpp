@@ -92,6 +92,7 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   }
   move.state = MoveState::kPending;
   int64_t id = store_.add_move(move);
+  if (id == 0) return answer(500, "The move could not be recorded: try again.");
   Settings settings = store_.settings();
   bool late = moves_closed(settings, league_.week_seen(), clock_());
   if (late) store_.set_value(held_key(id), std::to_string(move.week));

@@ -73,10 +73,16 @@ std::string move_address(MoveKind kind, const std::string& player, const std::st
   return address;
 }
 
-void append_link(Page& page, const std::string& address, std::string_view label) {
+void append_link(Page& page, const std::string& address, std::string_view label,
+                 std::string_view spoken = {}) {
   std::string attributes = "href=\"";
   append_text(attributes, address);
   attributes += "\"";
+  if (!spoken.empty()) {
+    attributes += " aria-label=\"";
+    append_text(attributes, spoken);
+    attributes += "\"";
+  }
   page.element("a", label, attributes);
   page.html("\n");
 }
@@ -97,46 +103,121 @@ std::string positions_text(uint16_t bits) {
   return out;
 }
 
+// The roster's first cell: the player's name (a link to his page), his positions and his club.
+void player_cell(Page& page, const RosterEntry& entry, const PlayerRef* player) {
+  page.html("<th scope=\"row\">");
+  const std::string& name = entry.full_name.empty() && player ? player->full_name : entry.full_name;
+  if (player) {
+    std::string attributes = "href=\"/player.html#p=";
+    append_text(attributes, url_encoded(player->page_key));
+    attributes += "\"";
+    page.element("a", name, attributes);
+    std::string about = player->positions;
+    if (!player->club.empty()) about += (about.empty() ? "" : " \xC2\xB7 ") + player->club;
+    if (!about.empty()) page.html(" ").element("span", about, "class=\"about\"");
+  } else {
+    page.text(name);
+  }
+  page.html("</th>");
+}
+
+// The state of an entry: active or reserved, the week a claim counts from, the player's status.
+std::string state_text(const LoadedLeague& league, const RosterEntry& entry,
+                       const PlayerRef* player) {
+  std::string out = entry.state == kActive ? "active" : "reserved";
+  if (entry.state == kActive && entry.start > league.season.calendar.current_interval) {
+    out += " from week " + std::to_string(entry.start);
+  }
+  if (player && player->node) {
+    const PlayerStatus& status = player->node->player_status;
+    std::string word(status.status_word, strnlen(status.status_word, sizeof status.status_word));
+    while (!word.empty() && word.back() == ' ') word.pop_back();
+    if (!word.empty()) out += ", " + word;
+  }
+  return out;
+}
+
+// One line of move links kept apart by middle dots, each spoken with the player's name.
+void move_links(Page& page, const std::string& key, const std::string& name,
+                std::initializer_list<std::pair<MoveKind, const char*>> moves) {
+  page.html("<span class=\"kinds\">");
+  bool first = true;
+  for (const auto& [kind, label] : moves) {
+    if (!first) page.html("<span class=\"dot\" aria-hidden=\"true\">\xC2\xB7</span>\n");
+    first = false;
+    append_link(page, move_address(kind, key, ""), label,
+                std::string(kind_label(kind)) + ": " + name);
+  }
+  page.html("</span>");
+}
+
+void roster_head(Page& page, std::string_view caption) {
+  page.html("<table class=\"roster\">\n<caption>").text(caption);
+  page.html(
+      "</caption>\n<thead><tr><th scope=\"col\">Player</th><th scope=\"col\">Slot</th>"
+      "<th scope=\"col\">State</th><th scope=\"col\">Moves</th></tr></thead>\n<tbody>\n");
+}
+
+// The active players, each with his moves: a release, a release to waivers and a reserve on one
+// line, and a move to each other slot of the league on a second.
 void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) {
   const SlotTable& slots = league.season.league.slots;
-  page.html(
-      "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Player</th>"
-      "<th scope=\"col\">Slot</th><th scope=\"col\">State</th><th scope=\"col\">Moves</th>"
-      "</tr></thead>\n<tbody>\n");
+  roster_head(page, "Active");
   for (const RosterEntry& entry : team.roster) {
-    if (entry.state != kActive && entry.state != kReserved) continue;
+    if (entry.state != kActive) continue;
     const PlayerRef* player = player_of(league, entry);
-    page.html("<tr><th scope=\"row\">");
-    if (player) {
-      std::string attributes = "href=\"/player.html#p=";
-      append_text(attributes, url_encoded(player->page_key));
-      attributes += "\"";
-      page.element("a", entry.full_name.empty() ? player->full_name : entry.full_name, attributes);
-    } else {
-      page.text(entry.full_name);
-    }
-    page.html("</th><td>").text(slot_name(league, entry.slot)).html("</td><td>");
-    page.text(entry.state == kActive ? "active" : "reserved").html("</td><td class=\"moves\">");
+    page.html("<tr>");
+    player_cell(page, entry, player);
+    page.html("<td data-label=\"Slot\">").text(slot_name(league, entry.slot));
+    page.html("</td><td data-label=\"State\">").text(state_text(league, entry, player));
+    page.html("</td><td class=\"moves\">");
     if (player) {
       const std::string& key = player->page_key;
-      append_link(page, move_address(MoveKind::kRelease, key, ""), "Release");
-      append_link(page, move_address(MoveKind::kReleaseToWaivers, key, ""), "Release to waivers");
-      if (entry.state == kActive) {
-        append_link(page, move_address(MoveKind::kReserve, key, ""), "Reserve");
-        for (int16_t s = 0; s < slots.count(); ++s) {
-          if (s == entry.slot) continue;
-          const std::string& name = slots.def(s)->name;
-          append_link(page, move_address(MoveKind::kMove, key, name), "Move to " + name);
-        }
-      } else {
-        append_link(page, move_address(MoveKind::kActivate, key, ""), "Activate");
+      std::string name = entry.full_name.empty() ? player->full_name : entry.full_name;
+      move_links(page, key, name,
+                 {{MoveKind::kRelease, "Release"},
+                  {MoveKind::kReleaseToWaivers, "To waivers"},
+                  {MoveKind::kReserve, "Reserve"}});
+      page.html("\n<span class=\"slots\">Move to:\n");
+      for (int16_t s = 0; s < slots.count(); ++s) {
+        if (s == entry.slot) continue;
+        const std::string& slot = slots.def(s)->name;
+        append_link(page, move_address(MoveKind::kMove, key, slot), slot,
+                    "Move " + name + " to " + slot);
       }
+      page.html("</span>");
     } else {
       page.text("not in the player database");
     }
     page.html("</td></tr>\n");
   }
-  page.html("</tbody>\n</table></div>\n");
+  page.html("</tbody>\n</table>\n");
+}
+
+// The reserved players, each with his activation and his release; none: no table.
+void reserve_table(Page& page, const LoadedLeague& league, const RotoTeam& team) {
+  bool any = std::any_of(team.roster.begin(), team.roster.end(),
+                         [](const RosterEntry& entry) { return entry.state == kReserved; });
+  if (!any) return;
+  roster_head(page, "Reserved");
+  for (const RosterEntry& entry : team.roster) {
+    if (entry.state != kReserved) continue;
+    const PlayerRef* player = player_of(league, entry);
+    page.html("<tr>");
+    player_cell(page, entry, player);
+    page.html("<td data-label=\"Slot\">").text(slot_name(league, entry.slot));
+    page.html("</td><td data-label=\"State\">").text(state_text(league, entry, player));
+    page.html("</td><td class=\"moves\">");
+    if (player) {
+      std::string name = entry.full_name.empty() ? player->full_name : entry.full_name;
+      move_links(page, player->page_key, name,
+                 {{MoveKind::kActivate, "Activate"}, {MoveKind::kRelease, "Release"}});
+    } else {
+      page.text("not in the player database");
+    }
+    page.html("</td></tr>\n");
+  }
+  page.html("</tbody>\n</table>\n");
 }
 
 void slot_list(Page& page, const LoadedLeague& league) {
@@ -228,6 +309,7 @@ Response show_home(App& app, const Visit& visit) {
   page.html("<p>Week ").text(std::to_string(league->season.calendar.current_interval));
   page.html(". Owner: ").text(team->owner).html("</p>\n<h2>Roster</h2>\n");
   roster_table(page, *league, *team);
+  reserve_table(page, *league, *team);
   search_section(page, *league, visit.fields.get("q"));
   slot_list(page, *league);
   return page.finish();

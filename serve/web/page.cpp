@@ -13,7 +13,9 @@ Page::Page(std::string_view title, const Session* session) : session_(session) {
   out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   out_ += "<meta name=\"referrer\" content=\"same-origin\">\n<title>";
   append_text(out_, title);
-  out_ += "</title>\n<link rel=\"stylesheet\" href=\"/app/static/serve.css\">\n</head>\n<body>\n";
+  out_ +=
+      "</title>\n<link rel=\"stylesheet\" href=\"/app/static/serve.css\">\n"
+      "<link rel=\"icon\" href=\"data:,\">\n</head>\n<body>\n";
   out_ += "<header>\n<nav aria-label=\"Pages\">\n<a href=\"/\">The site</a>\n";
   if (session_) {
     const Account& account = session_->account;

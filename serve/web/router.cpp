@@ -166,6 +166,14 @@ Response route(App& app, const Request& request) {
     if (!cache_set) response.headers.emplace_back("Cache-Control", "no-store");
     return response;
   }
+  // Neither the site nor the server has an icon; browsers ask for one on every page, and an
+  // empty answer keeps them from logging a 404 each time.
+  if (request.path == "/favicon.ico" && (request.method == "GET" || request.method == "HEAD")) {
+    Response response;
+    response.status = 204;
+    response.headers.emplace_back("Cache-Control", "max-age=86400");
+    return response;
+  }
   return app.site().serve(request);
 }
 

@@ -6,6 +6,9 @@ namespace serve {
 
 namespace {
 
+// The store's key of the URL the running server serves at.
+const char* const kServedUrlKey = "served_url";
+
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -47,6 +50,25 @@ bool parse_server_url(const std::string& text, ServerUrl* url, std::string* erro
   url->authority = lower(authority);
   url->origin = scheme + url->authority;
   return true;
+}
+
+ServerUrl listening_url(const std::string& address, uint16_t port) {
+  ServerUrl url;
+  std::string error;
+  std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+  parse_server_url("http://" + host + ":" + std::to_string(port), &url, &error);
+  return url;
+}
+
+bool record_served_url(Store& store, const ServerUrl& url) {
+  return store.set_value(kServedUrlKey, url.url);
+}
+
+ServerUrl recorded_url(Store& store, const ServerUrl& fallback) {
+  ServerUrl url;
+  std::string error;
+  if (!parse_server_url(store.value(kServedUrlKey), &url, &error)) return fallback;
+  return url;
 }
 
 }  // namespace serve

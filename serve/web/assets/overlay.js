@@ -1,7 +1,8 @@
 // Added by diamax-serve to every page of the site: a bar that names who is signed in with links
-// to the server's pages, and on the free-agent page a Claim link beside each player's name. What
-// it knows of the visitor comes from /app/me.js, loaded just before it (the site's pages may load
-// scripts of their own server but not fetch). Text is set with textContent alone.
+// to the server's pages, and on the free-agent page a Claim link beside each player's name and
+// the owner's own team as the Value picker's default. What it knows of the visitor comes from
+// /app/me.js, loaded just before it (the site's pages may load scripts of their own server but
+// not fetch). Text is set with textContent alone.
 (function () {
   'use strict';
 
@@ -77,7 +78,46 @@
     });
   }
 
+  // Whether the member chose a Value of his own in this tab (the mean, say): then his team is
+  // not made the default again, not even on a reload that shows an address without for=.
+  var kChosenKey = 'diamax-serve-fa-for-chosen';
+  function chosenBefore() {
+    try {
+      return window.sessionStorage.getItem(kChosenKey) === '1';
+    } catch (e) {
+      return false;
+    }
+  }
+  function noteChosen() {
+    try {
+      window.sessionStorage.setItem(kChosenKey, '1');
+    } catch (e) {
+      // Without storage a reload may make his team the default again.
+    }
+  }
+
+  // The page's Value picker shows the value to the team the hash's for= names (the page reads
+  // its hash as a query string). Without for=, the owner's own team is made the choice, when the
+  // picker offers it; the address is replaced, not added to the history, and the page redraws
+  // on the hashchange.
+  function defaultValueTeam() {
+    var picker = document.getElementById('fa-for');
+    if (!picker) return;
+    picker.addEventListener('change', noteChosen);
+    var offered = Array.prototype.some.call(picker.options, function (option) {
+      return option.value === team;
+    });
+    if (!offered || chosenBefore()) return;
+    var params = new URLSearchParams(window.location.hash.replace(/^#/, ''));
+    if (params.has('for')) return;
+    params.set('for', team);
+    window.location.replace('#' + params.toString());
+  }
+
   addStyleSheet();
   addBar();
-  if (team && /(^|\/)free-agents\.html$/.test(window.location.pathname)) watchFreeAgents();
+  if (team && /(^|\/)free-agents\.html$/.test(window.location.pathname)) {
+    watchFreeAgents();
+    defaultValueTeam();
+  }
 })();

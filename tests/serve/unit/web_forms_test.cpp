@@ -10,6 +10,7 @@
 #include "serve/web/deadline.h"
 #include "serve/web/form_fields.h"
 #include "serve/web/server_url.h"
+#include "tests/serve/unit/web_fixture.h"
 
 namespace serve {
 namespace {
@@ -87,6 +88,38 @@ TEST(ServerUrlTest, OriginAndHostOfTheAddress) {
     std::string error;
     EXPECT_FALSE(parse_server_url(bad, &url, &error)) << bad;
   }
+}
+
+TEST(ServerUrlTest, TheListeningAddressAsAUrl) {
+  EXPECT_EQ(listening_url("127.0.0.1", 8080).url, "http://127.0.0.1:8080");
+  EXPECT_EQ(listening_url("0.0.0.0", 18471).authority, "0.0.0.0:18471");
+  EXPECT_EQ(listening_url("::1", 8081).url, "http://[::1]:8081");
+}
+
+using ServedUrl = web_fixture::WebTest;
+
+// --invite opens the store beside the running server's: it reads the URL the server recorded.
+TEST_F(ServedUrl, InvitesNameTheUrlTheServerRecorded) {
+  ServerUrl fallback = listening_url("127.0.0.1", 8080);
+  EXPECT_EQ(recorded_url(*store_, fallback).url, fallback.url);
+
+  ServerUrl served;
+  std::string error;
+  ASSERT_TRUE(parse_server_url("https://league.example.org", &served, &error)) << error;
+  ASSERT_TRUE(record_served_url(*store_, served));
+  std::unique_ptr<Store> beside = Store::open(folder_ + "/.diamax-serve", &error);
+  ASSERT_TRUE(beside) << error;
+  ServerUrl read = recorded_url(*beside, fallback);
+  EXPECT_EQ(read.url, "https://league.example.org");
+  EXPECT_EQ(read.origin, served.origin);
+
+  // A later start at another address replaces it.
+  ASSERT_TRUE(record_served_url(*store_, listening_url("127.0.0.1", 18471)));
+  EXPECT_EQ(recorded_url(*beside, fallback).url, "http://127.0.0.1:18471");
+
+  // A value that does not read as a URL is not used.
+  ASSERT_TRUE(store_->set_value("served_url", "league.example.org/app"));
+  EXPECT_EQ(recorded_url(*beside, fallback).url, fallback.url);
 }
 
 class DeadlineTest : public ::testing::Test {

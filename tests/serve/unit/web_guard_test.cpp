@@ -282,4 +282,30 @@ TEST_F(WebGuard, EveryAnswerCarriesTheSecurityHeaders) {
   }
 }
 
+// Browsers ask for /favicon.ico on every page: an empty answer, not a 404 in their console.
+TEST_F(WebGuard, TheIconIsAnEmptyAnswerAndThePagesNameNone) {
+  for (const char* method : {"GET", "HEAD"}) {
+    Request request = get("/favicon.ico");
+    request.method = method;
+    Response response = handle(request);
+    EXPECT_EQ(response.status, 204) << method;
+    EXPECT_TRUE(response.payload().empty()) << method;
+    std::string policy = header_of(response, "Content-Security-Policy");
+    EXPECT_NE(policy.find("default-src 'self'"), std::string::npos) << method;
+    EXPECT_EQ(header_of(response, "X-Content-Type-Options"), "nosniff") << method;
+    EXPECT_EQ(header_of(response, "X-Frame-Options"), "DENY") << method;
+    EXPECT_EQ(header_of(response, "Referrer-Policy"), "same-origin") << method;
+  }
+  EXPECT_NE(handle(post("/favicon.ico", "")).status, 204);
+  // The server's own pages name an empty icon, which the policy's img-src data: allows.
+  Visitor owner = account("COM", "comets");
+  for (const Request& request : {get("/app/signin"), get("/app/", owner.token)}) {
+    Response response = handle(request);
+    EXPECT_NE(response.body.find("<link rel=\"icon\" href=\"data:,\">"), std::string::npos)
+        << request.target;
+    EXPECT_NE(header_of(response, "Content-Security-Policy").find("img-src 'self' data:"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
