@@ -147,7 +147,7 @@ int print_invite(serve::Store& store, const serve::LoadedLeague& league, const O
   std::string team = options.invite_team;
   if (team == "commissioner") {
     team.clear();
-  } else if (!find_team(league.season.league, team.c_str())) {
+  } else if (!serve::team_named(league.season.league, team)) {
     std::fprintf(stderr, "diamax-serve: the league has no team %s\n", team.c_str());
     return 2;
   }

@@ -102,4 +102,9 @@ std::shared_ptr<const LoadedLeague> load_league(const LeagueFiles& files, std::s
   return league;
 }
 
+const RotoTeam* team_named(const League& league, const std::string& keyword) {
+  const RotoTeam* team = find_team(league, keyword.c_str());
+  return team != nullptr && team->keyword == keyword ? team : nullptr;
+}
+
 }  // namespace serve

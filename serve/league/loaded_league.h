@@ -41,6 +41,10 @@ struct LoadedLeague {
   int16_t last_file_lines() const;
 };
 
+/// The team whose keyword is exactly `keyword`, every byte of it (a NUL inside included); nullptr
+/// when none. The engine's lookup stops at a NUL, which would let "COM\0" pass for COM.
+const RotoTeam* team_named(const League& league, const std::string& keyword);
+
 /// Reads the league; nullptr with the reason in *error when a file cannot be read or the
 /// engine stops on it.
 std::shared_ptr<const LoadedLeague> load_league(const LeagueFiles& files, std::string* error);

@@ -125,7 +125,7 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
     }
   }
 
-  const RotoTeam* team = find_team(season.league, request.team.c_str());
+  const RotoTeam* team = team_named(season.league, request.team);
   const PlayerRef* player = league.player(request.player);
   RosterBefore before;
   if (team != nullptr) {

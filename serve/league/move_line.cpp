@@ -139,7 +139,7 @@ bool parse_move_kind(const std::string& name, MoveKind* kind) {
 
 BuiltLine build_move_line(const LoadedLeague& league, const MoveRequest& request) {
   const League& held = league.season.league;
-  const RotoTeam* team = find_team(held, request.team.c_str());
+  const RotoTeam* team = team_named(held, request.team);
   if (team == nullptr) return refusal("There is no team " + request.team + " in the league.");
   const PlayerRef* player = league.player(request.player);
   if (player == nullptr) return refusal("There is no such player in the league.");

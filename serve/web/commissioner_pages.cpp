@@ -88,7 +88,8 @@ Response show_accounts(App& app, const Visit& visit) {
   std::shared_ptr<const LoadedLeague> league = app.league().get();
   Page page("Accounts", visit.session);
   page.html(
-      "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Name</th>"
+      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Accounts\"><table>\n"
+      "<thead><tr><th scope=\"col\">Name</th>"
       "<th scope=\"col\">Team</th><th scope=\"col\">Since</th><th scope=\"col\"></th></tr>"
       "</thead>\n<tbody>\n");
   for (const Account& account : app.store().accounts()) {
@@ -141,7 +142,7 @@ Response invite(App& app, const Visit& visit) {
   std::shared_ptr<const LoadedLeague> league = app.league().get();
   if (team == "commissioner") {
     team.clear();
-  } else if (team.empty() || !find_team(league->season.league, team.c_str())) {
+  } else if (team.empty() || !team_named(league->season.league, team)) {
     return message_page(400, "Invite", "The league has no such team.", visit.session);
   }
   std::string token = app.store().create_invite(team, visit.now);
@@ -230,7 +231,8 @@ Response show_audit(App& app, const Visit& visit) {
     return page.finish();
   }
   page.html(
-      "<div class=\"scroll\"><table class=\"audit\">\n<thead><tr><th scope=\"col\">Time</th>"
+      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Audit log\">"
+      "<table class=\"audit\">\n<thead><tr><th scope=\"col\">Time</th>"
       "<th scope=\"col\">Who</th><th scope=\"col\">Event</th><th scope=\"col\">From</th>"
       "<th scope=\"col\">Detail</th><th scope=\"col\">File before</th>"
       "<th scope=\"col\">File after</th></tr></thead>\n<tbody>\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "playerdb/positions.h"
 #include "serve/web/commissioner_pages.h"
@@ -12,6 +13,19 @@
 namespace serve {
 
 namespace {
+
+// The slots a player of his kind is offered: the pitchers' slots (a name beginning with a capital
+// P) for a pitcher, the others for a batter; every slot when the league has none of his kind.
+std::vector<int16_t> slots_for(const SlotTable& slots, bool batter) {
+  std::vector<int16_t> offered;
+  for (int16_t s = 0; s < slots.count(); ++s) {
+    if (slots.is_pitcher_slot(s) != batter) offered.push_back(s);
+  }
+  if (offered.empty()) {
+    for (int16_t s = 0; s < slots.count(); ++s) offered.push_back(s);
+  }
+  return offered;
+}
 
 // The most players a search lists.
 constexpr std::size_t kSearchLimit = 50;
@@ -179,7 +193,7 @@ void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) 
                   {MoveKind::kReleaseToWaivers, "To waivers"},
                   {MoveKind::kReserve, "Reserve"}});
       page.html("\n<span class=\"slots\">Move to:\n");
-      for (int16_t s = 0; s < slots.count(); ++s) {
+      for (int16_t s : slots_for(slots, player->batter)) {
         if (s == entry.slot) continue;
         const std::string& slot = slots.def(s)->name;
         append_link(page, move_address(MoveKind::kMove, key, slot), slot,
@@ -299,7 +313,7 @@ Response show_home(App& app, const Visit& visit) {
   const Account& account = visit.session->account;
   if (account.team.empty()) return show_queue(app, visit);
   std::shared_ptr<const LoadedLeague> league = app.league().get();
-  const RotoTeam* team = find_team(league->season.league, account.team.c_str());
+  const RotoTeam* team = team_named(league->season.league, account.team);
   if (!team) {
     return message_page(404, "Your team", "The league has no team " + account.team + ".",
                         visit.session);
@@ -338,7 +352,7 @@ Response show_move(App& app, const Visit& visit) {
     page.html("<fieldset>\n<legend>The slot, and the line each makes</legend>\n");
     const SlotTable& slots = league->season.league.slots;
     bool any = false;
-    for (int16_t s = 0; s < slots.count(); ++s) {
+    for (int16_t s : slots_for(slots, player->batter)) {
       request.slot = slots.def(s)->name;
       BuiltLine built = build_move_line(*league, request);
       if (!built.ok) continue;
@@ -402,7 +416,8 @@ Response show_moves(App& app, const Visit& visit) {
     return page.finish();
   }
   page.html(
-      "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Number</th>"
+      "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"Moves\"><table>\n"
+      "<thead><tr><th scope=\"col\">Number</th>"
       "<th scope=\"col\">Submitted</th><th scope=\"col\">Team</th><th scope=\"col\">Line</th>"
       "<th scope=\"col\">State</th></tr></thead>\n<tbody>\n");
   for (const Move& move : moves) {

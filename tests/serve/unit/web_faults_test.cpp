@@ -1,6 +1,7 @@
 // Faults a hostile visitor or an unlucky commissioner would meet: typed text kept at its size, a
 // deadline's time read strictly, an approval from no page, a revocation made twice, a store that
-// cannot write reported as a failure, the week's rise told once.
+// cannot write reported as a failure, the week's rise told once, an invite for a team that is
+// not quite the team's keyword.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -128,6 +129,30 @@ TEST_F(WebFaults, AnApprovalFromNoPageOfTheLeagueIsRefused) {
     EXPECT_EQ(store_->move(id)->state, MoveState::kPending);
     EXPECT_EQ(data_file(), before);
   }
+}
+
+// The engine's team lookup stops at a NUL: "COM\0" must not pass for COM and give a second,
+// hidden owner of the team.
+TEST_F(WebFaults, AnInviteNamesATeamByItsWholeKeyword) {
+  Visitor commissioner = account("", "commish");
+  const struct {
+    std::string team;
+    int status;
+  } cases[] = {
+      {"COM", 200},
+      {std::string("COM\0", 4), 400},
+      {std::string("COM\0x", 5), 400},
+      {"com", 400},
+      {"COM ", 400},
+      {"", 400},
+      {"COM\n", 400},
+  };
+  for (const auto& c : cases) {
+    Response response = handle(post(
+        "/app/invite", form({{"csrf", commissioner.csrf}, {"team", c.team}}), commissioner.token));
+    EXPECT_EQ(response.status, c.status) << "'" << c.team << "'";
+  }
+  EXPECT_EQ(audited("invite"), 1);
 }
 
 TEST_F(WebFaults, AnAccountIsRevokedOnce) {

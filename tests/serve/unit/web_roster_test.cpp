@@ -84,7 +84,7 @@ class WebRoster : public web_fixture::WebTest {
   }
 };
 
-TEST_F(WebRoster, AnActivePlayerHasHisThreeMovesAndAMoveToEachOtherSlot) {
+TEST_F(WebRoster, AnActivePlayerHasHisThreeMovesAndAMoveToEachOtherSlotOfHisKind) {
   Visitor owner = account("COM", "comets");
   std::string key;
   std::string own_slot;
@@ -98,10 +98,14 @@ TEST_F(WebRoster, AnActivePlayerHasHisThreeMovesAndAMoveToEachOtherSlot) {
   std::vector<std::string> links = move_links(row);
   std::set<std::string> expected = {move_address("release", key), move_address("waivers", key),
                                     move_address("reserve", key)};
+  // The other slots of his kind: a pitcher's slot is one whose name begins with a capital P.
+  const serve::PlayerRef* player = league()->player(key);
+  ASSERT_NE(player, nullptr);
   const SlotTable& slots = league()->season.league.slots;
   for (int16_t s = 0; s < slots.count(); ++s) {
-    if (slots.def(s)->name != own_slot) {
-      expected.insert(move_address("move", key, slots.def(s)->name));
+    const std::string& name = slots.def(s)->name;
+    if (name != own_slot && (name[0] == 'P') != player->batter) {
+      expected.insert(move_address("move", key, name));
     }
   }
   EXPECT_EQ(std::set<std::string>(links.begin(), links.end()), expected) << row;
@@ -113,7 +117,6 @@ TEST_F(WebRoster, AnActivePlayerHasHisThreeMovesAndAMoveToEachOtherSlot) {
   EXPECT_EQ(row.find("Move to " + own_slot + "<"), std::string::npos) << row;
   EXPECT_EQ(row.find(">Release to waivers<"), std::string::npos) << row;
   // His positions and club beside his name.
-  const serve::PlayerRef* player = league()->player(key);
   EXPECT_NE(row.find(player->club), std::string::npos) << row;
   EXPECT_NE(row.find(player->positions), std::string::npos) << row;
 }
