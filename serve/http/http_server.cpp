@@ -86,10 +86,15 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Whether `peer` is the front trusted to name the client's address.
+bool is_front(const std::string& peer, bool trust_front) {
+  return trust_front && (peer == "127.0.0.1" || peer == "::1");
+}
+
 // The address a trusted front on the loopback names in its last X-Forwarded-For value; the
 // peer's own address in every other case.
 std::string client_address(const std::string& peer, const Request& request, bool trust_front) {
-  if (!trust_front || (peer != "127.0.0.1" && peer != "::1")) return peer;
+  if (!is_front(peer, trust_front)) return peer;
   const std::string* last = nullptr;
   for (const auto& field : request.headers) {
     if (field.first == "x-forwarded-for") last = &field.second;
@@ -177,8 +182,8 @@ void add_security_headers(Response& response) {
   }
 }
 
-// What the connections share: the settings, the handler, the count of open connections and a
-// way to reach every connection when the server stops.
+// What the connections share: the settings, the handler, the counts of open connections (in
+// all and per peer address) and a way to reach every connection when the server stops.
 struct HttpServer::Impl {
   class Session;
 
@@ -187,10 +192,13 @@ struct HttpServer::Impl {
   std::atomic<bool> stopping{false};
   std::atomic<std::size_t> open{0};
 
-  std::mutex mutex;  // guards sessions, stop_requested; signals changes through changed
+  // Guards sessions, per_address, stop_requested; signals changes through changed.
+  std::mutex mutex;
   std::condition_variable changed;
   bool stop_requested = false;
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+  // Open connections of each peer address held to the cap; an address is erased at 0.
+  std::unordered_map<std::string, std::size_t> per_address;
 
   // Declared after what the sessions touch, so that handlers still queued are destroyed first.
   asio::io_context io;
@@ -200,6 +208,17 @@ struct HttpServer::Impl {
 
   void accept();
   void refuse(tcp::socket& socket);
+  // Counts a connection of `peer`; false, counting nothing, when the address has its cap.
+  bool take_place(const std::string& peer) {
+    std::lock_guard lock(mutex);
+    std::size_t& count = per_address[peer];
+    if (count >= settings.limits.max_connections_per_address) {
+      if (count == 0) per_address.erase(peer);
+      return false;
+    }
+    ++count;
+    return true;
+  }
   void request_stop() {
     std::lock_guard lock(mutex);
     stop_requested = true;
@@ -210,18 +229,23 @@ struct HttpServer::Impl {
 // One connection: requests read under the limits, answered one after another.
 class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, Impl& server)
+  // `counted`: the connection holds one of its address's places, given back when it goes.
+  Session(tcp::socket socket, Impl& server, std::string peer, bool counted)
       : stream_(std::move(socket)),
         server_(server),
-        buffer_(server.settings.limits.header_bytes + kSlack) {
-    boost::system::error_code ec;
-    const auto endpoint = stream_.socket().remote_endpoint(ec);
-    if (!ec) peer_ = peer_text(endpoint.address());
-  }
+        buffer_(server.settings.limits.header_bytes + kSlack),
+        peer_(std::move(peer)),
+        counted_(counted) {}
 
   ~Session() {
     std::lock_guard lock(server_.mutex);
     server_.sessions.erase(this);
+    if (counted_) {
+      const auto place = server_.per_address.find(peer_);
+      if (place != server_.per_address.end() && --place->second == 0) {
+        server_.per_address.erase(place);
+      }
+    }
     server_.open.fetch_sub(1);
     server_.changed.notify_all();
   }
@@ -369,6 +393,7 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
   Response response_;  // owns the bytes reply_ points at while it is written
   http::response<http::span_body<const char>> reply_;
   std::string peer_;
+  bool counted_;
   std::size_t drained_ = 0;
   bool idle_ = false;
 };
@@ -384,17 +409,22 @@ void HttpServer::Impl::accept() {
       });
       return;
     }
-    if (open.fetch_add(1) >= settings.limits.max_connections) {
+    boost::system::error_code endpoint_error;
+    const auto endpoint = socket.remote_endpoint(endpoint_error);
+    const std::string peer = endpoint_error ? std::string() : peer_text(endpoint.address());
+    // Every request comes through the front, so it has no cap of its own.
+    const bool counted = !is_front(peer, settings.trust_front);
+    if (open.fetch_add(1) >= settings.limits.max_connections || (counted && !take_place(peer))) {
       open.fetch_sub(1);
       refuse(socket);
     } else {
-      std::make_shared<Session>(std::move(socket), *this)->start();
+      std::make_shared<Session>(std::move(socket), *this, peer, counted)->start();
     }
     accept();
   });
 }
 
-// A connection over the cap: a 503 if the socket takes it at once, then closed.
+// A connection over a cap: a 503 if the socket takes it at once, then closed.
 void HttpServer::Impl::refuse(tcp::socket& socket) {
   static constexpr std::string_view kBusy =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"

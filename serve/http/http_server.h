@@ -19,7 +19,10 @@ struct ServerLimits {
   std::chrono::milliseconds read_timeout{10000};  // to read one whole request once begun
   std::chrono::milliseconds idle_timeout{30000};  // a kept-alive connection with no request
   std::size_t max_connections = 256;              // more are closed at once
-  int threads = 4;                                // threads running the handler
+  // Open connections from one peer address, so that one client cannot take every place; the
+  // trusted front (ListenSettings::trust_front) is not held to it.
+  std::size_t max_connections_per_address = 32;
+  int threads = 4;  // threads running the handler
 };
 
 struct ListenSettings {

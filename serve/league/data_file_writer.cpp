@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "serve/state/secrets.h"
 
@@ -74,6 +75,10 @@ class FileSizeSignalHeld {
   sigset_t before_;
 };
 
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Cuts the file back to `size` bytes and syncs it; the reason of a failure added to *error.
 void cut_back(int fd, off_t size, std::string* error) {
   if (::ftruncate(fd, size) != 0) {
@@ -94,7 +99,7 @@ std::string with_line(const std::string& old_bytes, const std::string& line) {
 }
 
 AppendResult append_line(const std::string& path, const std::string& expected_sha,
-                         const std::string& line) {
+                         const std::string& line, const AppendHooks& hooks) {
   AppendResult result;
   if (line.find_first_of(std::string("\n\r\0", 3)) != std::string::npos) {
     result.error = "the line holds a line break";
@@ -136,25 +141,55 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
   const std::string expected = with_line(old_bytes, line);
   const std::string added = expected.substr(old_bytes.size());
   const auto old_size = static_cast<off_t>(old_bytes.size());
+  // A failure cuts the file written back to its old length, whether or not it is still at the
+  // path.
+  auto fail = [&](std::string error) {
+    result.error = std::move(error);
+    cut_back(file.get(), old_size, &result.error);
+    return result;
+  };
+  auto replaced = [&] {
+    result.changed_since = true;
+    return fail("another file took its place at " + path);
+  };
   {
     FileSizeSignalHeld held;
     ssize_t written = ::write(file.get(), added.data(), added.size());
     if (written < 0 || static_cast<std::size_t>(written) != added.size()) {
-      result.error = written < 0 ? reason("writing the data file failed", errno)
-                                 : std::string("writing the data file stopped short");
-      cut_back(file.get(), old_size, &result.error);
-      return result;
+      return fail(written < 0 ? reason("writing the data file failed", errno)
+                              : std::string("writing the data file stopped short"));
     }
   }
-  if (::fsync(file.get()) != 0) {
-    result.error = reason("syncing the data file failed", errno);
-    cut_back(file.get(), old_size, &result.error);
-    return result;
+  if (::fsync(file.get()) != 0) return fail(reason("syncing the data file failed", errno));
+  if (hooks.after_sync) hooks.after_sync();
+
+  // An editor that saves by renaming a new file over the path may have done so since the open,
+  // leaving the line in a file no longer at the path. The link itself is looked at, and the
+  // file is read back through the path, so that what is reported is what the path holds.
+  struct stat written_info;
+  if (::fstat(file.get(), &written_info) != 0) {
+    return fail(reason("reading the data file back failed", errno));
   }
+  struct stat at_path;
+  if (::lstat(path.c_str(), &at_path) != 0 || !same_file(at_path, written_info)) return replaced();
+  Descriptor again(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (again.get() < 0) {
+    if (errno == ENOENT || errno == ELOOP) return replaced();
+    return fail(reason("reading the data file back failed", errno));
+  }
+  if (::fstat(again.get(), &at_path) != 0) {
+    return fail(reason("reading the data file back failed", errno));
+  }
+  if (!same_file(at_path, written_info)) return replaced();
   std::string now;
-  if (!read_all(file.get(), &now) || now != expected) {
-    result.error = "the data file did not read back as written";
-    cut_back(file.get(), old_size, &result.error);
+  if (!read_all(again.get(), &now)) return fail(reason("reading the data file back failed", errno));
+  if (now != expected) {
+    // Another writer, one that takes no lock, wrote to the file too: what it left is its own,
+    // and cutting the file back would lose it.
+    result.changed_since = true;
+    result.error =
+        "another writer wrote to it; it is left as that writer left it, perhaps with "
+        "the line";
     return result;
   }
   result.ok = true;

@@ -2,6 +2,7 @@
 // whole.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace serve {
@@ -14,12 +15,22 @@ struct AppendResult {
   std::string sha_after;
 };
 
+struct AppendHooks {
+  /// For tests: called after the line is synced and before the path is checked, so that a test
+  /// can replace or write to the file there.
+  std::function<void()> after_sync;
+};
+
 /// Takes the file's lock (flock, exclusive), checks that its SHA-256 is `expected_sha`, and
 /// appends `line` and a line feed (after a line feed of its own when the file does not end in
-/// one) with one write, then fsync, then reads it back. On any failure the file is cut back to
-/// its old length and synced: the old content, never a part of the line. Mode and owner stay.
+/// one) with one write, then fsync, then checks that `path` still names the file written and
+/// reads it back by the path. On a failure of the write, the sync or the read the file is cut
+/// back to its old length and synced: the old content, never a part of the line. When the path
+/// names another file by then, or the file holds more than what was written, the result has
+/// changed_since: the file at the path is someone else's and is left as it is (the file written,
+/// when replaced, is cut back). Mode and owner stay.
 AppendResult append_line(const std::string& path, const std::string& expected_sha,
-                         const std::string& line);
+                         const std::string& line, const AppendHooks& hooks = {});
 
 /// What the file holds once `line` is appended to `old_bytes`, as append_line() writes it.
 std::string with_line(const std::string& old_bytes, const std::string& line);

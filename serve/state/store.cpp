@@ -677,11 +677,10 @@ SignInResult Store::sign_in(const std::string& name, const std::string& passphra
   Transaction transaction(db_);
   const bool written =
       transaction.ok() &&
-      Statement(db_,
-                "DELETE FROM sign_in_failures WHERE (kind = 'name' AND key = ?) OR "
-                "(kind = 'address' AND key = ?)")
+      // The name's failures alone: were the address's cleared too, an owner could wipe his
+      // address's count by signing in to his own account between guesses at other names.
+      Statement(db_, "DELETE FROM sign_in_failures WHERE kind = 'name' AND key = ?")
           .bind(name_key)
-          .bind(failure_key(remote))
           .run() &&
       Statement(db_, "DELETE FROM sessions WHERE last_seen < ? OR created < ?")
           .bind(now - kSessionIdle)

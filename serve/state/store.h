@@ -132,8 +132,8 @@ class Store {
   /// growing time (kWait, no hash checked); the right passphrase works once the wait is over.
   /// At most two passphrase hashes run at once; a try that cannot get one within about 2 seconds
   /// gets kWait of 1 second. A try that waits is not counted. The wait after the 5th failure and
-  /// each further one is 2^(failures-5) seconds, at most 900; a success clears the name's and the
-  /// address's count.
+  /// each further one is 2^(failures-5) seconds, at most 900; a success clears the name's count
+  /// and leaves the address's.
   SignInResult sign_in(const std::string& name, const std::string& passphrase,
                        const std::string& remote, Clock now);
   /// The live session of a cookie value (idle 14 days, at most 60 days old); touches it (its

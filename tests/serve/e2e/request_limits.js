@@ -16,10 +16,13 @@ async function answers(server, ms = 5000) {
 }
 
 // Opens `count` connections that send `prefix` and then nothing; resolves once all are open.
+// They come from addresses of 10 connections each on the loopback, under the cap of one address,
+// so that the cap of all connections is the one they meet.
 async function hold(server, count, prefix = '') {
   const sockets = [];
-  await Promise.all(Array.from({length: count}, () => new Promise((resolve) => {
-    const socket = net.connect(server.port, '127.0.0.1', () => {
+  await Promise.all(Array.from({length: count}, (_, i) => new Promise((resolve) => {
+    const localAddress = `127.0.1.${1 + Math.floor(i / 10)}`;
+    const socket = net.connect({port: server.port, host: '127.0.0.1', localAddress}, () => {
       if (prefix) socket.write(prefix);
       resolve();
     });

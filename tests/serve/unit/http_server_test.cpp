@@ -412,6 +412,62 @@ TEST(HttpServer, RefusesConnectionsOverTheCapAndFreesTheirPlaces) {
   EXPECT_TRUE(served) << "a closed connection's place was not given back";
 }
 
+// One address holding its cap of idle connections leaves room for the others; the trusted front
+// carries everyone's requests and is not held to it.
+TEST(HttpServer, CapsTheConnectionsOfOneAddressButNotOfTheFront) {
+  const struct {
+    bool trust_front;
+    const char* source;
+    bool fourth_served;
+  } cases[] = {
+      {false, "127.0.0.1", false},
+      {true, "127.0.0.1", true},
+      {true, "127.0.0.2", false},  // another address on the loopback is not the front
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.trust_front ? "trusting, " : "") + c.source;
+    ListenSettings settings = small_settings();
+    settings.trust_front = c.trust_front;
+    settings.limits.max_connections = 10;
+    settings.limits.max_connections_per_address = 3;
+    settings.limits.idle_timeout = 5000ms;
+    RunningServer server(echo, settings);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 3; ++i) {
+      clients.push_back(std::make_unique<Client>(server.port(), c.source));
+      const auto reply = clients.back()->get("/");
+      ASSERT_TRUE(reply) << name << ": connection " << i;
+      EXPECT_EQ(reply->status, 200) << name << ": connection " << i;
+    }
+    {
+      Client fourth(server.port(), c.source);
+      const auto reply = fourth.get("/");
+      if (c.fourth_served) {
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->status, 200) << name;
+      } else {
+        EXPECT_TRUE(!reply || reply->status == 503) << name << ": " << reply->status;
+        EXPECT_TRUE(fourth.closed_within(1000ms)) << name;
+      }
+    }
+    Client other(server.port(), "127.0.0.3");
+    const auto reply = other.get("/");
+    ASSERT_TRUE(reply) << name << ": another address";
+    EXPECT_EQ(reply->status, 200) << name << ": another address";
+
+    // A connection that closes gives its address's place back.
+    clients.erase(clients.begin());
+    bool served = false;
+    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+      Client again(server.port(), c.source);
+      const auto again_reply = again.get("/");
+      served = again_reply && again_reply->status == 200;
+      if (!served) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(served) << name << ": a closed connection's place was not given back";
+  }
+}
+
 TEST(HttpServer, TakesTheClientAddressFromATrustedFrontOnly) {
   struct Case {
     bool trust_front;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include "league_fixture.h"
@@ -71,6 +72,53 @@ TEST(AppendLine, LeavesAFileThatChangedSinceTheCheck) {
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.changed_since);
   EXPECT_EQ(read_file(path), "team COM Comets\nrelease COM AZIT A\n");
+}
+
+// Another program at work on the file between the sync and the read-back: an editor saving by
+// a rename over the path, or a writer that takes no lock. The file at the path is left as it
+// left it; the file written, when no longer at the path, is cut back.
+TEST(AppendLine, LeavesTheFileToAnotherWriterBetweenTheSyncAndTheReadBack) {
+  const std::string old_bytes = "team COM Comets\n";
+  const std::string theirs = "team COM Comets\nrelease COM AZIT A\n";
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> act;
+    std::string at_path;
+    std::string in_file_written;
+  } cases[] = {
+      {"the file replaced by a rename",
+       [&](const std::string& path) {
+         write_file(path + ".tmp", theirs);
+         ASSERT_EQ(rename((path + ".tmp").c_str(), path.c_str()), 0);
+       },
+       theirs, old_bytes},
+      {"the file appended to",
+       [](const std::string& path) {
+         const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(write(fd, "release COM AZIT A\n", 19), 19);
+         close(fd);
+       },
+       serve::with_line(old_bytes, kLine) + "release COM AZIT A\n",
+       serve::with_line(old_bytes, kLine) + "release COM AZIT A\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    const std::string path = folder.file("league.dat");
+    write_file(path, old_bytes);
+    // A second name for the file written, to see it once the path names another.
+    const std::string written = folder.file("written.dat");
+    ASSERT_EQ(link(path.c_str(), written.c_str()), 0);
+    serve::AppendHooks hooks;
+    hooks.after_sync = [&] { c.act(path); };
+    const serve::AppendResult result =
+        serve::append_line(path, serve::sha256_hex(old_bytes), kLine, hooks);
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_TRUE(result.changed_since) << c.what;
+    EXPECT_FALSE(result.error.empty()) << c.what;
+    EXPECT_EQ(read_file(path), c.at_path) << c.what;
+    EXPECT_EQ(read_file(written), c.in_file_written) << c.what;
+  }
 }
 
 TEST(AppendLine, RefusesWhatIsNotARegularFileOrALineOfItsOwn) {

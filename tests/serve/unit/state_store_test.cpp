@@ -409,6 +409,25 @@ TEST_F(StoreTest, FailuresFromOneAddressThrottleItsEveryName) {
             SignInOutcome::kRefused);
 }
 
+TEST_F(StoreTest, SigningInToOnesOwnAccountKeepsTheFailuresOfTheAddress) {
+  auto store = open_store();
+  ASSERT_TRUE(store);
+  sign_up(*store, "ACES", "casey");
+  const std::string insider = "203.0.113.70";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(store->sign_in("guess" + std::to_string(i), kPassphrase, insider, kStart).outcome,
+              SignInOutcome::kRefused);
+  }
+  EXPECT_EQ(store->sign_in("casey", kPassphrase, insider, kStart).outcome,
+            SignInOutcome::kSignedIn);
+  EXPECT_EQ(store->sign_in("guess4", kPassphrase, insider, kStart).outcome,
+            SignInOutcome::kRefused);
+  // The fifth failure of the address: its next try waits, whatever the name.
+  const SignInResult next = store->sign_in("guess5", kPassphrase, insider, kStart);
+  EXPECT_EQ(next.outcome, SignInOutcome::kWait);
+  EXPECT_EQ(next.wait_seconds, 1);
+}
+
 // --- Sessions ---
 
 TEST_F(StoreTest, ASessionEndsAfter14DaysIdle) {
