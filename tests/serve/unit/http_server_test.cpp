@@ -352,7 +352,14 @@ TEST(HttpServer, AHeaderFloodIsCutOffWithoutBeingBuffered) {
   std::size_t sent = 0;
   while (sent < 20 * 1024 * 1024 && client.send_text(chunk)) sent += chunk.size();
   EXPECT_LT(sent, 20u * 1024 * 1024) << "the server read the whole flood";
-  EXPECT_LT(resident_bytes(), before + 4 * 1024 * 1024);
+  // AddressSanitizer keeps freed blocks aside for a while, so its builds get more room; either
+  // bound is far below the 20 MB a buffered flood would take.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t kRoom = std::size_t{12} * 1024 * 1024;
+#else
+  constexpr std::size_t kRoom = std::size_t{4} * 1024 * 1024;
+#endif
+  EXPECT_LT(resident_bytes(), before + kRoom);
 }
 
 TEST(HttpServer, ClosesASlowClientAfterTheReadTimeout) {
