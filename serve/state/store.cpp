@@ -177,8 +177,10 @@ class Transaction {
 // A passphrase hash's turn: at most two run at once, and a caller waits for one at most 2 s.
 class HashSlot {
  public:
-  explicit HashSlot(std::counting_semaphore<2>& slots)
-      : slots_(slots), held_(slots.try_acquire_for(kHashSlotWait)) {}
+  HashSlot(std::counting_semaphore<2>& slots, const std::function<void()>& taken)
+      : slots_(slots), held_(slots.try_acquire_for(kHashSlotWait)) {
+    if (held_ && taken) taken();
+  }
   ~HashSlot() { release(); }
   HashSlot(const HashSlot&) = delete;
   HashSlot& operator=(const HashSlot&) = delete;
@@ -570,7 +572,7 @@ std::optional<Account> Store::sign_up(const std::string& token, const std::strin
     }
   }
 
-  HashSlot slot(hash_slots_);
+  HashSlot slot(hash_slots_, options_.while_hashing);
   if (!slot.held()) {
     *error = "the server is busy: try again in a moment";
     return std::nullopt;
@@ -641,7 +643,7 @@ SignInResult Store::sign_in(const std::string& name, const std::string& passphra
     std::lock_guard lock(mutex_);
     if (const auto seconds = throttle_wait(db_, name_key, remote, now)) return wait(*seconds);
   }
-  HashSlot slot(hash_slots_);
+  HashSlot slot(hash_slots_, options_.while_hashing);
   if (!slot.held()) return wait(1);
 
   // The lock is let go while the hash runs; an unknown name is checked against the dummy hash,
@@ -760,7 +762,7 @@ bool Store::change_passphrase(int64_t account, const std::string& old_passphrase
     }
     stored = select.text(0);
   }
-  HashSlot slot(hash_slots_);
+  HashSlot slot(hash_slots_, options_.while_hashing);
   if (!slot.held()) {
     *error = "the server is busy: try again in a moment";
     return false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -99,6 +100,8 @@ struct StoreOptions {
   // For tests alone: passphrases hashed at libsodium's minimum cost, so that a test may make
   // many. The server never sets it.
   HashCost hash_cost = HashCost::kInteractive;
+  // For tests alone: called as each passphrase hash takes its turn, before it runs.
+  std::function<void()> while_hashing;
 };
 
 class Store {

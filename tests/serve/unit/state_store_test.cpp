@@ -48,10 +48,16 @@ class StoreTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 
+  static StoreOptions costing(HashCost cost) {
+    StoreOptions options;
+    options.hash_cost = cost;
+    return options;
+  }
+
   // Tests hash at the least cost, so that each may make many.
   std::unique_ptr<Store> open_store(HashCost cost = HashCost::kTestsOnly) {
     std::string error;
-    auto store = Store::open(folder_, &error, StoreOptions{cost});
+    auto store = Store::open(folder_, &error, costing(cost));
     EXPECT_TRUE(store) << error;
     return store;
   }
@@ -124,7 +130,7 @@ TEST_F(StoreTest, RefusesAFolderOpenToOthersAndLeavesIt) {
   ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
   std::string error;
-  EXPECT_FALSE(Store::open(folder_, &error, StoreOptions{HashCost::kTestsOnly}));
+  EXPECT_FALSE(Store::open(folder_, &error, costing(HashCost::kTestsOnly)));
   EXPECT_EQ(error, folder_ + " is open to others (mode 0755): chmod 700 it");
   EXPECT_EQ(mode_of(folder_), 0755u);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/state.db"));
@@ -135,7 +141,7 @@ TEST_F(StoreTest, RefusesASymbolicLinkAsTheFolder) {
   ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
   ASSERT_EQ(symlink(real.c_str(), folder_.c_str()), 0);
   std::string error;
-  EXPECT_FALSE(Store::open(folder_, &error, StoreOptions{HashCost::kTestsOnly}));
+  EXPECT_FALSE(Store::open(folder_, &error, costing(HashCost::kTestsOnly)));
   EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(real + "/state.db"));
 }
@@ -145,7 +151,7 @@ TEST_F(StoreTest, RefusesASymbolicLinkAsTheDatabase) {
   const std::string elsewhere = root_ + "/elsewhere.db";
   ASSERT_EQ(symlink(elsewhere.c_str(), (folder_ + "/state.db").c_str()), 0);
   std::string error;
-  EXPECT_FALSE(Store::open(folder_, &error, StoreOptions{HashCost::kTestsOnly}));
+  EXPECT_FALSE(Store::open(folder_, &error, costing(HashCost::kTestsOnly)));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
 }
@@ -426,6 +432,41 @@ TEST_F(StoreTest, SigningInToOnesOwnAccountKeepsTheFailuresOfTheAddress) {
   const SignInResult next = store->sign_in("guess5", kPassphrase, insider, kStart);
   EXPECT_EQ(next.outcome, SignInOutcome::kWait);
   EXPECT_EQ(next.wait_seconds, 1);
+}
+
+// Each hash takes 64 MiB: however many sign in at once, at most two hashes run together, and
+// every sign-in still gets its answer.
+TEST_F(StoreTest, AtMostTwoPassphraseHashesRunAtOnce) {
+  std::atomic<int> running{0};
+  std::atomic<int> most{0};
+  StoreOptions options = costing(HashCost::kTestsOnly);
+  options.while_hashing = [&] {
+    const int now_running = ++running;
+    int seen = most.load();
+    while (now_running > seen && !most.compare_exchange_weak(seen, now_running)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    --running;
+  };
+  std::string error;
+  auto store = Store::open(folder_, &error, options);
+  ASSERT_TRUE(store) << error;
+  sign_up(*store, "ACES", "casey");
+  most = 0;
+  std::vector<std::thread> visitors;
+  std::atomic<int> answered{0};
+  for (int i = 0; i < 6; ++i) {
+    visitors.emplace_back([&, i] {
+      // Names and addresses of their own, so that no throttle holds a try back.
+      const SignInResult result =
+          store->sign_in(i == 0 ? "casey" : "nobody" + std::to_string(i), kPassphrase,
+                         "198.51.100." + std::to_string(i), kStart);
+      answered += result.outcome == (i == 0 ? SignInOutcome::kSignedIn : SignInOutcome::kRefused);
+    });
+  }
+  for (std::thread& visitor : visitors) visitor.join();
+  EXPECT_EQ(most.load(), 2);
+  EXPECT_EQ(answered.load(), 6);
 }
 
 // --- Sessions ---
