@@ -139,7 +139,12 @@ L.run('request_limits', async (env) => {
   const after = L.rss(server.pid);
   check(flooded >= 20 * 1024 * 1024, `the flood sent 20 MB (${flooded})`);
   check(bad === 0, `no server error among the 1000 requests (${bad})`);
-  check(after - before < 10 * 1024, `the server grows by less than 10 MB (${before} KiB -> ${after} KiB)`);
+  if (process.env.DIAMAX_SANITIZED) {
+    // AddressSanitizer keeps freed blocks aside, so the figure tells nothing there.
+    console.log('memory growth not judged: the server is built with AddressSanitizer');
+  } else {
+    check(after - before < 10 * 1024, `the server grows by less than 10 MB (${before} KiB -> ${after} KiB)`);
+  }
   console.log(`resident memory: ${before} KiB before the flood, ${after} KiB after`);
   check(await answers(server), 'after the flood the server answers');
   await L.stop(server);

@@ -437,7 +437,9 @@ TEST(HttpServer, CapsTheConnectionsOfOneAddressButNotOfTheFront) {
     settings.trust_front = c.trust_front;
     settings.limits.max_connections = 10;
     settings.limits.max_connections_per_address = 3;
+    // Long waits: the held connections must outlive the slowest build's run of the test.
     settings.limits.idle_timeout = 5000ms;
+    settings.limits.read_timeout = 5000ms;
     RunningServer server(echo, settings);
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < 3; ++i) {
@@ -453,7 +455,7 @@ TEST(HttpServer, CapsTheConnectionsOfOneAddressButNotOfTheFront) {
         ASSERT_TRUE(reply) << name;
         EXPECT_EQ(reply->status, 200) << name;
       } else {
-        EXPECT_TRUE(!reply || reply->status == 503) << name << ": " << reply->status;
+        EXPECT_TRUE(!reply || reply->status == 503) << name << ": " << (reply ? reply->status : 0);
         EXPECT_TRUE(fourth.closed_within(1000ms)) << name;
       }
     }
