@@ -6,8 +6,8 @@
 #include "app/interpreter.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
+#include "base/memory_stream.h"
 #include "league/roster.h"
-#include "serve/league/message_stream.h"
 
 namespace serve {
 
@@ -109,7 +109,7 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
   // Each check reads the season anew into objects of its own, so that checks may run side by
   // side and none sees another's line.
   Season season(files.weeks > 0 ? files.weeks : int16_t{30});
-  MessageStream messages;
+  MemoryStream messages;
   if (messages.stream() == nullptr) {
     result.messages = "There is no memory left to check the move.";
     return result;
