@@ -60,30 +60,22 @@ const CommandEntry commands[] = {
 };
 
 int16_t Interpreter::parse_data(const char* file_name) {
-  std::FILE* file = open_text_file(file_name, context_.files);
-  if (file == nullptr) {
-    int reason = errno;
-    std::fprintf(context_.diag.err, "\n!ERROR! Unable to open file %s because\n", file_name);
-    std::fprintf(context_.diag.err, "!ERROR! parse_data: %s\n", std::strerror(reason));
-    return 0;
-  }
-  return parse_stream(file_name, file);
+  return parse_stream(file_name, open_text_file(file_name, context_.files));
 }
 
 int16_t Interpreter::parse_text(const char* file_name, const char* bytes, std::size_t size) {
   // fmemopen takes no buffer of 0 bytes; an empty text is read from a stream that holds none.
-  std::FILE* file =
-      size > 0 ? fmemopen(const_cast<char*>(bytes), size, "r") : fmemopen(nullptr, 1, "w+");
+  return parse_stream(file_name, size > 0 ? fmemopen(const_cast<char*>(bytes), size, "r")
+                                          : fmemopen(nullptr, 1, "w+"));
+}
+
+int16_t Interpreter::parse_stream(const char* file_name, std::FILE* file) {
   if (file == nullptr) {
     int reason = errno;
     std::fprintf(context_.diag.err, "\n!ERROR! Unable to open file %s because\n", file_name);
     std::fprintf(context_.diag.err, "!ERROR! parse_data: %s\n", std::strerror(reason));
     return 0;
   }
-  return parse_stream(file_name, file);
-}
-
-int16_t Interpreter::parse_stream(const char* file_name, std::FILE* file) {
   Diagnostics& diag = context_.diag;
   diag.line = 0;
   diag.file = file_name;

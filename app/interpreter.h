@@ -31,7 +31,8 @@ class Interpreter {
   int16_t run_line(const char* text);
 
  private:
-  // Reads every line of `file` (named `file_name`) and closes it.
+  // Reads every line of `file` (named `file_name`) and closes it; reports the open's failure
+  // (errno says why) when `file` is nullptr.
   int16_t parse_stream(const char* file_name, std::FILE* file);
   // Counts the line just split into words_ and runs its command; 0 when its handler stopped.
   int16_t dispatch();

@@ -82,18 +82,37 @@ bool passes(const RosterEntry& entry, StateFilter filter) {
   return false;
 }
 
-}  // namespace
-
-RosterEntry* find_entry(RotoTeam& team, const char* last, const char* first, StateFilter filter) {
+// The key an entry's key is compared with: the words cut to its fields, as build_entry cut them.
+PlayerKey wanted_key(const char* last, const char* first) {
   PlayerKey wanted;
   make_key(&wanted, "", last, first, 1);
-  for (RosterEntry& entry : team.roster) {
-    if (passes(entry, filter) && compare_nocase(entry.key.last, wanted.last) == 0 &&
-        compare_nocase(entry.key.first, wanted.first) == 0) {
-      return &entry;
+  return wanted;
+}
+
+bool key_matches(const RosterEntry& entry, const PlayerKey& wanted) {
+  return compare_nocase(entry.key.last, wanted.last) == 0 &&
+         compare_nocase(entry.key.first, wanted.first) == 0;
+}
+
+}  // namespace
+
+bool entry_is(const RosterEntry& entry, const char* last, const char* first) {
+  return key_matches(entry, wanted_key(last, first));
+}
+
+int entry_index(const RotoTeam& team, const char* last, const char* first, StateFilter filter) {
+  const PlayerKey wanted = wanted_key(last, first);
+  for (std::size_t i = 0; i < team.roster.size(); ++i) {
+    if (passes(team.roster[i], filter) && key_matches(team.roster[i], wanted)) {
+      return static_cast<int>(i);
     }
   }
-  return nullptr;
+  return -1;
+}
+
+RosterEntry* find_entry(RotoTeam& team, const char* last, const char* first, StateFilter filter) {
+  const int index = entry_index(team, last, first, filter);
+  return index < 0 ? nullptr : &team.roster[static_cast<std::size_t>(index)];
 }
 
 RosterEntry* append_entry(Season& season, RotoTeam& team, RosterEntry entry, EntryOrigin origin) {

@@ -35,8 +35,13 @@ RosterEntry build_entry(const SlotTable& slots, const EntryWords& words, const D
 
 enum StateFilter { kActiveOnly, kActiveOrReserved, kReservedOnly };
 
-/// The first entry of the roster in the given states whose key matches the two key words (cut
-/// to the key's fields, as the entry's key was).
+/// True when the entry's key matches the two key words (cut to the key's fields, as the entry's
+/// key was), letters compared without regard to case.
+bool entry_is(const RosterEntry& entry, const char* last, const char* first);
+/// The index in the roster of the first entry in the given states whose key matches the two key
+/// words, as entry_is matches them; -1 when none.
+int entry_index(const RotoTeam& team, const char* last, const char* first, StateFilter filter);
+/// The entry entry_index finds; nullptr when none.
 RosterEntry* find_entry(RotoTeam& team, const char* last, const char* first, StateFilter filter);
 
 /// Appends an entry to the roster, made by the moves of the current week; nullptr without memory.

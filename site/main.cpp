@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "league/season.h"
 #include "site/model/season_model.h"
+#include "site/publish/kept_paths.h"
 #include "site/publish/site_target.h"
 #include "site/publish/site_writer.h"
 
@@ -103,19 +104,6 @@ int scan(int argc, char** argv, Settings& settings, bool& done) {
   return 0;
 }
 
-// What a new site must never replace: the current folder, the home folder, and what the run read.
-std::vector<site::KeptPath> kept_paths(const FileRegistry& files) {
-  std::vector<site::KeptPath> kept;
-  for (const std::string& name : files.input_names()) {
-    kept.push_back({name, false, name + ", a file this run reads"});
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    kept.push_back({home, true, "the home folder"});
-  }
-  kept.push_back({".", true, "the current folder"});
-  return kept;
-}
-
 int run(int argc, char** argv) {
   Settings settings;
   bool done;
@@ -138,8 +126,9 @@ int run(int argc, char** argv) {
                                               const std::function<bool()>& interrupted) {
     return write_site(model, folder, shown, fs, error, interrupted);
   };
-  const site::PlacementResult result =
-      site::place_site(settings.folder, kept_paths(files), write, stderr, fs);
+  const site::PlacementResult result = site::place_site(
+      settings.folder, site::kept_paths(files.input_names(), "a file this run reads"), write,
+      stderr, fs);
   const char* folder = settings.folder.c_str();
   if (result.placement == site::Placement::kUnchanged) {
     std::fprintf(stderr, "diamax-site: cannot write %s: %s\n", folder, result.message.c_str());

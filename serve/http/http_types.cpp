@@ -21,25 +21,31 @@ int hex_value(char c) {
 
 }  // namespace
 
+bool percent_decode(std::string_view text, NulEscape nul, std::string* out) {
+  out->clear();
+  out->reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out->push_back(text[i]);
+      continue;
+    }
+    const int high = i + 1 < text.size() ? hex_value(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? hex_value(text[i + 2]) : -1;
+    if (high < 0 || low < 0 || (nul == NulEscape::kRefused && high == 0 && low == 0)) {
+      return false;
+    }
+    out->push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return true;
+}
+
 void split_target(const std::string& target, std::string* path, std::string* query) {
   const std::size_t mark = target.find('?');
   const std::size_t end = mark == std::string::npos ? target.size() : mark;
   *query = mark == std::string::npos ? std::string() : target.substr(mark + 1);
-  path->clear();
-  path->reserve(end);
-  for (std::size_t i = 0; i < end; ++i) {
-    if (target[i] != '%') {
-      path->push_back(target[i]);
-      continue;
-    }
-    const int high = i + 1 < end ? hex_value(target[i + 1]) : -1;
-    const int low = i + 2 < end ? hex_value(target[i + 2]) : -1;
-    if (high < 0 || low < 0 || (high == 0 && low == 0)) {
-      path->clear();
-      return;
-    }
-    path->push_back(static_cast<char>(high * 16 + low));
-    i += 2;
+  if (!percent_decode(std::string_view(target).substr(0, end), NulEscape::kRefused, path)) {
+    path->clear();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct Response {
   /// The bytes of the body: *shared_body when set, else body.
   const std::string& payload() const { return shared_body ? *shared_body : body; }
 };
+
+/// Whether a %-escape may stand for the NUL byte.
+enum class NulEscape { kAllowed, kRefused };
+
+/// Decodes `text` into *out: each %XX escape (two hexadecimal digits, either case) to its byte,
+/// every other byte as it is. False when an escape is malformed, or stands for NUL where `nul`
+/// refuses that; *out then holds what was decoded before it.
+bool percent_decode(std::string_view text, NulEscape nul, std::string* out);
 
 /// Splits a request target into its path, percent-decoded once ("" when an escape is malformed
 /// or decodes to NUL), and its query (what follows the first '?', not decoded).

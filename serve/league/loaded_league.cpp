@@ -7,7 +7,7 @@
 #include "app/interpreter.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
-#include "serve/league/message_stream.h"
+#include "base/memory_stream.h"
 #include "serve/state/secrets.h"
 #include "site/model/player_names.h"
 #include "site/model/site_figures.h"
@@ -77,7 +77,7 @@ std::shared_ptr<const LoadedLeague> load_league(const LeagueFiles& files, std::s
   auto league = std::make_shared<LoadedLeague>(files.weeks > 0 ? files.weeks : int16_t{30});
   if (!read_data_files(files, &league->files, error)) return nullptr;
 
-  MessageStream messages;
+  MemoryStream messages;
   if (messages.stream() == nullptr) {
     *error = "no memory for the engine's messages";
     return nullptr;

@@ -6,9 +6,8 @@
 #include "app/interpreter.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
+#include "base/memory_stream.h"
 #include "league/roster.h"
-#include "serve/league/message_stream.h"
-#include "serve/league/roster_lookup.h"
 
 namespace serve {
 
@@ -54,7 +53,7 @@ bool changed_as_asked(const Season& season, const RotoTeam& team, const RosterBe
   const auto appended = [&]() {
     if (team.roster.size() != old_size + 1) return false;
     const RosterEntry& entry = team.roster.back();
-    return entry.state == kActive && entry_is(entry, player.last, player.first);
+    return entry.state == kActive && entry_is(entry, player.last.c_str(), player.first.c_str());
   };
   const auto same_size = [&]() { return team.roster.size() == old_size; };
   if (request.kind != MoveKind::kClaim && before.target < 0) return false;
@@ -110,7 +109,7 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
   // Each check reads the season anew into objects of its own, so that checks may run side by
   // side and none sees another's line.
   Season season(files.weeks > 0 ? files.weeks : int16_t{30});
-  MessageStream messages;
+  MemoryStream messages;
   if (messages.stream() == nullptr) {
     result.messages = "There is no memory left to check the move.";
     return result;
@@ -131,7 +130,8 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
   if (team != nullptr) {
     before.states = states_of(*team);
     if (player != nullptr) {
-      before.target = first_entry(*team, *player, filter_of(request.kind));
+      before.target =
+          entry_index(*team, player->last.c_str(), player->first.c_str(), filter_of(request.kind));
     }
   }
   const std::size_t mark = messages.size();

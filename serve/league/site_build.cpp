@@ -1,11 +1,12 @@
 #include "serve/league/site_build.h"
 
-#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/file_system.h"
 #include "site/model/season_model.h"
+#include "site/publish/kept_paths.h"
 #include "site/publish/site_target.h"
 #include "site/publish/site_writer.h"
 
@@ -20,14 +21,9 @@ bool build_site(const LoadedLeague& league, const std::string& folder, std::stri
     return write_site(model, into, shown, fs, why, interrupted);
   };
   // What the site may never replace: the data files, the home folder and the current folder.
-  std::vector<site::KeptPath> kept;
-  for (const DataFile& file : league.files) {
-    kept.push_back({file.path, false, file.path + ", a data file of the league"});
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    kept.push_back({home, true, "the home folder"});
-  }
-  kept.push_back({".", true, "the current folder"});
+  std::vector<std::string> paths;
+  for (const DataFile& file : league.files) paths.push_back(file.path);
+  const std::vector<site::KeptPath> kept = site::kept_paths(paths, "a data file of the league");
   const site::PlacementResult result = site::place_site(folder, kept, write, stderr, fs);
   if (result.placement == site::Placement::kUnchanged) {
     *error = "cannot write " + folder + ": " + result.message;

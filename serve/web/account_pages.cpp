@@ -99,6 +99,17 @@ nlohmann::json me(App& app, const Visit& visit, bool with_csrf) {
   return out;
 }
 
+// The team the invitation `token` signs up an owner of ("" for the commissioner); nullopt when
+// the token is empty, unknown, used or too old.
+std::optional<std::string> invited_team(App& app, const std::string& token, Clock now) {
+  if (token.empty()) return std::nullopt;
+  return app.store().invite_team(token, now);
+}
+
+Response unknown_invitation() {
+  return message_page(404, "Sign up", "This invitation is unknown, used or too old.", nullptr);
+}
+
 }  // namespace
 
 Response show_sign_in(App&, const Visit&) {
@@ -134,21 +145,15 @@ Response sign_out(App& app, const Visit& visit) {
 
 Response show_sign_up(App& app, const Visit& visit) {
   const std::string& token = visit.fields.get("token");
-  std::optional<std::string> team;
-  if (!token.empty()) team = app.store().invite_team(token, visit.now);
-  if (!team) {
-    return message_page(404, "Sign up", "This invitation is unknown, used or too old.", nullptr);
-  }
+  const std::optional<std::string> team = invited_team(app, token, visit.now);
+  if (!team) return unknown_invitation();
   return sign_up_page(200, token, *team, "");
 }
 
 Response sign_up(App& app, const Visit& visit) {
   const std::string& token = visit.fields.get("token");
-  std::optional<std::string> team;
-  if (!token.empty()) team = app.store().invite_team(token, visit.now);
-  if (!team) {
-    return message_page(404, "Sign up", "This invitation is unknown, used or too old.", nullptr);
-  }
+  const std::optional<std::string> team = invited_team(app, token, visit.now);
+  if (!team) return unknown_invitation();
   const std::string& name = visit.fields.get("name");
   const std::string& passphrase = visit.fields.get("passphrase");
   if (!good_name(name)) {

@@ -1,35 +1,19 @@
 #include "serve/web/form_fields.h"
 
+#include <algorithm>
+
+#include "serve/http/http_types.h"
+
 namespace serve {
 
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
+// A form's '+' is a blank. It is turned before the %-escapes are decoded, so that "%2B" stays
+// the '+' it stands for.
 bool decode(std::string_view text, std::string* out) {
-  out->clear();
-  out->reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '+') {
-      out->push_back(' ');
-    } else if (c == '%') {
-      if (i + 2 >= text.size()) return false;
-      int high = hex_value(text[i + 1]);
-      int low = hex_value(text[i + 2]);
-      if (high < 0 || low < 0) return false;
-      out->push_back(static_cast<char>(high * 16 + low));
-      i += 2;
-    } else {
-      out->push_back(c);
-    }
-  }
-  return true;
+  std::string blanks(text);
+  std::replace(blanks.begin(), blanks.end(), '+', ' ');
+  return percent_decode(blanks, NulEscape::kAllowed, out);
 }
 
 }  // namespace

@@ -172,13 +172,14 @@ void roster_head(Page& page, std::string_view caption) {
       "<th scope=\"col\">State</th><th scope=\"col\">Moves</th></tr></thead>\n<tbody>\n");
 }
 
-// The active players, each with his moves: a release, a release to waivers and a reserve on one
-// line, and a move to each other slot of the league on a second.
-void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) {
-  const SlotTable& slots = league.season.league.slots;
-  roster_head(page, "Active");
+// A table of the team's entries in `state`: the player, his slot, his state and the links
+// `moves(entry, player, name)` writes for him, or a note when he is not in the player database.
+template <typename Moves>
+void entry_table(Page& page, const LoadedLeague& league, const RotoTeam& team,
+                 std::string_view caption, int16_t state, Moves moves) {
+  roster_head(page, caption);
   for (const RosterEntry& entry : team.roster) {
-    if (entry.state != kActive) continue;
+    if (entry.state != state) continue;
     const PlayerRef* player = player_of(league, entry);
     page.html("<tr>");
     player_cell(page, entry, player);
@@ -186,20 +187,7 @@ void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) 
     page.html("</td><td data-label=\"State\">").text(state_text(league, entry, player));
     page.html("</td><td class=\"moves\">");
     if (player) {
-      const std::string& key = player->page_key;
-      std::string name = entry.full_name.empty() ? player->full_name : entry.full_name;
-      move_links(page, key, name,
-                 {{MoveKind::kRelease, "Release"},
-                  {MoveKind::kReleaseToWaivers, "To waivers"},
-                  {MoveKind::kReserve, "Reserve"}});
-      page.html("\n<span class=\"slots\">Move to:\n");
-      for (int16_t s : slots_for(slots, player->batter)) {
-        if (s == entry.slot) continue;
-        const std::string& slot = slots.def(s)->name;
-        append_link(page, move_address(MoveKind::kMove, key, slot), slot,
-                    "Move " + name + " to " + slot);
-      }
-      page.html("</span>");
+      moves(entry, *player, entry.full_name.empty() ? player->full_name : entry.full_name);
     } else {
       page.text("not in the player database");
     }
@@ -208,30 +196,38 @@ void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) 
   page.html("</tbody>\n</table>\n");
 }
 
+// The active players, each with his moves: a release, a release to waivers and a reserve on one
+// line, and a move to each other slot of the league on a second.
+void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) {
+  const SlotTable& slots = league.season.league.slots;
+  entry_table(page, league, team, "Active", kActive,
+              [&](const RosterEntry& entry, const PlayerRef& player, const std::string& name) {
+                const std::string& key = player.page_key;
+                move_links(page, key, name,
+                           {{MoveKind::kRelease, "Release"},
+                            {MoveKind::kReleaseToWaivers, "To waivers"},
+                            {MoveKind::kReserve, "Reserve"}});
+                page.html("\n<span class=\"slots\">Move to:\n");
+                for (int16_t s : slots_for(slots, player.batter)) {
+                  if (s == entry.slot) continue;
+                  const std::string& slot = slots.def(s)->name;
+                  append_link(page, move_address(MoveKind::kMove, key, slot), slot,
+                              "Move " + name + " to " + slot);
+                }
+                page.html("</span>");
+              });
+}
+
 // The reserved players, each with his activation and his release; none: no table.
 void reserve_table(Page& page, const LoadedLeague& league, const RotoTeam& team) {
   bool any = std::any_of(team.roster.begin(), team.roster.end(),
                          [](const RosterEntry& entry) { return entry.state == kReserved; });
   if (!any) return;
-  roster_head(page, "Reserved");
-  for (const RosterEntry& entry : team.roster) {
-    if (entry.state != kReserved) continue;
-    const PlayerRef* player = player_of(league, entry);
-    page.html("<tr>");
-    player_cell(page, entry, player);
-    page.html("<td data-label=\"Slot\">").text(slot_name(league, entry.slot));
-    page.html("</td><td data-label=\"State\">").text(state_text(league, entry, player));
-    page.html("</td><td class=\"moves\">");
-    if (player) {
-      std::string name = entry.full_name.empty() ? player->full_name : entry.full_name;
-      move_links(page, player->page_key, name,
-                 {{MoveKind::kActivate, "Activate"}, {MoveKind::kRelease, "Release"}});
-    } else {
-      page.text("not in the player database");
-    }
-    page.html("</td></tr>\n");
-  }
-  page.html("</tbody>\n</table>\n");
+  entry_table(page, league, team, "Reserved", kReserved,
+              [&](const RosterEntry&, const PlayerRef& player, const std::string& name) {
+                move_links(page, player.page_key, name,
+                           {{MoveKind::kActivate, "Activate"}, {MoveKind::kRelease, "Release"}});
+              });
 }
 
 void slot_list(Page& page, const LoadedLeague& league) {

@@ -1,7 +1,6 @@
 #include "tests/unit/test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -65,27 +64,6 @@ void PrintTo(const PitchStats& s, std::ostream* os) {
 
 namespace testing_support {
 
-MessageStream::MessageStream() : file_(std::tmpfile()) {
-  EXPECT_NE(file_, nullptr);
-}
-
-MessageStream::~MessageStream() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-std::string MessageStream::take() {
-  std::string text;
-  if (file_ == nullptr) return text;
-  std::fflush(file_);
-  std::rewind(file_);
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) text.append(chunk, got);
-  std::rewind(file_);
-  EXPECT_EQ(ftruncate(fileno(file_), 0), 0);
-  return text;
-}
-
 std::string write_temp_file(const std::string& name, const std::string& content) {
   static std::string folder;
   if (folder.empty()) {
@@ -98,29 +76,25 @@ std::string write_temp_file(const std::string& name, const std::string& content)
 }
 
 std::string capture_stream(const std::function<void(std::FILE*)>& body) {
-  std::FILE* out = std::tmpfile();
-  body(out);
-  std::fflush(out);
-  std::string text;
-  std::rewind(out);
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, out)) > 0) text.append(chunk, got);
-  std::fclose(out);
-  return text;
+  MemoryStream out;
+  EXPECT_NE(out.stream(), nullptr);
+  if (out.stream() == nullptr) return "";
+  body(out.stream());
+  return out.text();
 }
 
 TestLeague::TestLeague(int weeks)
     : season(static_cast<int16_t>(weeks)),
       diag(messages.stream() != nullptr ? messages.stream() : stderr) {
+  EXPECT_NE(messages.stream(), nullptr);
   diag.file = "TEST.DAT";
   diag.line = 1;
 }
 
 std::string TestLeague::messages_of(const std::function<void()>& body) {
-  messages.take();
+  const std::size_t mark = messages.size();
   body();
-  return messages.take();
+  return messages.text(mark);
 }
 
 int TestLeague::call_command(const std::string& line) {

@@ -13,6 +13,7 @@
 
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
+#include "base/memory_stream.h"
 #include "league/season.h"
 #include "playerdb/player_db.h"
 
@@ -65,21 +66,6 @@ struct TeamFigures {
 /// no pitching at all. Week: the averages 1/4 and 2/8 tie.
 std::vector<TeamFigures> three_team_figures();
 
-/// A stream of messages kept in a scratch file, read back as text.
-class MessageStream {
- public:
-  MessageStream();
-  ~MessageStream();
-  MessageStream(const MessageStream&) = delete;
-  MessageStream& operator=(const MessageStream&) = delete;
-  std::FILE* stream() const { return file_; }
-  /// What was written since the last take, which empties the stream.
-  std::string take();
-
- private:
-  std::FILE* file_;
-};
-
 /// One league of its own: an empty season, messages kept in a stream of its own with TEST.DAT
 /// line 1 as the error location, and the files of the run.
 struct TestLeague {
@@ -93,7 +79,7 @@ struct TestLeague {
   /// Runs one data-file line, expects its handler to go on, and returns its messages.
   std::string run(const std::string& line);
 
-  MessageStream messages;
+  MemoryStream messages;
   Season season;
   Diagnostics diag;
   FileRegistry files;

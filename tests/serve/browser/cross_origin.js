@@ -8,11 +8,10 @@
 
 const fs = require('fs');
 const http = require('http');
-const net = require('net');
 const path = require('path');
 const vm = require('vm');
 const L = require('../e2e/lib');
-const {check, sleep} = L;
+const {check, freePort, sleep} = L;
 const {openBrowser, signedIn, watchedPage} = require('./harness');
 
 const commissioner = {name: 'ada.commissioner', passphrase: 'long enough to pass 1'};
@@ -41,18 +40,6 @@ function attackerPage(query) {
       </script>`;
   }
   return `<!DOCTYPE html><title>Frame</title><iframe src="${escapeHtml(to)}" width="800" height="600"></iframe>`;
-}
-
-// A port nothing listens on now, on 127.0.0.1 and ::1.
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const {port} = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
 }
 
 // The attacker's server on `port` of 127.0.0.1 and of ::1 (where the browser may take localhost).

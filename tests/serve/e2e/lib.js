@@ -597,7 +597,7 @@ async function browser(env) {
 
 module.exports = {
   account, accountId, answerText, approve, approvedInAudit, args, browser, check, cleanup, cookiesOf, csrf, dataBytes,
-  decode, diamaxMessages, fixture, forms, freeAgents, get, headerProblems, hiddenFields,
+  decode, diamaxMessages, fixture, forms, freeAgents, freePort, get, headerProblems, hiddenFields,
   inlineScripts, invite, kill, lastFile, linesAfter, me, moveIds, pageKey, pendingIds, post, raw,
   rawStatus, receipt, refuse, request, rows, rss, run, setCookie, signIn, signUp, skip, sleep,
   start, stop, submit, textOf,

@@ -1,19 +1,18 @@
-// The engine's messages kept in memory: a stream to hand a Diagnostics, read back as text.
+// Text written through a std::FILE* that is kept in memory, read back as a string: messages a
+// Diagnostics writes, caught without a file.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
-namespace serve {
-
-class MessageStream {
+class MemoryStream {
  public:
   /// Opens the stream; stream() is nullptr when no memory was left for it.
-  MessageStream();
-  ~MessageStream();
-  MessageStream(const MessageStream&) = delete;
-  MessageStream& operator=(const MessageStream&) = delete;
+  MemoryStream();
+  ~MemoryStream();
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
 
   std::FILE* stream() const { return stream_; }
   /// The number of bytes written so far.
@@ -26,5 +25,3 @@ class MessageStream {
   char* buffer_ = nullptr;
   std::size_t size_ = 0;
 };
-
-}  // namespace serve
