@@ -207,9 +207,11 @@ void roster_table(Page& page, const LoadedLeague& league, const RotoTeam& team) 
                            {{MoveKind::kRelease, "Release"},
                             {MoveKind::kReleaseToWaivers, "To waivers"},
                             {MoveKind::kReserve, "Reserve"}});
+                std::vector<int16_t> others = slots_for(slots, player.batter);
+                std::erase(others, entry.slot);
+                if (others.empty()) return;  // his slot is the only one of his kind
                 page.html("\n<span class=\"slots\">Move to:\n");
-                for (int16_t s : slots_for(slots, player.batter)) {
-                  if (s == entry.slot) continue;
+                for (int16_t s : others) {
                   const std::string& slot = slots.def(s)->name;
                   append_link(page, move_address(MoveKind::kMove, key, slot), slot,
                               "Move " + name + " to " + slot);
