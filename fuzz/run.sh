@@ -21,7 +21,8 @@ root=$(cd "$fuzz_dir/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_data_file fuzz_stats_reader fuzz_position_reader fuzz_plain_line fuzz_site)
+  targets=(fuzz_data_file fuzz_stats_reader fuzz_position_reader fuzz_plain_line fuzz_site
+           fuzz_serve_request fuzz_move_line)
 fi
 
 cmake -S "$fuzz_dir" -B "$build" -DCMAKE_CXX_COMPILER="${CXX:-clang++}" >/dev/null || exit 1
