@@ -37,12 +37,12 @@
 #include "app/interpreter.h"
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
+#include "base/memory_stream.h"
 #include "base/words.h"
 #include "league/season.h"
 #include "serve/http/http_types.h"
 #include "serve/league/league_files.h"
 #include "serve/league/loaded_league.h"
-#include "serve/league/message_stream.h"
 #include "serve/league/move_check.h"
 #include "serve/league/move_line.h"
 #include "serve/web/cookies.h"
@@ -399,7 +399,7 @@ inline LineEffect run_after(const std::string& text, const std::string& line,
                             const std::string& keyword, const serve::PlayerRef& player) {
   LineEffect effect;
   Season season(kMoveWeeks);
-  serve::MessageStream messages;
+  MemoryStream messages;
   if (messages.stream() == nullptr) return effect;
   Diagnostics diag(messages.stream());
   FileRegistry files;
@@ -478,6 +478,7 @@ struct MoveRun {
   bool ran = false;
   int built = 0;
   int accepted = 0;
+  int left_out = 0;  // moves not tried: a move to the slot he holds, which changes nothing
   std::string fault;
 };
 
@@ -618,19 +619,22 @@ inline std::string check_kind(MoveRun& run, serve::MoveKind kind, const MoveInpu
   }
   ++run.built;
   std::string fault = line_fault(built.line, words);
-  if (fault.empty()) {
-    fault =
-        effect_fault(kind, run_after(text, built.line, input.team, player), player, target, slot);
-  }
-  if (fault.empty()) {
-    const serve::CheckResult checked = serve::check_move(files, league, request, built.line);
-    if (checked.accepted) {
-      ++run.accepted;
-    } else {
-      fault = "the server's check refused the line: " + checked.messages;
-    }
-  }
   if (!fault.empty()) return what + fault + " [" + built.line + "]";
+  // The server's check must take the line exactly when the engine does what the move asks: a
+  // pitcher whose names a batter also has, say, the engine takes for the batter.
+  const std::string effect =
+      effect_fault(kind, run_after(text, built.line, input.team, player), player, target, slot);
+  const serve::CheckResult checked = serve::check_move(files, league, request, built.line);
+  if (checked.accepted && !effect.empty()) {
+    return what + "the server's check took a line the engine misreads: " + effect + " [" +
+           built.line + "]";
+  }
+  if (!checked.accepted && effect.empty()) {
+    return what + "the server's check refused the line: " + checked.messages + " [" + built.line +
+           "]";
+  }
+  if (!checked.accepted) return "";  // refused, as it must be: the chain stops here
+  ++run.accepted;
   if (line_out != nullptr) *line_out = built.line;
   return "";
 }
@@ -697,6 +701,11 @@ inline MoveRun run_move_line(const uint8_t* data, std::size_t size) {
   }
   for (MoveKind kind : {MoveKind::kRelease, MoveKind::kReleaseToWaivers, MoveKind::kMove}) {
     const SlotChoice* asked = kind == MoveKind::kMove ? input.move_slot : nullptr;
+    // A move to the slot he holds changes nothing, and the server refuses it.
+    if (asked != nullptr && asked->index == input.claim_slot->index) {
+      ++run.left_out;
+      continue;
+    }
     run.fault =
         check_kind(run, kind, input, files, *league, claimed, player, roster,
                    asked != nullptr ? asked->index : input.claim_slot->index, asked, nullptr);

@@ -7,6 +7,7 @@
 #include "base/diagnostics.h"
 #include "base/file_identity.h"
 #include "base/memory_stream.h"
+#include "base/text.h"
 #include "league/roster.h"
 
 namespace serve {
@@ -85,6 +86,44 @@ bool changed_as_asked(const Season& season, const RotoTeam& team, const RosterBe
   return false;
 }
 
+// True when the engine's lookup of the player's names (a batter of those names first, then a
+// pitcher; a key without a first name takes any first name) finds this player's own record. A
+// line cannot name a pitcher whose names a batter also has: the engine would take the batter.
+bool engine_finds(const PlayerDb& players, const PlayerRef& player) {
+  const PlayerStatNode* found = nullptr;
+  for (uint8_t batter : {uint8_t{1}, uint8_t{0}}) {
+    PlayerKey key;
+    make_key(&key, "", player.last.c_str(), player.first.c_str(), batter);
+    found = players.find(key);
+    if (found != nullptr) break;
+  }
+  return found != nullptr && (found->is_batter != 0) == player.batter &&
+         compare_nocase(found->last_name, player.last.c_str()) == 0 &&
+         compare_nocase(found->first_name, player.first.c_str()) == 0;
+}
+
+// True when a player of the other kind has the same names: the engine's roster lookup by names
+// cannot tell his entries from this player's.
+bool has_twin(const PlayerDb& players, const PlayerRef& player) {
+  PlayerKey key;
+  make_key(&key, "", player.last.c_str(), player.first.c_str(), player.batter ? 0 : 1);
+  const PlayerStatNode* other = players.find(key);
+  return other != nullptr && compare_nocase(other->last_name, player.last.c_str()) == 0 &&
+         compare_nocase(other->first_name, player.first.c_str()) == 0;
+}
+
+// The number of the team's entries of these names in the states `filter` takes.
+int entries_named(const RotoTeam& team, const PlayerRef& player, StateFilter filter) {
+  int count = 0;
+  for (const RosterEntry& entry : team.roster) {
+    const bool taken = filter == kActiveOnly     ? entry.state == kActive
+                       : filter == kReservedOnly ? entry.state == kReserved
+                                                 : entry.state != kReleased;
+    if (taken && entry_is(entry, player.last.c_str(), player.first.c_str())) ++count;
+  }
+  return count;
+}
+
 StateFilter filter_of(MoveKind kind) {
   switch (kind) {
     case MoveKind::kRelease:
@@ -134,6 +173,17 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
           entry_index(*team, player->last.c_str(), player->first.c_str(), filter_of(request.kind));
     }
   }
+  // The engine finds players and roster entries by their names; another of the same names
+  // would be the one the line moves.
+  const bool entry_told_apart = team == nullptr || player == nullptr ||
+                                request.kind == MoveKind::kClaim ||
+                                !has_twin(season.players, *player) ||
+                                entries_named(*team, *player, filter_of(request.kind)) <= 1;
+  if (player != nullptr && (!engine_finds(season.players, *player) || !entry_told_apart)) {
+    result.messages = "A data-file line cannot tell " + player->full_name +
+                      " from another player of the same names: ask the commissioner.";
+    return result;
+  }
   const std::size_t mark = messages.size();
   const int16_t went_on = interpreter.run_line(line.c_str());
   std::string written = messages.text(mark);
@@ -144,6 +194,13 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
   if (team == nullptr || player == nullptr ||
       !changed_as_asked(season, *team, before, request, *player)) {
     result.messages = "The line did not change the roster as the move asks.";
+    return result;
+  }
+  // A claim makes an entry of the kind the engine found.
+  if (request.kind == MoveKind::kClaim &&
+      (team->roster.back().key.is_batter != 0) != player->batter) {
+    result.messages = "A data-file line cannot tell " + player->full_name +
+                      " from another player of the same names: ask the commissioner.";
     return result;
   }
   result.accepted = true;

@@ -27,8 +27,14 @@ L.run('kill_approvals', async (env) => {
 
   for (let run = 0; run < kRuns && spoilt === 0; ++run) {
     if (!pending) {
-      const agent = agents[next++];
-      const res = await L.submit(server, owner.cookie, {kind: 'claim', player: agent.key, slot: agent.pitcher ? 'P' : 'UT'});
+      // A generated league may hold a pitcher and a batter of the same names, whom no data-file
+      // line tells apart: the server refuses their claims (422), and the next free agent is taken.
+      let res;
+      let agent;
+      do {
+        agent = agents[next++];
+        res = await L.submit(server, owner.cookie, {kind: 'claim', player: agent.key, slot: agent.pitcher ? 'P' : 'UT'});
+      } while (res.status === 422 && next < agents.length);
       if (!check(res.id > 0, `run ${run}: the claim of ${agent.key} is recorded (${res.status})`)) break;
       pending = res.id;
     }

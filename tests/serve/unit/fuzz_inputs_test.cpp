@@ -102,9 +102,10 @@ TEST(FuzzMoveLine, SeedsMakeAPlayerAndEveryLine) {
       // A name no line may carry: nothing is built.
       EXPECT_EQ(run.built, 0);
     } else {
-      // Every kind built, and each line taken by the engine and by the server's check.
-      EXPECT_EQ(run.built, 6);
-      EXPECT_EQ(run.accepted, 6);
+      // Every kind built (but a move to the slot he holds), and each line taken by the engine
+      // and by the server's check.
+      EXPECT_EQ(run.built + run.left_out, 6);
+      EXPECT_EQ(run.accepted, run.built);
     }
   }
 }

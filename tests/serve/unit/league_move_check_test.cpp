@@ -168,3 +168,27 @@ TEST_F(MoveCheck, ChecksOnSeveralThreadsAgreeWithOneThread) {
 }
 
 }  // namespace
+
+// The engine finds a player by his names, a batter before a pitcher: a line cannot name a pitcher
+// whose names a batter also has, and the check must not take it for his (the engine would claim
+// the batter). The batter of those names is still claimed as himself.
+TEST(MoveCheckOfTwins, RefusesALineTheEngineWouldTakeForAnotherPlayer) {
+  ScratchFolder folder;
+  const serve::LeagueFiles files = league_fixture::write_league(folder, "create Fisk Jo P\n");
+  std::string error;
+  auto league = serve::load_league(files, &error);
+  ASSERT_NE(league, nullptr) << error;
+  ASSERT_NE(league->player(player_page_key("Fisk", "Jo", true)), nullptr);
+
+  const MoveRequest pitcher = request(MoveKind::kClaim, player_page_key("Fisk", "Jo", true), "P");
+  const serve::BuiltLine built = serve::build_move_line(*league, pitcher);
+  ASSERT_TRUE(built.ok) << built.error;
+  const CheckResult refused = serve::check_move(files, *league, pitcher, built.line);
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_NE(refused.messages.find("cannot tell"), std::string::npos) << refused.messages;
+
+  const MoveRequest batter = request(MoveKind::kClaim, player_page_key("Fisk", "Jo", false), "OF");
+  const serve::BuiltLine batter_line = serve::build_move_line(*league, batter);
+  ASSERT_TRUE(batter_line.ok) << batter_line.error;
+  EXPECT_TRUE(serve::check_move(files, *league, batter, batter_line.line).accepted);
+}
