@@ -109,6 +109,19 @@ std::string client_address(const std::string& peer, const Request& request, bool
   return peer_text(address);
 }
 
+// Whether the last element of a list of transfer codings ("gzip, chunked") is chunked; empty
+// elements count for nothing.
+bool ends_chunked(std::string_view codings) {
+  std::string_view last;
+  while (!codings.empty()) {
+    const auto comma = codings.find(',');
+    const std::string_view element = trimmed(codings.substr(0, comma));
+    if (!element.empty()) last = element;
+    codings.remove_prefix(comma == std::string_view::npos ? codings.size() : comma + 1);
+  }
+  return same_name(last, "chunked");
+}
+
 // Beast's parser filling a Request as it goes: the fields in the order sent (Beast's own
 // message keeps fields of one name together) and names in lower case. Beast applies its header
 // limit to the part of the header not parsed yet, so the limit is lowered by each line parsed
@@ -153,7 +166,25 @@ class RequestParser : public http::basic_parser<true> {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     request.headers.emplace_back(std::move(lower), std::string(value));
   }
-  void on_header_impl(beast::error_code&) override {}
+  // A body a front could delimit otherwise than this server would let a request hide in it:
+  // Transfer-Encoding is taken only with chunked as its last coding (by Beast's reading and
+  // by this one) and without a Content-Length.
+  void on_header_impl(beast::error_code& ec) override {
+    std::string codings;  // the Transfer-Encoding fields' lists, joined
+    bool coded = false;
+    bool sized = false;
+    for (const auto& [name, value] : request.headers) {
+      if (name == "transfer-encoding") {
+        codings += ',';
+        codings += value;
+        coded = true;
+      }
+      sized = sized || name == "content-length";
+    }
+    if (coded && (sized || !chunked() || !ends_chunked(codings))) {
+      ec = http::error::bad_transfer_encoding;
+    }
+  }
   void on_body_init_impl(const boost::optional<std::uint64_t>& length,
                          beast::error_code&) override {
     if (length) request.body.reserve(static_cast<std::size_t>(*length));

@@ -342,6 +342,53 @@ TEST(HttpServer, RefusesOversizeAndMalformedRequests) {
   }
 }
 
+// Each request is followed on its socket by a harmless one. A request read one way only is
+// answered, and then the second; one that a front could frame or address otherwise is answered
+// 400 and its connection closed, so that neither the second nor bytes hidden in the first are
+// taken as a request.
+TEST(HttpServer, RefusesRequestsAFrontCouldReadOtherwiseAndCloses) {
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+    bool closes;
+  };
+  const std::string hidden = "GET /hidden HTTP/1.1\r\nHost: t\r\n\r\n";
+  const std::string post = "POST /form HTTP/1.1\r\nHost: t\r\n";
+  const Case cases[] = {
+      {"chunked", post + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, false},
+      {"CHUNKED", post + "Transfer-Encoding: CHUNKED\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, false},
+      {"gzip alone", post + "Transfer-Encoding: gzip\r\n\r\n" + hidden, 400, true},
+      {"chunked, gzip",
+       post + "Transfer-Encoding: chunked, gzip\r\nContent-Length: 0\r\n\r\n" + hidden, 400, true},
+      {"xchunked", post + "Transfer-Encoding: xchunked\r\nContent-Length: 0\r\n\r\n" + hidden, 400,
+       true},
+      {"identity with a length",
+       post + "Transfer-Encoding: identity\r\nContent-Length: 3\r\n\r\nabc", 400, true},
+      {"chunked, then gzip in a field of its own",
+       post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n" + hidden, 400, true},
+      {"chunked with a length",
+       post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden, 400,
+       true},
+  };
+  RunningServer server(echo);
+  for (const Case& c : cases) {
+    Client client(server.port());
+    ASSERT_TRUE(client.send_text(c.request + "GET /second HTTP/1.1\r\nHost: t\r\n\r\n")) << c.name;
+    const auto first = client.read_reply();
+    ASSERT_TRUE(first) << c.name;
+    EXPECT_EQ(first->status, c.status) << c.name << "\n" << first->body;
+    const auto second = client.read_reply();
+    if (c.closes) {
+      EXPECT_FALSE(second) << c.name << ": a second answer\n" << second->body;
+      EXPECT_TRUE(client.closed_within(1000ms)) << c.name;
+    } else {
+      ASSERT_TRUE(second) << c.name;
+      EXPECT_EQ(second->body.substr(0, 23), "method=GET\npath=/second") << c.name;
+    }
+  }
+}
+
 TEST(HttpServer, AHeaderFloodIsCutOffWithoutBeingBuffered) {
   RunningServer server(echo);
   { ASSERT_TRUE(Client(server.port()).get("/")); }
