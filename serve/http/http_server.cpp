@@ -166,23 +166,31 @@ class RequestParser : public http::basic_parser<true> {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     request.headers.emplace_back(std::move(lower), std::string(value));
   }
-  // A body a front could delimit otherwise than this server would let a request hide in it:
-  // Transfer-Encoding is taken only with chunked as its last coding (by Beast's reading and
-  // by this one) and without a Content-Length.
+  // Refuses what a front could read otherwise than this server. A body it could delimit
+  // otherwise would let a request hide in it: Transfer-Encoding is taken only with chunked as
+  // its last coding (by Beast's reading and by this one) and without a Content-Length. A
+  // request names one host: of two Host fields, or a list in one, a front may take another.
   void on_header_impl(beast::error_code& ec) override {
     std::string codings;  // the Transfer-Encoding fields' lists, joined
     bool coded = false;
     bool sized = false;
+    int hosts = 0;
+    bool host_list = false;
     for (const auto& [name, value] : request.headers) {
       if (name == "transfer-encoding") {
         codings += ',';
         codings += value;
         coded = true;
+      } else if (name == "host") {
+        ++hosts;
+        host_list = host_list || value.find(',') != std::string::npos;
       }
       sized = sized || name == "content-length";
     }
     if (coded && (sized || !chunked() || !ends_chunked(codings))) {
       ec = http::error::bad_transfer_encoding;
+    } else if (hosts > 1 || host_list) {
+      ec = http::error::bad_value;
     }
   }
   void on_body_init_impl(const boost::optional<std::uint64_t>& length,

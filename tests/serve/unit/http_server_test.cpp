@@ -370,6 +370,9 @@ TEST(HttpServer, RefusesRequestsAFrontCouldReadOtherwiseAndCloses) {
       {"chunked with a length",
        post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden, 400,
        true},
+      {"two Host fields", "GET / HTTP/1.1\r\nHost: t\r\nHost: other\r\n\r\n", 400, true},
+      {"the same Host twice", "GET / HTTP/1.1\r\nHost: t\r\nHost: t\r\n\r\n", 400, true},
+      {"a Host list", "GET / HTTP/1.1\r\nHost: t, other\r\n\r\n", 400, true},
   };
   RunningServer server(echo);
   for (const Case& c : cases) {
