@@ -46,16 +46,9 @@ constexpr std::pair<std::string_view, std::string_view> kSecurityHeaders[] = {
     {"X-Frame-Options", "DENY"},
 };
 
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 bool has_header(const Response& response, std::string_view name) {
   return std::any_of(response.headers.begin(), response.headers.end(),
-                     [&](const auto& field) { return same_name(field.first, name); });
+                     [&](const auto& field) { return equal_ignoring_case(field.first, name); });
 }
 
 // A header value with a line break or NUL would let its text start a header of its own.
@@ -119,7 +112,19 @@ bool ends_chunked(std::string_view codings) {
     if (!element.empty()) last = element;
     codings.remove_prefix(comma == std::string_view::npos ? codings.size() : comma + 1);
   }
-  return same_name(last, "chunked");
+  return equal_ignoring_case(last, "chunked");
+}
+
+// Makes `authority` the request's Host: the host an absolute-form target names wins over a
+// Host field.
+void name_host(Request& request, const std::string& authority) {
+  for (auto& field : request.headers) {
+    if (field.first == "host") {
+      field.second = authority;
+      return;
+    }
+  }
+  request.headers.emplace_back("host", authority);
 }
 
 // Beast's parser filling a Request as it goes: the fields in the order sent (Beast's own
@@ -354,7 +359,14 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     if (ec) return stream_.close();
 
     Request request = std::move(parser_->request);
-    split_target(request.target, &request.path, &request.query);
+    std::string authority;
+    // A path or an http URI; CONNECT and OPTIONS alone may name a host or "*", and are handed
+    // on without a path.
+    if (!split_target(request.target, &request.path, &request.query, &authority) &&
+        request.method != "CONNECT" && request.method != "OPTIONS") {
+      return refuse(400, "Bad request.\n");
+    }
+    if (!authority.empty()) name_host(request, authority);
     request.remote = client_address(peer_, request, server_.settings.trust_front);
     const bool head = parser_->head;
     const bool keep_alive = parser_->keep_alive();

@@ -305,6 +305,68 @@ TEST(HttpServer, DecodesThePathOnceAndLeavesTheQuery) {
   }
 }
 
+// An absolute-form target gives the path and query, and its authority as the host (the
+// target's, over a Host field's); any other form that is not a path names nothing here.
+TEST(HttpServer, SplitsTheAbsoluteFormOfATarget) {
+  struct Case {
+    const char* target;
+    bool taken;
+    const char* path;
+    const char* query;
+    const char* authority;
+  };
+  const Case cases[] = {
+      {"/p?q=1", true, "/p", "q=1", ""},
+      {"http://127.0.0.1:8080/app/me", true, "/app/me", "", "127.0.0.1:8080"},
+      {"HTTPS://Example.org/a%20b?x=%41", true, "/a b", "x=%41", "Example.org"},
+      {"http://t", true, "/", "", "t"},
+      {"http://t?q", true, "/", "q", "t"},
+      {"http://[::1]:80/p", true, "/p", "", "[::1]:80"},
+      {"http://t/bad%zz", true, "", "", "t"},
+      {"*", false, "", "", ""},
+      {"t:80", false, "", "", ""},
+      {"ftp://t/p", false, "", "", ""},
+      {"httpx://t/p", false, "", "", ""},
+      {"http:/p", false, "", "", ""},
+      {"http:///p", false, "", "", ""},
+      {"http://:80/p", false, "", "", ""},
+      {"http://user@t/p", false, "", "", ""},
+      {"p", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = "old", query = "old", authority = "old";
+    EXPECT_EQ(split_target(c.target, &path, &query, &authority), c.taken) << c.target;
+    EXPECT_EQ(path, c.path) << c.target;
+    EXPECT_EQ(query, c.query) << c.target;
+    EXPECT_EQ(authority, c.authority) << c.target;
+  }
+}
+
+TEST(HttpServer, TakesTheHostOfAnAbsoluteFormTarget) {
+  struct Case {
+    const char* host_field;
+    const char* headers;  // as the handler sees them
+  };
+  const Case cases[] = {
+      {"Host: other\r\n", "host: Example.org:8080\nx-after: 1\n"},
+      {"", "x-after: 1\nhost: Example.org:8080\n"},
+  };
+  RunningServer server(echo);
+  Client client(server.port());
+  for (const Case& c : cases) {
+    ASSERT_TRUE(client.send_text(std::string("GET http://Example.org:8080/a%20b?x=1 HTTP/1.1\r\n") +
+                                 c.host_field + "X-After: 1\r\n\r\n"));
+    const auto reply = client.read_reply();
+    ASSERT_TRUE(reply) << c.host_field;
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_NE(reply->body.find(std::string("method=GET\npath=/a b\nquery=x=1\nremote=127.0.0.1\n") +
+                               c.headers + "body="),
+              std::string::npos)
+        << c.host_field << "\n"
+        << reply->body;
+  }
+}
+
 TEST(HttpServer, RefusesOversizeAndMalformedRequests) {
   struct Case {
     const char* name;
@@ -373,6 +435,11 @@ TEST(HttpServer, RefusesRequestsAFrontCouldReadOtherwiseAndCloses) {
       {"two Host fields", "GET / HTTP/1.1\r\nHost: t\r\nHost: other\r\n\r\n", 400, true},
       {"the same Host twice", "GET / HTTP/1.1\r\nHost: t\r\nHost: t\r\n\r\n", 400, true},
       {"a Host list", "GET / HTTP/1.1\r\nHost: t, other\r\n\r\n", 400, true},
+      {"absolute form", "GET http://t/a HTTP/1.1\r\nHost: t\r\n\r\n", 200, false},
+      {"asterisk form", "GET * HTTP/1.1\r\nHost: t\r\n\r\n", 400, true},
+      {"authority form", "GET t:80 HTTP/1.1\r\nHost: t\r\n\r\n", 400, true},
+      {"another scheme", "GET ftp://t/a HTTP/1.1\r\nHost: t\r\n\r\n", 400, true},
+      {"asterisk form of OPTIONS", "OPTIONS * HTTP/1.1\r\nHost: t\r\n\r\n", 200, false},
   };
   RunningServer server(echo);
   for (const Case& c : cases) {
