@@ -44,6 +44,9 @@ constexpr std::pair<std::string_view, std::string_view> kSecurityHeaders[] = {
     {"X-Content-Type-Options", "nosniff"},
     {"Referrer-Policy", "same-origin"},
     {"X-Frame-Options", "DENY"},
+    // The pages, scripts and files are for this server's own pages: another origin may not
+    // load them, not even as a script or an image.
+    {"Cross-Origin-Resource-Policy", "same-origin"},
 };
 
 bool has_header(const Response& response, std::string_view name) {
@@ -481,6 +484,7 @@ void HttpServer::Impl::refuse(tcp::socket& socket) {
       "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
       "Content-Length: 14\r\nConnection: close\r\nX-Content-Type-Options: nosniff\r\n"
       "Referrer-Policy: same-origin\r\nX-Frame-Options: DENY\r\n"
+      "Cross-Origin-Resource-Policy: same-origin\r\n"
       "Content-Security-Policy: default-src 'self'; script-src 'self'; style-src 'self'; "
       "img-src 'self' data:; frame-ancestors 'none'; form-action 'self'; base-uri 'none'\r\n"
       "\r\nServer busy.\r\n";

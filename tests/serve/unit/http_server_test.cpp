@@ -214,6 +214,7 @@ void expect_security_headers(const Reply& reply) {
   EXPECT_EQ(reply.header("x-content-type-options"), "nosniff");
   EXPECT_EQ(reply.header("referrer-policy"), "same-origin");
   EXPECT_EQ(reply.header("x-frame-options"), "DENY");
+  EXPECT_EQ(reply.header("cross-origin-resource-policy"), "same-origin");
 }
 
 std::string request_with_header_of(std::size_t total) {
@@ -666,13 +667,15 @@ TEST(HttpServer, AddSecurityHeadersKeepsTheHandlersOwn) {
   Response response;
   response.headers.emplace_back("content-security-policy", "default-src 'none'");
   add_security_headers(response);
-  ASSERT_EQ(response.headers.size(), 4u);
+  ASSERT_EQ(response.headers.size(), 5u);
   EXPECT_EQ(response.headers[0].second, "default-src 'none'");
   EXPECT_EQ(response.headers[1],
             std::make_pair(std::string("X-Content-Type-Options"), std::string("nosniff")));
   EXPECT_EQ(response.headers[3].first, "X-Frame-Options");
+  EXPECT_EQ(response.headers[4], std::make_pair(std::string("Cross-Origin-Resource-Policy"),
+                                                std::string("same-origin")));
   add_security_headers(response);
-  EXPECT_EQ(response.headers.size(), 4u);
+  EXPECT_EQ(response.headers.size(), 5u);
 }
 
 TEST(HttpServer, AnswersAFailingHandlerWith500AndGoesOn) {
