@@ -44,18 +44,14 @@ constexpr std::pair<std::string_view, std::string_view> kSecurityHeaders[] = {
     {"X-Content-Type-Options", "nosniff"},
     {"Referrer-Policy", "same-origin"},
     {"X-Frame-Options", "DENY"},
+    // The pages, scripts and files are for this server's own pages: another origin may not
+    // load them, not even as a script or an image.
+    {"Cross-Origin-Resource-Policy", "same-origin"},
 };
-
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 bool has_header(const Response& response, std::string_view name) {
   return std::any_of(response.headers.begin(), response.headers.end(),
-                     [&](const auto& field) { return same_name(field.first, name); });
+                     [&](const auto& field) { return equal_ignoring_case(field.first, name); });
 }
 
 // A header value with a line break or NUL would let its text start a header of its own.
@@ -109,6 +105,31 @@ std::string client_address(const std::string& peer, const Request& request, bool
   return peer_text(address);
 }
 
+// Whether the last element of a list of transfer codings ("gzip, chunked") is chunked; empty
+// elements count for nothing.
+bool ends_chunked(std::string_view codings) {
+  std::string_view last;
+  while (!codings.empty()) {
+    const auto comma = codings.find(',');
+    const std::string_view element = trimmed(codings.substr(0, comma));
+    if (!element.empty()) last = element;
+    codings.remove_prefix(comma == std::string_view::npos ? codings.size() : comma + 1);
+  }
+  return equal_ignoring_case(last, "chunked");
+}
+
+// Makes `authority` the request's Host: the host an absolute-form target names wins over a
+// Host field.
+void name_host(Request& request, const std::string& authority) {
+  for (auto& field : request.headers) {
+    if (field.first == "host") {
+      field.second = authority;
+      return;
+    }
+  }
+  request.headers.emplace_back("host", authority);
+}
+
 // Beast's parser filling a Request as it goes: the fields in the order sent (Beast's own
 // message keeps fields of one name together) and names in lower case. Beast applies its header
 // limit to the part of the header not parsed yet, so the limit is lowered by each line parsed
@@ -153,7 +174,33 @@ class RequestParser : public http::basic_parser<true> {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     request.headers.emplace_back(std::move(lower), std::string(value));
   }
-  void on_header_impl(beast::error_code&) override {}
+  // Refuses what a front could read otherwise than this server. A body it could delimit
+  // otherwise would let a request hide in it: Transfer-Encoding is taken only with chunked as
+  // its last coding (by Beast's reading and by this one) and without a Content-Length. A
+  // request names one host: of two Host fields, or a list in one, a front may take another.
+  void on_header_impl(beast::error_code& ec) override {
+    std::string codings;  // the Transfer-Encoding fields' lists, joined
+    bool coded = false;
+    bool sized = false;
+    int hosts = 0;
+    bool host_list = false;
+    for (const auto& [name, value] : request.headers) {
+      if (name == "transfer-encoding") {
+        codings += ',';
+        codings += value;
+        coded = true;
+      } else if (name == "host") {
+        ++hosts;
+        host_list = host_list || value.find(',') != std::string::npos;
+      }
+      sized = sized || name == "content-length";
+    }
+    if (coded && (sized || !chunked() || !ends_chunked(codings))) {
+      ec = http::error::bad_transfer_encoding;
+    } else if (hosts > 1 || host_list) {
+      ec = http::error::bad_value;
+    }
+  }
   void on_body_init_impl(const boost::optional<std::uint64_t>& length,
                          beast::error_code&) override {
     if (length) request.body.reserve(static_cast<std::size_t>(*length));
@@ -315,7 +362,14 @@ class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
     if (ec) return stream_.close();
 
     Request request = std::move(parser_->request);
-    split_target(request.target, &request.path, &request.query);
+    std::string authority;
+    // A path or an http URI; CONNECT and OPTIONS alone may name a host or "*", and are handed
+    // on without a path.
+    if (!split_target(request.target, &request.path, &request.query, &authority) &&
+        request.method != "CONNECT" && request.method != "OPTIONS") {
+      return refuse(400, "Bad request.\n");
+    }
+    if (!authority.empty()) name_host(request, authority);
     request.remote = client_address(peer_, request, server_.settings.trust_front);
     const bool head = parser_->head;
     const bool keep_alive = parser_->keep_alive();
@@ -430,6 +484,7 @@ void HttpServer::Impl::refuse(tcp::socket& socket) {
       "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
       "Content-Length: 14\r\nConnection: close\r\nX-Content-Type-Options: nosniff\r\n"
       "Referrer-Policy: same-origin\r\nX-Frame-Options: DENY\r\n"
+      "Cross-Origin-Resource-Policy: same-origin\r\n"
       "Content-Security-Policy: default-src 'self'; script-src 'self'; style-src 'self'; "
       "img-src 'self' data:; frame-ancestors 'none'; form-action 'self'; base-uri 'none'\r\n"
       "\r\nServer busy.\r\n";

@@ -60,7 +60,8 @@ class HttpServer {
 
 /// Adds to `response` the headers every response carries: Content-Security-Policy (scripts,
 /// styles and everything else from the server alone, frame-ancestors 'none', form-action
-/// 'self'), X-Content-Type-Options: nosniff, Referrer-Policy: same-origin, X-Frame-Options: DENY.
+/// 'self'), X-Content-Type-Options: nosniff, Referrer-Policy: same-origin, X-Frame-Options: DENY,
+/// Cross-Origin-Resource-Policy: same-origin.
 void add_security_headers(Response& response);
 
 }  // namespace serve

@@ -1,5 +1,7 @@
 #include "serve/http/http_types.h"
 
+#include <algorithm>
+
 namespace serve {
 
 const std::string& Request::header(const std::string& name) const {
@@ -40,13 +42,51 @@ bool percent_decode(std::string_view text, NulEscape nul, std::string* out) {
   return true;
 }
 
-void split_target(const std::string& target, std::string* path, std::string* query) {
-  const std::size_t mark = target.find('?');
-  const std::size_t end = mark == std::string::npos ? target.size() : mark;
-  *query = mark == std::string::npos ? std::string() : target.substr(mark + 1);
-  if (!percent_decode(std::string_view(target).substr(0, end), NulEscape::kRefused, path)) {
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+namespace {
+
+// Of an absolute-form target with scheme http or https, the authority and what follows it
+// (the path and query); false for any other target, or an authority without a host or with
+// user information, which HTTP does not allow.
+bool http_parts(std::string_view target, std::string_view* authority, std::string_view* rest) {
+  const std::size_t colon = target.find("://");
+  if (colon == std::string_view::npos) return false;
+  const std::string_view scheme = target.substr(0, colon);
+  if (!equal_ignoring_case(scheme, "http") && !equal_ignoring_case(scheme, "https")) return false;
+  const std::string_view after = target.substr(colon + 3);
+  const std::size_t end = after.find_first_of("/?");
+  *authority = after.substr(0, end);
+  *rest = end == std::string_view::npos ? std::string_view() : after.substr(end);
+  return !authority->empty() && authority->front() != ':' &&
+         authority->find('@') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool split_target(const std::string& target, std::string* path, std::string* query,
+                  std::string* authority) {
+  std::string_view rest = target;
+  std::string_view named;
+  if ((rest.empty() || rest.front() != '/') && !http_parts(target, &named, &rest)) {
     path->clear();
+    query->clear();
+    if (authority) authority->clear();
+    return false;
   }
+  const std::size_t mark = rest.find('?');
+  std::string_view part = rest.substr(0, mark);
+  *query = mark == std::string_view::npos ? std::string() : std::string(rest.substr(mark + 1));
+  if (authority) *authority = named;
+  if (part.empty()) part = "/";  // "http://host" or "http://host?q"
+  if (!percent_decode(part, NulEscape::kRefused, path)) path->clear();
+  return true;
 }
 
 }  // namespace serve

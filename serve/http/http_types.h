@@ -46,8 +46,16 @@ enum class NulEscape { kAllowed, kRefused };
 /// refuses that; *out then holds what was decoded before it.
 bool percent_decode(std::string_view text, NulEscape nul, std::string* out);
 
+/// Whether `a` and `b` are the same text but for the case of ASCII letters.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 /// Splits a request target into its path, percent-decoded once ("" when an escape is malformed
-/// or decodes to NUL), and its query (what follows the first '?', not decoded).
-void split_target(const std::string& target, std::string* path, std::string* query);
+/// or decodes to NUL), its query (what follows the first '?', not decoded) and its authority.
+/// An origin-form target ("/p?q") has no authority; an absolute-form one with scheme http or
+/// https, in any case, gives the host and port after "//", and "/" as its path when it names
+/// none. False, all three empty, for any other target: "*", "host:port", another scheme, an
+/// authority without a host or with user information.
+bool split_target(const std::string& target, std::string* path, std::string* query,
+                  std::string* authority = nullptr);
 
 }  // namespace serve

@@ -214,6 +214,7 @@ void expect_security_headers(const Reply& reply) {
   EXPECT_EQ(reply.header("x-content-type-options"), "nosniff");
   EXPECT_EQ(reply.header("referrer-policy"), "same-origin");
   EXPECT_EQ(reply.header("x-frame-options"), "DENY");
+  EXPECT_EQ(reply.header("cross-origin-resource-policy"), "same-origin");
 }
 
 std::string request_with_header_of(std::size_t total) {
@@ -305,6 +306,68 @@ TEST(HttpServer, DecodesThePathOnceAndLeavesTheQuery) {
   }
 }
 
+// An absolute-form target gives the path and query, and its authority as the host (the
+// target's, over a Host field's); any other form that is not a path names nothing here.
+TEST(HttpServer, SplitsTheAbsoluteFormOfATarget) {
+  struct Case {
+    const char* target;
+    bool taken;
+    const char* path;
+    const char* query;
+    const char* authority;
+  };
+  const Case cases[] = {
+      {"/p?q=1", true, "/p", "q=1", ""},
+      {"http://127.0.0.1:8080/app/me", true, "/app/me", "", "127.0.0.1:8080"},
+      {"HTTPS://Example.org/a%20b?x=%41", true, "/a b", "x=%41", "Example.org"},
+      {"http://t", true, "/", "", "t"},
+      {"http://t?q", true, "/", "q", "t"},
+      {"http://[::1]:80/p", true, "/p", "", "[::1]:80"},
+      {"http://t/bad%zz", true, "", "", "t"},
+      {"*", false, "", "", ""},
+      {"t:80", false, "", "", ""},
+      {"ftp://t/p", false, "", "", ""},
+      {"httpx://t/p", false, "", "", ""},
+      {"http:/p", false, "", "", ""},
+      {"http:///p", false, "", "", ""},
+      {"http://:80/p", false, "", "", ""},
+      {"http://user@t/p", false, "", "", ""},
+      {"p", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = "old", query = "old", authority = "old";
+    EXPECT_EQ(split_target(c.target, &path, &query, &authority), c.taken) << c.target;
+    EXPECT_EQ(path, c.path) << c.target;
+    EXPECT_EQ(query, c.query) << c.target;
+    EXPECT_EQ(authority, c.authority) << c.target;
+  }
+}
+
+TEST(HttpServer, TakesTheHostOfAnAbsoluteFormTarget) {
+  struct Case {
+    const char* host_field;
+    const char* headers;  // as the handler sees them
+  };
+  const Case cases[] = {
+      {"Host: other\r\n", "host: Example.org:8080\nx-after: 1\n"},
+      {"", "x-after: 1\nhost: Example.org:8080\n"},
+  };
+  RunningServer server(echo);
+  Client client(server.port());
+  for (const Case& c : cases) {
+    ASSERT_TRUE(client.send_text(std::string("GET http://Example.org:8080/a%20b?x=1 HTTP/1.1\r\n") +
+                                 c.host_field + "X-After: 1\r\n\r\n"));
+    const auto reply = client.read_reply();
+    ASSERT_TRUE(reply) << c.host_field;
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_NE(reply->body.find(std::string("method=GET\npath=/a b\nquery=x=1\nremote=127.0.0.1\n") +
+                               c.headers + "body="),
+              std::string::npos)
+        << c.host_field << "\n"
+        << reply->body;
+  }
+}
+
 TEST(HttpServer, RefusesOversizeAndMalformedRequests) {
   struct Case {
     const char* name;
@@ -338,6 +401,61 @@ TEST(HttpServer, RefusesOversizeAndMalformedRequests) {
     expect_security_headers(*reply);
     if (c.status != 200) {
       EXPECT_TRUE(client.closed_within(1000ms)) << c.name;
+    }
+  }
+}
+
+// Each request is followed on its socket by a harmless one. A request read one way only is
+// answered, and then the second; one that a front could frame or address otherwise is answered
+// 400 and its connection closed, so that neither the second nor bytes hidden in the first are
+// taken as a request.
+TEST(HttpServer, RefusesRequestsAFrontCouldReadOtherwiseAndCloses) {
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+    bool closes;
+  };
+  const std::string hidden = "GET /hidden HTTP/1.1\r\nHost: t\r\n\r\n";
+  const std::string post = "POST /form HTTP/1.1\r\nHost: t\r\n";
+  const Case cases[] = {
+      {"chunked", post + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, false},
+      {"CHUNKED", post + "Transfer-Encoding: CHUNKED\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, false},
+      {"gzip alone", post + "Transfer-Encoding: gzip\r\n\r\n" + hidden, 400, true},
+      {"chunked, gzip",
+       post + "Transfer-Encoding: chunked, gzip\r\nContent-Length: 0\r\n\r\n" + hidden, 400, true},
+      {"xchunked", post + "Transfer-Encoding: xchunked\r\nContent-Length: 0\r\n\r\n" + hidden, 400,
+       true},
+      {"identity with a length",
+       post + "Transfer-Encoding: identity\r\nContent-Length: 3\r\n\r\nabc", 400, true},
+      {"chunked, then gzip in a field of its own",
+       post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n" + hidden, 400, true},
+      {"chunked with a length",
+       post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden, 400,
+       true},
+      {"two Host fields", "GET / HTTP/1.1\r\nHost: t\r\nHost: other\r\n\r\n", 400, true},
+      {"the same Host twice", "GET / HTTP/1.1\r\nHost: t\r\nHost: t\r\n\r\n", 400, true},
+      {"a Host list", "GET / HTTP/1.1\r\nHost: t, other\r\n\r\n", 400, true},
+      {"absolute form", "GET http://t/a HTTP/1.1\r\nHost: t\r\n\r\n", 200, false},
+      {"asterisk form", "GET * HTTP/1.1\r\nHost: t\r\n\r\n", 400, true},
+      {"authority form", "GET t:80 HTTP/1.1\r\nHost: t\r\n\r\n", 400, true},
+      {"another scheme", "GET ftp://t/a HTTP/1.1\r\nHost: t\r\n\r\n", 400, true},
+      {"asterisk form of OPTIONS", "OPTIONS * HTTP/1.1\r\nHost: t\r\n\r\n", 200, false},
+  };
+  RunningServer server(echo);
+  for (const Case& c : cases) {
+    Client client(server.port());
+    ASSERT_TRUE(client.send_text(c.request + "GET /second HTTP/1.1\r\nHost: t\r\n\r\n")) << c.name;
+    const auto first = client.read_reply();
+    ASSERT_TRUE(first) << c.name;
+    EXPECT_EQ(first->status, c.status) << c.name << "\n" << first->body;
+    const auto second = client.read_reply();
+    if (c.closes) {
+      EXPECT_FALSE(second) << c.name << ": a second answer\n" << second->body;
+      EXPECT_TRUE(client.closed_within(1000ms)) << c.name;
+    } else {
+      ASSERT_TRUE(second) << c.name;
+      EXPECT_EQ(second->body.substr(0, 23), "method=GET\npath=/second") << c.name;
     }
   }
 }
@@ -549,13 +667,15 @@ TEST(HttpServer, AddSecurityHeadersKeepsTheHandlersOwn) {
   Response response;
   response.headers.emplace_back("content-security-policy", "default-src 'none'");
   add_security_headers(response);
-  ASSERT_EQ(response.headers.size(), 4u);
+  ASSERT_EQ(response.headers.size(), 5u);
   EXPECT_EQ(response.headers[0].second, "default-src 'none'");
   EXPECT_EQ(response.headers[1],
             std::make_pair(std::string("X-Content-Type-Options"), std::string("nosniff")));
   EXPECT_EQ(response.headers[3].first, "X-Frame-Options");
+  EXPECT_EQ(response.headers[4], std::make_pair(std::string("Cross-Origin-Resource-Policy"),
+                                                std::string("same-origin")));
   add_security_headers(response);
-  EXPECT_EQ(response.headers.size(), 4u);
+  EXPECT_EQ(response.headers.size(), 5u);
 }
 
 TEST(HttpServer, AnswersAFailingHandlerWith500AndGoesOn) {
