@@ -158,9 +158,14 @@ inline std::string form_fault(std::string_view text, const std::string& what) {
 inline std::string target_fault(const std::string& target) {
   std::string path;
   std::string query;
-  serve::split_target(target, &path, &query);
+  if (!serve::split_target(target, &path, &query)) {
+    if (!path.empty() || !query.empty()) return "target: a refused target left parts behind";
+    return "";
+  }
   if (path.size() > target.size()) return "target: the decoded path is longer than the target";
   if (path.find('\0') != std::string::npos) return "target: a NUL in the decoded path";
+  // An absolute-form target ("http://host/p?q") names its path after the authority.
+  if (target.empty() || target[0] != '/') return form_fault(query, "query");
   const std::size_t mark = target.find('?');
   const std::string after_mark = mark == std::string::npos ? "" : target.substr(mark + 1);
   if (query != after_mark) return "target: the query is not what follows the first '?'";
