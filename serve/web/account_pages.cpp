@@ -106,6 +106,13 @@ std::optional<std::string> invited_team(App& app, const std::string& token, Cloc
   return app.store().invite_team(token, now);
 }
 
+// What names the visitor is never cached, and no page of another origin may take it in: one on
+// another port of this host is of the same site, so its <script src> would carry the cookie.
+void add_own_origin_only(Response& response) {
+  response.headers.emplace_back("Cache-Control", "no-store");
+  response.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
+}
+
 Response unknown_invitation() {
   return message_page(404, "Sign up", "This invitation is unknown, used or too old.", nullptr);
 }
@@ -201,7 +208,7 @@ Response me_json(App& app, const Visit& visit) {
   response.content_type = "application/json";
   response.body =
       me(app, visit, true).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  response.headers.emplace_back("Cache-Control", "no-store");
+  add_own_origin_only(response);
   return response;
 }
 
@@ -212,7 +219,7 @@ Response me_script(App& app, const Visit& visit) {
   response.body =
       "window.diamaxMe = " +
       me(app, visit, false).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ";\n";
-  response.headers.emplace_back("Cache-Control", "no-store");
+  add_own_origin_only(response);
   return response;
 }
 
