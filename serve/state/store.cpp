@@ -25,7 +25,6 @@ constexpr Clock kForgetFailures = 86400;  // failures a day old with no wait lef
 constexpr int kFreeTries = 5;
 constexpr int kLongestWait = 900;
 constexpr int kBusyMilliseconds = 5000;
-constexpr std::size_t kNameLongest = 40;
 constexpr std::size_t kPassphraseShortest = 10;
 constexpr std::size_t kPassphraseLongest = 1024;
 constexpr std::size_t kFailureKeyLongest = 64;
@@ -318,16 +317,6 @@ std::size_t characters(const std::string& text) {
   return count;
 }
 
-bool name_allowed(const std::string& name) {
-  if (name.empty() || name.size() > kNameLongest) return false;
-  for (const char c : name) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !digit && c != '.' && c != '-' && c != '_') return false;
-  }
-  return true;
-}
-
 bool passphrase_allowed(const std::string& passphrase, std::string* error) {
   const std::size_t count = characters(passphrase);
   if (count < kPassphraseShortest) {
@@ -458,6 +447,18 @@ void record_failure(sqlite3* db, const std::string& name_key, const std::string&
 
 }  // namespace
 
+const char* const kNameRule = "a name is 1 to 40 letters, digits, '.', '-' or '_'";
+
+bool name_allowed(const std::string& name) {
+  if (name.empty() || name.size() > kNameLongest) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '.' && c != '-' && c != '_') return false;
+  }
+  return true;
+}
+
 const char* move_state_name(MoveState state) {
   switch (state) {
     case MoveState::kPending:
@@ -555,7 +556,7 @@ std::optional<Account> Store::sign_up(const std::string& token, const std::strin
   const char* const kBadInvite = "this invitation is not valid: it is unknown, used or too old";
   const char* const kNameTaken = "that name is taken: choose another";
   if (!name_allowed(name)) {
-    *error = "a name is 1 to 40 letters, digits, '.', '-' or '_'";
+    *error = kNameRule;
     return std::nullopt;
   }
   if (!passphrase_allowed(passphrase, error)) return std::nullopt;

@@ -5,6 +5,7 @@
 // audit events of its own: its callers write them with audit().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,13 @@ struct Account {
 
   bool operator==(const Account&) const = default;
 };
+
+/// The longest name an account may have, in bytes.
+constexpr std::size_t kNameLongest = 40;
+/// What a name may be, as told to whoever chooses one: the rule name_allowed() keeps.
+extern const char* const kNameRule;
+/// True for a name an account may have: 1 to 40 ASCII letters, digits, '.', '-' and '_'.
+bool name_allowed(const std::string& name);
 
 struct Session {
   int64_t id = 0;

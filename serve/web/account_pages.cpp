@@ -11,8 +11,6 @@ namespace serve {
 namespace {
 
 const char* const kWrongSignIn = "Wrong name or passphrase.";
-// The longest name an account may have, in bytes.
-constexpr std::size_t kLongestName = 40;
 
 Response sign_in_page(int status, const std::string& error) {
   Page page("Sign in", nullptr);
@@ -31,17 +29,6 @@ Response signed_in(App& app, const std::string& token) {
   Response response = see_other("/app/");
   response.headers.emplace_back("Set-Cookie", session_cookie(token, app.settings().secure));
   return response;
-}
-
-// A name people sign in with and others see: 1 to 40 printable characters, no blank at either end.
-bool good_name(const std::string& name) {
-  if (name.empty() || name.size() > kLongestName || name.front() == ' ' || name.back() == ' ')
-    return false;
-  for (char c : name) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return false;
-  }
-  return true;
 }
 
 Response sign_up_page(int status, const std::string& token, const std::string& team,
@@ -134,7 +121,7 @@ Response sign_in(App& app, const Visit& visit) {
   }
   // Any text may be tried as a name, as often as the waits allow: the log keeps no more of it
   // than a name may hold.
-  app.audit(visit, "sign-in-failed", "", cut_text(name, kLongestName));
+  app.audit(visit, "sign-in-failed", "", cut_text(name, kNameLongest));
   if (result.outcome == SignInOutcome::kWait) {
     return sign_in_page(
         429, "Too many tries: wait " + std::to_string(result.wait_seconds) + " seconds.");
@@ -163,10 +150,7 @@ Response sign_up(App& app, const Visit& visit) {
   if (!team) return unknown_invitation();
   const std::string& name = visit.fields.get("name");
   const std::string& passphrase = visit.fields.get("passphrase");
-  if (!good_name(name)) {
-    return sign_up_page(400, token, *team,
-                        "A name is 1 to 40 characters, with no blank at either end.");
-  }
+  if (!name_allowed(name)) return sign_up_page(400, token, *team, kNameRule);
   if (passphrase != visit.fields.get("again")) {
     return sign_up_page(400, token, *team, "The two passphrases differ.");
   }

@@ -98,6 +98,29 @@ TEST_F(WebFaults, TypedTextIsKeptAtItsSizeWithoutSplittingACharacter) {
   EXPECT_EQ(store_->move(id)->reason, std::string(499, 'r'));
 }
 
+// The sign-up page once checked a rule of its own (any printable text, no blank at either end)
+// and told it, while the store took fewer names: what the page says must be the store's rule.
+TEST_F(WebFaults, TheSignUpPageTellsTheNameRuleTheStoreKeeps) {
+  const std::string kRule = "1 to 40 letters, digits, &#39;.&#39;, &#39;-&#39; or &#39;_&#39;";
+  const std::string invite = store_->create_invite("COM", now_);
+  auto sign_up = [&](const std::string& name) {
+    return handle(post("/app/signup", form({{"token", invite},
+                                            {"name", name},
+                                            {"passphrase", "a passphrase of ten"},
+                                            {"again", "a passphrase of ten"}})));
+  };
+  for (const std::string& bad :
+       {std::string(" lead"), std::string("two words"), std::string("semi;colon"),
+        std::string("caf\xC3\xA9"), std::string(41, 'x'), std::string()}) {
+    Response response = sign_up(bad);
+    EXPECT_EQ(response.status, 400) << "'" << bad << "'";
+    EXPECT_NE(response.body.find(kRule), std::string::npos) << "'" << bad << "'\n" << response.body;
+    EXPECT_EQ(response.body.find("blank"), std::string::npos) << "'" << bad << "'";
+  }
+  EXPECT_TRUE(store_->accounts().empty());
+  EXPECT_EQ(sign_up("Jo.B-x_" + std::string(33, '9')).status, 303);
+}
+
 TEST_F(WebFaults, TheDeadlinesTimeIsFourDigits) {
   Visitor commissioner = account("", "commish");
   for (const char* bad : {"01:5x", "+1:+5", " 1: 5", "1:05", "12-05", "24:00", "12:60", "", "7"}) {
