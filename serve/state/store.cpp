@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace serve {
 
@@ -750,33 +751,54 @@ void Store::sign_out(const std::string& token) {
   transaction.commit();
 }
 
-bool Store::change_passphrase(int64_t account, const std::string& old_passphrase,
-                              const std::string& new_passphrase, std::string* error) {
-  if (!passphrase_allowed(new_passphrase, error)) return false;
+PassphraseChange Store::change_passphrase(int64_t account, const std::string& old_passphrase,
+                                          const std::string& new_passphrase,
+                                          const std::string& remote, Clock now) {
+  PassphraseChange result;
+  auto refused = [&result](PassphraseOutcome outcome, std::string error) {
+    result.outcome = outcome;
+    result.error = std::move(error);
+    return result;
+  };
+  auto wait = [&result](int seconds) {
+    result.outcome = PassphraseOutcome::kWait;
+    result.wait_seconds = seconds;
+    return result;
+  };
+  if (!passphrase_allowed(new_passphrase, &result.error)) return result;
+  std::string name_key;
   std::string stored;
   {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT passphrase_hash FROM accounts WHERE id = ? AND revoked = 0");
+    Statement select(db_,
+                     "SELECT name, passphrase_hash FROM accounts WHERE id = ? AND revoked = 0");
     if (!select.bind(account).row()) {
-      *error = "there is no such account";
-      return false;
+      return refused(PassphraseOutcome::kNotChanged, "there is no such account");
     }
-    stored = select.text(0);
+    name_key = failure_key(select.text(0));
+    stored = select.text(1);
+    if (const auto seconds = throttle_wait(db_, name_key, remote, now)) return wait(*seconds);
   }
   HashSlot slot(hash_slots_, options_.while_hashing);
   if (!slot.held()) {
-    *error = "the server is busy: try again in a moment";
-    return false;
+    return refused(PassphraseOutcome::kNotChanged, "the server is busy: try again in a moment");
+  }
+  {
+    // Another try may have failed while this one waited for its turn.
+    std::lock_guard lock(mutex_);
+    if (const auto seconds = throttle_wait(db_, name_key, remote, now)) return wait(*seconds);
   }
   if (!passphrase_matches(old_passphrase, stored)) {
-    *error = "the old passphrase is wrong";
-    return false;
+    slot.release();
+    std::lock_guard lock(mutex_);
+    record_failure(db_, name_key, remote, now);
+    return refused(PassphraseOutcome::kWrongOld, "the old passphrase is wrong");
   }
   const std::string hash = hash_passphrase(new_passphrase, options_.hash_cost);
   slot.release();
   if (hash.empty()) {
-    *error = "the server is out of memory: try again in a moment";
-    return false;
+    return refused(PassphraseOutcome::kNotChanged,
+                   "the server is out of memory: try again in a moment");
   }
 
   // Only over the hash that was checked: a change made meanwhile wins, and this one fails.
@@ -789,9 +811,16 @@ bool Store::change_passphrase(int64_t account, const std::string& old_passphrase
       transaction.ok() && update.bind(hash).bind(account).bind(stored).run() &&
       sqlite3_changes(db_) == 1 &&
       Statement(db_, "DELETE FROM sessions WHERE account = ?").bind(account).run() &&
+      Statement(db_, "DELETE FROM sign_in_failures WHERE kind = 'name' AND key = ?")
+          .bind(name_key)
+          .run() &&
       transaction.commit();
-  if (!changed) *error = "the passphrase could not be changed: try again";
-  return changed;
+  if (!changed) {
+    return refused(PassphraseOutcome::kNotChanged,
+                   "the passphrase could not be changed: try again");
+  }
+  result.outcome = PassphraseOutcome::kChanged;
+  return result;
 }
 
 bool Store::revoke(int64_t account) {

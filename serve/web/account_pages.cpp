@@ -176,10 +176,22 @@ Response change_passphrase(App& app, const Visit& visit) {
   if (fresh != visit.fields.get("again")) {
     return passphrase_page(visit, 400, "The two new passphrases differ.");
   }
-  std::string error;
-  if (!app.store().change_passphrase(visit.session->account.id, visit.fields.get("old"), fresh,
-                                     &error)) {
-    return passphrase_page(visit, 400, error.empty() ? kWrongSignIn : error);
+  PassphraseChange result = app.store().change_passphrase(
+      visit.session->account.id, visit.fields.get("old"), fresh, visit.request.remote, visit.now);
+  switch (result.outcome) {
+    case PassphraseOutcome::kChanged:
+      break;
+    case PassphraseOutcome::kWait: {
+      // Every refused try is logged, as a failed sign-in is: a guesser shows in the log.
+      const std::string wait = std::to_string(result.wait_seconds);
+      app.audit(visit, "passphrase-failed", "too many tries: wait " + wait + " seconds");
+      return passphrase_page(visit, 429, "Too many tries: wait " + wait + " seconds.");
+    }
+    case PassphraseOutcome::kWrongOld:
+      app.audit(visit, "passphrase-failed", "the old passphrase was wrong");
+      return passphrase_page(visit, 400, result.error);
+    case PassphraseOutcome::kNotChanged:
+      return passphrase_page(visit, 400, result.error);
   }
   app.audit(visit, "passphrase", "");
   Response response = see_other("/app/signin");

@@ -121,6 +121,37 @@ TEST_F(WebFaults, TheSignUpPageTellsTheNameRuleTheStoreKeeps) {
   EXPECT_EQ(sign_up("Jo.B-x_" + std::string(33, '9')).status, 303);
 }
 
+// A stolen session could once guess the passphrase through the change form at full speed, and
+// no failure was logged: now it waits as a sign-in does, and each refused try is in the log.
+TEST_F(WebFaults, TheChangeFormsWrongPassphrasesAreThrottledAndLogged) {
+  Visitor owner = account("COM", "comets");
+  const int64_t id = store_->session(owner.token, now_)->account.id;
+  auto change = [&](const std::string& old) {
+    return handle(post("/app/passphrase",
+                       form({{"csrf", owner.csrf},
+                             {"old", old},
+                             {"new", "a new passphrase"},
+                             {"again", "a new passphrase"}}),
+                       owner.token));
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(change("guess " + std::to_string(i)).status, 400) << i;
+  Response waiting = change("a passphrase of comets");
+  EXPECT_EQ(waiting.status, 429);
+  EXPECT_NE(waiting.body.find("Too many tries: wait 1 seconds."), std::string::npos)
+      << waiting.body;
+  EXPECT_EQ(audited("passphrase-failed"), 6);
+  for (const serve::AuditEvent& entry : store_->audit_log(id)) {
+    EXPECT_EQ(entry.remote, "192.0.2.7") << entry.event;
+  }
+
+  now_ += 1;
+  Response changed = change("a passphrase of comets");
+  EXPECT_EQ(changed.status, 303) << changed.body;
+  EXPECT_EQ(header_of(changed, "Location"), "/app/signin");
+  EXPECT_EQ(audited("passphrase-failed"), 6);
+  EXPECT_EQ(audited("passphrase"), 1);
+}
+
 TEST_F(WebFaults, TheDeadlinesTimeIsFourDigits) {
   Visitor commissioner = account("", "commish");
   for (const char* bad : {"01:5x", "+1:+5", " 1: 5", "1:05", "12-05", "24:00", "12:60", "", "7"}) {
