@@ -823,14 +823,44 @@ PassphraseChange Store::change_passphrase(int64_t account, const std::string& ol
   return result;
 }
 
-bool Store::revoke(int64_t account) {
+std::optional<std::vector<Move>> Store::revoke(int64_t account, const std::string& reason,
+                                               Clock now) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  return transaction.ok() &&
-         Statement(db_, "UPDATE accounts SET revoked = 1 WHERE id = ?").bind(account).run() &&
-         sqlite3_changes(db_) == 1 &&
-         Statement(db_, "DELETE FROM sessions WHERE account = ?").bind(account).run() &&
-         transaction.commit();
+  if (!transaction.ok() ||
+      !Statement(db_, "UPDATE accounts SET revoked = 1 WHERE id = ?").bind(account).run() ||
+      sqlite3_changes(db_) != 1 ||
+      !Statement(db_, "DELETE FROM sessions WHERE account = ?").bind(account).run()) {
+    return std::nullopt;
+  }
+  // Left pending, his moves would still be approved, by hand or automatically.
+  const std::string pending = move_state_name(MoveState::kPending);
+  std::vector<Move> refused;
+  {
+    Statement select(db_, (std::string("SELECT ") + kMoveColumns +
+                           " FROM moves WHERE account = ? AND state = ? ORDER BY id")
+                              .c_str());
+    select.bind(account).bind(pending);
+    while (select.row()) refused.push_back(read_move(select));
+  }
+  if (!Statement(db_,
+                 "UPDATE moves SET state = ?, reason = ?, decided = ? WHERE account = ? AND "
+                 "state = ?")
+           .bind(std::string(move_state_name(MoveState::kRefused)))
+           .bind(reason)
+           .bind(now)
+           .bind(account)
+           .bind(pending)
+           .run() ||
+      !transaction.commit()) {
+    return std::nullopt;
+  }
+  for (Move& move : refused) {
+    move.state = MoveState::kRefused;
+    move.reason = reason;
+    move.decided = now;
+  }
+  return refused;
 }
 
 std::vector<Account> Store::accounts() {

@@ -166,8 +166,10 @@ class Store {
   PassphraseChange change_passphrase(int64_t account, const std::string& old_passphrase,
                                      const std::string& new_passphrase, const std::string& remote,
                                      Clock now);
-  /// Revokes the account and ends its sessions; false when there is no such account.
-  bool revoke(int64_t account);
+  /// Revokes the account, ends its sessions and refuses its pending moves with `reason`, decided
+  /// at `now`, in one write. Returns the moves it refused; nullopt when there is no such account
+  /// or nothing could be written.
+  std::optional<std::vector<Move>> revoke(int64_t account, const std::string& reason, Clock now);
   std::vector<Account> accounts();
   std::optional<Account> account(int64_t id);
 

@@ -8,6 +8,7 @@
 namespace serve {
 
 const char* const kLeagueChanged = "the league changed since this page was shown";
+const char* const kOwnerRevoked = "the owner's account was revoked";
 
 namespace {
 
@@ -71,6 +72,12 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   BuiltLine built = build_move_line(*league, request);
   if (!built.ok) return answer(422, built.error);
 
+  // In turn with the decisions and revocations: an account revoked since its session was checked
+  // adds nothing, and no approval takes a move between its revocation and this one.
+  std::lock_guard<std::mutex> lock(approval_mutex_);
+  std::optional<Account> live = store_.account(account.id);
+  if (!live || live->revoked) return answer(403, "The account is revoked.");
+
   Move move;
   move.account = account.id;
   move.team = account.team;
@@ -97,10 +104,7 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   bool late = moves_closed(settings, league_.week_seen(), clock_());
   if (late) store_.set_value(held_key(id), std::to_string(move.week));
   audit("submit", account, remote, built.line, last_sha(*league), "");
-  if (settings.auto_approve && !late) {
-    std::lock_guard<std::mutex> lock(approval_mutex_);
-    approve_locked(id, "", automatic_approver(), remote);
-  }
+  if (settings.auto_approve && !late) approve_locked(id, "", automatic_approver(), remote);
   return answer(303, "", id);
 }
 
@@ -199,6 +203,14 @@ DeskAnswer MoveDesk::refuse(int64_t id, const std::string& reason, const Account
   }
   audit("refuse", by, remote, move.line, "", "");
   return answer(303, "", id);
+}
+
+bool MoveDesk::revoke(const Account& account, const Account& by, const std::string& remote) {
+  std::lock_guard<std::mutex> lock(approval_mutex_);
+  std::optional<std::vector<Move>> refused = store_.revoke(account.id, kOwnerRevoked, clock_());
+  if (!refused) return false;
+  for (const Move& move : *refused) audit("refuse", by, remote, move.line, "", "");
+  return true;
 }
 
 void MoveDesk::recover() {

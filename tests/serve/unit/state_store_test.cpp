@@ -318,7 +318,7 @@ TEST_F(StoreTest, WrongPassphraseUnknownNameAndRevokedAccountLookAlike) {
   ASSERT_TRUE(store);
   const Account casey = sign_up(*store, "ACES", "casey");
   const Account gone = sign_up(*store, "BEARS", "gone");
-  ASSERT_TRUE(store->revoke(gone.id));
+  ASSERT_TRUE(store->revoke(gone.id, "revoked", kStart));
   struct Case {
     std::string name;
     std::string passphrase;
@@ -598,14 +598,14 @@ TEST_F(StoreTest, RevokingEndsTheSessionsAndTheSignIns) {
   const std::string token = signed_in_token(*store, "casey", kStart);
   const std::string others = signed_in_token(*store, "other", kStart);
 
-  ASSERT_TRUE(store->revoke(casey.id));
+  ASSERT_TRUE(store->revoke(casey.id, "revoked", kStart));
   EXPECT_FALSE(store->session(token, kStart + 1));
   EXPECT_TRUE(store->session(others, kStart + 1));
   EXPECT_EQ(store->sign_in("casey", kPassphrase, "192.0.2.1", kStart + 2).outcome,
             SignInOutcome::kRefused);
   EXPECT_TRUE(store->account(casey.id)->revoked);
   EXPECT_FALSE(store->account(other.id)->revoked);
-  EXPECT_FALSE(store->revoke(other.id + 100));
+  EXPECT_FALSE(store->revoke(other.id + 100, "revoked", kStart));
 
   // The team may be given to a new account; the old name stays taken.
   const Account again = sign_up(*store, "ACES", "casey2");
@@ -652,6 +652,33 @@ TEST_F(StoreTest, MovesAreNumberedAndReadBackByTeamAndState) {
   EXPECT_EQ(store->moves_in_state(MoveState::kApproved), std::vector<Move>{bears});
   EXPECT_EQ(store->moves_in_state(MoveState::kRefused), std::vector<Move>{});
   EXPECT_EQ(store->all_moves(), (std::vector<Move>{aces, bears}));
+}
+
+// A revoked owner's pending moves once stayed in the queue and were approved: revoking refuses
+// them in the same write, and leaves every other move as it was.
+TEST_F(StoreTest, RevokingRefusesTheAccountsPendingMovesAlone) {
+  auto store = open_store();
+  ASSERT_TRUE(store);
+  const Account casey = sign_up(*store, "ACES", "casey");
+  const Account other = sign_up(*store, "ACES", "other");  // a second owner of the team
+  Move pending = sample_move("ACES", casey.id);
+  Move decided = pending;
+  decided.state = MoveState::kApproved;
+  decided.decided = kStart + 1;
+  Move others = sample_move("ACES", other.id);
+  for (Move* move : {&pending, &decided, &others}) move->id = store->add_move(*move);
+
+  const auto refused = store->revoke(casey.id, "the owner's account was revoked", kStart + 9);
+  ASSERT_TRUE(refused);
+  Move expected = pending;
+  expected.state = MoveState::kRefused;
+  expected.reason = "the owner's account was revoked";
+  expected.decided = kStart + 9;
+  EXPECT_EQ(*refused, std::vector<Move>{expected});
+  EXPECT_EQ(store->move(pending.id), expected);
+  EXPECT_EQ(store->move(decided.id), decided);
+  EXPECT_EQ(store->move(others.id), others);
+  EXPECT_EQ(store->moves_in_state(MoveState::kPending), std::vector<Move>{others});
 }
 
 TEST_F(StoreTest, OnlyOneDeciderChangesAMove) {

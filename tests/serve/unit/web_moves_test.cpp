@@ -251,6 +251,59 @@ TEST_F(WebMoves, AMoveAfterTheDeadlineWaitsForTheNextWeek) {
   EXPECT_EQ(data_file(), before);
 }
 
+// A revoked owner's pending moves once stayed in the queue, and the commissioner's approval or
+// automatic approval appended them.
+TEST_F(WebMoves, RevokingAnOwnerRefusesHisPendingMoves) {
+  Visitor owner = account("COM", "comets");
+  Visitor owls = account("OWL", "owls");
+  Visitor commissioner = account("", "commish");
+  const serve::Account comets = store_->session(owner.token, now_)->account;
+  int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
+  int64_t kept = receipt_number(submit(owls, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  ASSERT_GT(kept, 0);
+  std::string before = data_file();
+
+  Response revoked = handle(post(
+      "/app/revoke", form({{"csrf", commissioner.csrf}, {"account", std::to_string(comets.id)}}),
+      commissioner.token));
+  ASSERT_EQ(revoked.status, 303) << revoked.body;
+  std::optional<Move> move = store_->move(id);
+  EXPECT_EQ(move->state, MoveState::kRefused);
+  EXPECT_EQ(move->reason, "the owner's account was revoked");
+  EXPECT_EQ(store_->move(kept)->state, MoveState::kPending);
+  // Audited as the commissioner's refusal of that line.
+  int refusals = 0;
+  for (const serve::AuditEvent& event : store_->audit_log(0)) {
+    if (event.event != "refuse") continue;
+    ++refusals;
+    EXPECT_EQ(event.account_name, "commish");
+    EXPECT_EQ(event.line, move->line);
+  }
+  EXPECT_EQ(refusals, 1);
+
+  EXPECT_EQ(handle(get("/app/queue", commissioner.token))
+                .body.find("/app/moves/" + std::to_string(id) + "\""),
+            std::string::npos);
+  EXPECT_EQ(approve(commissioner, id, league()->version).status, 409);
+  EXPECT_EQ(data_file(), before);
+  serve::Settings automatic;
+  automatic.auto_approve = true;
+  ASSERT_TRUE(store_->set_settings(automatic));
+  app_->desk().approve_waiting();
+  EXPECT_EQ(store_->move(id)->state, MoveState::kRefused);
+  EXPECT_EQ(store_->move(kept)->state, MoveState::kApproved);
+
+  // A submission already past the session's check when the account was revoked is not taken.
+  std::string after = data_file();
+  serve::DeskAnswer late = app_->desk().submit(comets, serve::MoveKind::kClaim, free_agent(), "UT",
+                                               league()->version, "192.0.2.7");
+  EXPECT_EQ(late.status, 403);
+  EXPECT_EQ(late.move, 0);
+  EXPECT_EQ(store_->moves_of_team("COM").size(), 1u);
+  EXPECT_EQ(data_file(), after);
+}
+
 TEST_F(WebMoves, RecoveryTellsAnApprovalOnDiskFromOneThatWasNot) {
   std::string sha = serve::sha256_hex(data_file());
   Move done;
