@@ -12,6 +12,8 @@ const char* const kOwnerRevoked = "the owner's account was revoked";
 
 namespace {
 
+constexpr int kMostWaiting = 30;  // pending moves of one team
+
 std::string held_key(int64_t id) {
   return "held:" + std::to_string(id);
 }
@@ -25,6 +27,13 @@ DeskAnswer answer(int status, std::string message, int64_t move = 0) {
   result.status = status;
   result.message = std::move(message);
   result.move = move;
+  return result;
+}
+
+// A refusal by the server's own limits on the queue: 422, nothing stored.
+DeskAnswer limit(std::string message) {
+  DeskAnswer result = answer(422, std::move(message));
+  result.queue_limit = true;
   return result;
 }
 
@@ -77,6 +86,20 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   std::lock_guard<std::mutex> lock(approval_mutex_);
   std::optional<Account> live = store_.account(account.id);
   if (!live || live->revoked) return answer(403, "The account is revoked.");
+  // Each team's share of the queue is bounded: unbounded, one owner once queued thousands, and
+  // every page and save that reads the queue slowed to match.
+  int waiting = 0;
+  for (const Move& other : store_.moves_in_state(MoveState::kPending)) {
+    if (other.team != account.team) continue;
+    if (other.line == built.line) {
+      return limit("the same move is already waiting: number " + std::to_string(other.id));
+    }
+    ++waiting;
+  }
+  if (waiting >= kMostWaiting) {
+    return limit("your team has " + std::to_string(kMostWaiting) +
+                 " moves waiting for the commissioner");
+  }
 
   Move move;
   move.account = account.id;

@@ -19,6 +19,8 @@ struct DeskAnswer {
   int status = 303;
   std::string message;
   int64_t move = 0;
+  // A 422 of the queue's own limits: the message is the server's sentence, not the engine's lines.
+  bool queue_limit = false;
 };
 
 /// The text a decision made on an out-of-date page is refused with.
@@ -34,7 +36,8 @@ class MoveDesk {
   /// `version` (refused with kLeagueChanged when that is no longer the one in use) and checked by
   /// the engine. Refused by the engine: stored refused (it gets a receipt), 422 with the engine's
   /// own message. Accepted: stored pending (held for the next week after the deadline), audited,
-  /// and approved at once when automatic approval is on. A revoked account: 403, nothing stored.
+  /// and approved at once when automatic approval is on. A revoked account: 403; the same line as
+  /// a pending move of the team, or a team with 30 pending: 422 with queue_limit; nothing stored.
   DeskAnswer submit(const Account& account, MoveKind kind, const std::string& player,
                     const std::string& slot, const std::string& version, const std::string& remote);
 
