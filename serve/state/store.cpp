@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace serve {
 
@@ -25,7 +26,6 @@ constexpr Clock kForgetFailures = 86400;  // failures a day old with no wait lef
 constexpr int kFreeTries = 5;
 constexpr int kLongestWait = 900;
 constexpr int kBusyMilliseconds = 5000;
-constexpr std::size_t kNameLongest = 40;
 constexpr std::size_t kPassphraseShortest = 10;
 constexpr std::size_t kPassphraseLongest = 1024;
 constexpr std::size_t kFailureKeyLongest = 64;
@@ -318,16 +318,6 @@ std::size_t characters(const std::string& text) {
   return count;
 }
 
-bool name_allowed(const std::string& name) {
-  if (name.empty() || name.size() > kNameLongest) return false;
-  for (const char c : name) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !digit && c != '.' && c != '-' && c != '_') return false;
-  }
-  return true;
-}
-
 bool passphrase_allowed(const std::string& passphrase, std::string* error) {
   const std::size_t count = characters(passphrase);
   if (count < kPassphraseShortest) {
@@ -458,6 +448,18 @@ void record_failure(sqlite3* db, const std::string& name_key, const std::string&
 
 }  // namespace
 
+const char* const kNameRule = "a name is 1 to 40 letters, digits, '.', '-' or '_'";
+
+bool name_allowed(const std::string& name) {
+  if (name.empty() || name.size() > kNameLongest) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '.' && c != '-' && c != '_') return false;
+  }
+  return true;
+}
+
 const char* move_state_name(MoveState state) {
   switch (state) {
     case MoveState::kPending:
@@ -555,7 +557,7 @@ std::optional<Account> Store::sign_up(const std::string& token, const std::strin
   const char* const kBadInvite = "this invitation is not valid: it is unknown, used or too old";
   const char* const kNameTaken = "that name is taken: choose another";
   if (!name_allowed(name)) {
-    *error = "a name is 1 to 40 letters, digits, '.', '-' or '_'";
+    *error = kNameRule;
     return std::nullopt;
   }
   if (!passphrase_allowed(passphrase, error)) return std::nullopt;
@@ -749,33 +751,54 @@ void Store::sign_out(const std::string& token) {
   transaction.commit();
 }
 
-bool Store::change_passphrase(int64_t account, const std::string& old_passphrase,
-                              const std::string& new_passphrase, std::string* error) {
-  if (!passphrase_allowed(new_passphrase, error)) return false;
+PassphraseChange Store::change_passphrase(int64_t account, const std::string& old_passphrase,
+                                          const std::string& new_passphrase,
+                                          const std::string& remote, Clock now) {
+  PassphraseChange result;
+  auto refused = [&result](PassphraseOutcome outcome, std::string error) {
+    result.outcome = outcome;
+    result.error = std::move(error);
+    return result;
+  };
+  auto wait = [&result](int seconds) {
+    result.outcome = PassphraseOutcome::kWait;
+    result.wait_seconds = seconds;
+    return result;
+  };
+  if (!passphrase_allowed(new_passphrase, &result.error)) return result;
+  std::string name_key;
   std::string stored;
   {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT passphrase_hash FROM accounts WHERE id = ? AND revoked = 0");
+    Statement select(db_,
+                     "SELECT name, passphrase_hash FROM accounts WHERE id = ? AND revoked = 0");
     if (!select.bind(account).row()) {
-      *error = "there is no such account";
-      return false;
+      return refused(PassphraseOutcome::kNotChanged, "there is no such account");
     }
-    stored = select.text(0);
+    name_key = failure_key(select.text(0));
+    stored = select.text(1);
+    if (const auto seconds = throttle_wait(db_, name_key, remote, now)) return wait(*seconds);
   }
   HashSlot slot(hash_slots_, options_.while_hashing);
   if (!slot.held()) {
-    *error = "the server is busy: try again in a moment";
-    return false;
+    return refused(PassphraseOutcome::kNotChanged, "the server is busy: try again in a moment");
+  }
+  {
+    // Another try may have failed while this one waited for its turn.
+    std::lock_guard lock(mutex_);
+    if (const auto seconds = throttle_wait(db_, name_key, remote, now)) return wait(*seconds);
   }
   if (!passphrase_matches(old_passphrase, stored)) {
-    *error = "the old passphrase is wrong";
-    return false;
+    slot.release();
+    std::lock_guard lock(mutex_);
+    record_failure(db_, name_key, remote, now);
+    return refused(PassphraseOutcome::kWrongOld, "the old passphrase is wrong");
   }
   const std::string hash = hash_passphrase(new_passphrase, options_.hash_cost);
   slot.release();
   if (hash.empty()) {
-    *error = "the server is out of memory: try again in a moment";
-    return false;
+    return refused(PassphraseOutcome::kNotChanged,
+                   "the server is out of memory: try again in a moment");
   }
 
   // Only over the hash that was checked: a change made meanwhile wins, and this one fails.
@@ -788,19 +811,56 @@ bool Store::change_passphrase(int64_t account, const std::string& old_passphrase
       transaction.ok() && update.bind(hash).bind(account).bind(stored).run() &&
       sqlite3_changes(db_) == 1 &&
       Statement(db_, "DELETE FROM sessions WHERE account = ?").bind(account).run() &&
+      Statement(db_, "DELETE FROM sign_in_failures WHERE kind = 'name' AND key = ?")
+          .bind(name_key)
+          .run() &&
       transaction.commit();
-  if (!changed) *error = "the passphrase could not be changed: try again";
-  return changed;
+  if (!changed) {
+    return refused(PassphraseOutcome::kNotChanged,
+                   "the passphrase could not be changed: try again");
+  }
+  result.outcome = PassphraseOutcome::kChanged;
+  return result;
 }
 
-bool Store::revoke(int64_t account) {
+std::optional<std::vector<Move>> Store::revoke(int64_t account, const std::string& reason,
+                                               Clock now) {
   std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  return transaction.ok() &&
-         Statement(db_, "UPDATE accounts SET revoked = 1 WHERE id = ?").bind(account).run() &&
-         sqlite3_changes(db_) == 1 &&
-         Statement(db_, "DELETE FROM sessions WHERE account = ?").bind(account).run() &&
-         transaction.commit();
+  if (!transaction.ok() ||
+      !Statement(db_, "UPDATE accounts SET revoked = 1 WHERE id = ?").bind(account).run() ||
+      sqlite3_changes(db_) != 1 ||
+      !Statement(db_, "DELETE FROM sessions WHERE account = ?").bind(account).run()) {
+    return std::nullopt;
+  }
+  // Left pending, his moves would still be approved, by hand or automatically.
+  const std::string pending = move_state_name(MoveState::kPending);
+  std::vector<Move> refused;
+  {
+    Statement select(db_, (std::string("SELECT ") + kMoveColumns +
+                           " FROM moves WHERE account = ? AND state = ? ORDER BY id")
+                              .c_str());
+    select.bind(account).bind(pending);
+    while (select.row()) refused.push_back(read_move(select));
+  }
+  if (!Statement(db_,
+                 "UPDATE moves SET state = ?, reason = ?, decided = ? WHERE account = ? AND "
+                 "state = ?")
+           .bind(std::string(move_state_name(MoveState::kRefused)))
+           .bind(reason)
+           .bind(now)
+           .bind(account)
+           .bind(pending)
+           .run() ||
+      !transaction.commit()) {
+    return std::nullopt;
+  }
+  for (Move& move : refused) {
+    move.state = MoveState::kRefused;
+    move.reason = reason;
+    move.decided = now;
+  }
+  return refused;
 }
 
 std::vector<Account> Store::accounts() {

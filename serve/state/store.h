@@ -5,6 +5,7 @@
 // audit events of its own: its callers write them with audit().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,13 @@ struct Account {
 
   bool operator==(const Account&) const = default;
 };
+
+/// The longest name an account may have, in bytes.
+constexpr std::size_t kNameLongest = 40;
+/// What a name may be, as told to whoever chooses one: the rule name_allowed() keeps.
+extern const char* const kNameRule;
+/// True for a name an account may have: 1 to 40 ASCII letters, digits, '.', '-' and '_'.
+bool name_allowed(const std::string& name);
 
 struct Session {
   int64_t id = 0;
@@ -70,7 +78,7 @@ struct AuditEvent {
   int64_t account = 0;       // 0 for none (the server itself, a failed sign-in of no account)
   std::string account_name;  // as given (a failed sign-in records the name tried)
   // "invite", "sign-up", "sign-in", "sign-in-failed", "sign-out", "submit", "approve",
-  // "refuse", "file-changed", "revoke", "passphrase", "settings"
+  // "refuse", "file-changed", "revoke", "passphrase", "passphrase-failed", "settings"
   std::string event;
   std::string remote;
   std::string line;  // the data-file line, or the event's detail
@@ -94,6 +102,13 @@ struct SignInResult {
   std::string token;  // the session's cookie value, when signed in
   Session session;
   int wait_seconds = 0;  // for kWait: how long until the next try is taken
+};
+
+enum class PassphraseOutcome { kChanged, kWrongOld, kWait, kNotChanged };
+struct PassphraseChange {
+  PassphraseOutcome outcome = PassphraseOutcome::kNotChanged;
+  int wait_seconds = 0;  // for kWait: how long until the next try is taken
+  std::string error;     // for kWrongOld and kNotChanged: why
 };
 
 struct StoreOptions {
@@ -143,12 +158,18 @@ class Store {
   /// last_seen is written at most once a minute). A revoked account has no live session.
   std::optional<Session> session(const std::string& token, Clock now);
   void sign_out(const std::string& token);
-  /// Checks the old passphrase, sets the new one and ends every session of the account; false
-  /// with the reason in *error.
-  bool change_passphrase(int64_t account, const std::string& old_passphrase,
-                         const std::string& new_passphrase, std::string* error);
-  /// Revokes the account and ends its sessions; false when there is no such account.
-  bool revoke(int64_t account);
+  /// Checks the old passphrase, sets the new one and ends every session of the account. A wrong
+  /// old passphrase (kWrongOld) is a failure of the account's name and of `remote` in sign-in's
+  /// count: past 5, a try waits as a sign-in does (kWait, no hash checked). A change clears the
+  /// name's count. kNotChanged with the reason: a new passphrase not allowed, a revoked account,
+  /// a busy server, a database that cannot be written.
+  PassphraseChange change_passphrase(int64_t account, const std::string& old_passphrase,
+                                     const std::string& new_passphrase, const std::string& remote,
+                                     Clock now);
+  /// Revokes the account, ends its sessions and refuses its pending moves with `reason`, decided
+  /// at `now`, in one write. Returns the moves it refused; nullopt when there is no such account
+  /// or nothing could be written.
+  std::optional<std::vector<Move>> revoke(int64_t account, const std::string& reason, Clock now);
   std::vector<Account> accounts();
   std::optional<Account> account(int64_t id);
 

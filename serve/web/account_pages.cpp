@@ -11,8 +11,6 @@ namespace serve {
 namespace {
 
 const char* const kWrongSignIn = "Wrong name or passphrase.";
-// The longest name an account may have, in bytes.
-constexpr std::size_t kLongestName = 40;
 
 Response sign_in_page(int status, const std::string& error) {
   Page page("Sign in", nullptr);
@@ -31,17 +29,6 @@ Response signed_in(App& app, const std::string& token) {
   Response response = see_other("/app/");
   response.headers.emplace_back("Set-Cookie", session_cookie(token, app.settings().secure));
   return response;
-}
-
-// A name people sign in with and others see: 1 to 40 printable characters, no blank at either end.
-bool good_name(const std::string& name) {
-  if (name.empty() || name.size() > kLongestName || name.front() == ' ' || name.back() == ' ')
-    return false;
-  for (char c : name) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return false;
-  }
-  return true;
 }
 
 Response sign_up_page(int status, const std::string& token, const std::string& team,
@@ -106,6 +93,13 @@ std::optional<std::string> invited_team(App& app, const std::string& token, Cloc
   return app.store().invite_team(token, now);
 }
 
+// What names the visitor is never cached, and no page of another origin may take it in: one on
+// another port of this host is of the same site, so its <script src> would carry the cookie.
+void add_own_origin_only(Response& response) {
+  response.headers.emplace_back("Cache-Control", "no-store");
+  response.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
+}
+
 Response unknown_invitation() {
   return message_page(404, "Sign up", "This invitation is unknown, used or too old.", nullptr);
 }
@@ -127,7 +121,7 @@ Response sign_in(App& app, const Visit& visit) {
   }
   // Any text may be tried as a name, as often as the waits allow: the log keeps no more of it
   // than a name may hold.
-  app.audit(visit, "sign-in-failed", "", cut_text(name, kLongestName));
+  app.audit(visit, "sign-in-failed", "", cut_text(name, kNameLongest));
   if (result.outcome == SignInOutcome::kWait) {
     return sign_in_page(
         429, "Too many tries: wait " + std::to_string(result.wait_seconds) + " seconds.");
@@ -156,10 +150,7 @@ Response sign_up(App& app, const Visit& visit) {
   if (!team) return unknown_invitation();
   const std::string& name = visit.fields.get("name");
   const std::string& passphrase = visit.fields.get("passphrase");
-  if (!good_name(name)) {
-    return sign_up_page(400, token, *team,
-                        "A name is 1 to 40 characters, with no blank at either end.");
-  }
+  if (!name_allowed(name)) return sign_up_page(400, token, *team, kNameRule);
   if (passphrase != visit.fields.get("again")) {
     return sign_up_page(400, token, *team, "The two passphrases differ.");
   }
@@ -185,10 +176,22 @@ Response change_passphrase(App& app, const Visit& visit) {
   if (fresh != visit.fields.get("again")) {
     return passphrase_page(visit, 400, "The two new passphrases differ.");
   }
-  std::string error;
-  if (!app.store().change_passphrase(visit.session->account.id, visit.fields.get("old"), fresh,
-                                     &error)) {
-    return passphrase_page(visit, 400, error.empty() ? kWrongSignIn : error);
+  PassphraseChange result = app.store().change_passphrase(
+      visit.session->account.id, visit.fields.get("old"), fresh, visit.request.remote, visit.now);
+  switch (result.outcome) {
+    case PassphraseOutcome::kChanged:
+      break;
+    case PassphraseOutcome::kWait: {
+      // Every refused try is logged, as a failed sign-in is: a guesser shows in the log.
+      const std::string wait = std::to_string(result.wait_seconds);
+      app.audit(visit, "passphrase-failed", "too many tries: wait " + wait + " seconds");
+      return passphrase_page(visit, 429, "Too many tries: wait " + wait + " seconds.");
+    }
+    case PassphraseOutcome::kWrongOld:
+      app.audit(visit, "passphrase-failed", "the old passphrase was wrong");
+      return passphrase_page(visit, 400, result.error);
+    case PassphraseOutcome::kNotChanged:
+      return passphrase_page(visit, 400, result.error);
   }
   app.audit(visit, "passphrase", "");
   Response response = see_other("/app/signin");
@@ -201,7 +204,7 @@ Response me_json(App& app, const Visit& visit) {
   response.content_type = "application/json";
   response.body =
       me(app, visit, true).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  response.headers.emplace_back("Cache-Control", "no-store");
+  add_own_origin_only(response);
   return response;
 }
 
@@ -212,7 +215,7 @@ Response me_script(App& app, const Visit& visit) {
   response.body =
       "window.diamaxMe = " +
       me(app, visit, false).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ";\n";
-  response.headers.emplace_back("Cache-Control", "no-store");
+  add_own_origin_only(response);
   return response;
 }
 

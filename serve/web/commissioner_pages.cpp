@@ -129,7 +129,7 @@ Response revoke_account(App& app, const Visit& visit) {
   if (account->revoked) {
     return message_page(409, "Revoke", "The account is revoked already.", visit.session);
   }
-  if (!app.store().revoke(account->id)) {
+  if (!app.desk().revoke(*account, visit.session->account, visit.request.remote)) {
     return message_page(500, "Revoke", "The account could not be revoked: try again.",
                         visit.session);
   }

@@ -8,8 +8,11 @@
 namespace serve {
 
 const char* const kLeagueChanged = "the league changed since this page was shown";
+const char* const kOwnerRevoked = "the owner's account was revoked";
 
 namespace {
+
+constexpr int kMostWaiting = 30;  // pending moves of one team
 
 std::string held_key(int64_t id) {
   return "held:" + std::to_string(id);
@@ -24,6 +27,13 @@ DeskAnswer answer(int status, std::string message, int64_t move = 0) {
   result.status = status;
   result.message = std::move(message);
   result.move = move;
+  return result;
+}
+
+// A refusal by the server's own limits on the queue: 422, nothing stored.
+DeskAnswer limit(std::string message) {
+  DeskAnswer result = answer(422, std::move(message));
+  result.queue_limit = true;
   return result;
 }
 
@@ -71,6 +81,26 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   BuiltLine built = build_move_line(*league, request);
   if (!built.ok) return answer(422, built.error);
 
+  // In turn with the decisions and revocations: an account revoked since its session was checked
+  // adds nothing, and no approval takes a move between its revocation and this one.
+  std::lock_guard<std::mutex> lock(approval_mutex_);
+  std::optional<Account> live = store_.account(account.id);
+  if (!live || live->revoked) return answer(403, "The account is revoked.");
+  // Each team's share of the queue is bounded: unbounded, one owner once queued thousands, and
+  // every page and save that reads the queue slowed to match.
+  int waiting = 0;
+  for (const Move& other : store_.moves_in_state(MoveState::kPending)) {
+    if (other.team != account.team) continue;
+    if (other.line == built.line) {
+      return limit("the same move is already waiting: number " + std::to_string(other.id));
+    }
+    ++waiting;
+  }
+  if (waiting >= kMostWaiting) {
+    return limit("your team has " + std::to_string(kMostWaiting) +
+                 " moves waiting for the commissioner");
+  }
+
   Move move;
   move.account = account.id;
   move.team = account.team;
@@ -97,10 +127,7 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   bool late = moves_closed(settings, league_.week_seen(), clock_());
   if (late) store_.set_value(held_key(id), std::to_string(move.week));
   audit("submit", account, remote, built.line, last_sha(*league), "");
-  if (settings.auto_approve && !late) {
-    std::lock_guard<std::mutex> lock(approval_mutex_);
-    approve_locked(id, "", automatic_approver(), remote);
-  }
+  if (settings.auto_approve && !late) approve_locked(id, "", automatic_approver(), remote);
   return answer(303, "", id);
 }
 
@@ -199,6 +226,14 @@ DeskAnswer MoveDesk::refuse(int64_t id, const std::string& reason, const Account
   }
   audit("refuse", by, remote, move.line, "", "");
   return answer(303, "", id);
+}
+
+bool MoveDesk::revoke(const Account& account, const Account& by, const std::string& remote) {
+  std::lock_guard<std::mutex> lock(approval_mutex_);
+  std::optional<std::vector<Move>> refused = store_.revoke(account.id, kOwnerRevoked, clock_());
+  if (!refused) return false;
+  for (const Move& move : *refused) audit("refuse", by, remote, move.line, "", "");
+  return true;
 }
 
 void MoveDesk::recover() {

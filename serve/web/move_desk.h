@@ -19,10 +19,14 @@ struct DeskAnswer {
   int status = 303;
   std::string message;
   int64_t move = 0;
+  // A 422 of the queue's own limits: the message is the server's sentence, not the engine's lines.
+  bool queue_limit = false;
 };
 
 /// The text a decision made on an out-of-date page is refused with.
 extern const char* const kLeagueChanged;
+/// The reason the pending moves of a revoked account are refused with.
+extern const char* const kOwnerRevoked;
 
 class MoveDesk {
  public:
@@ -32,7 +36,8 @@ class MoveDesk {
   /// `version` (refused with kLeagueChanged when that is no longer the one in use) and checked by
   /// the engine. Refused by the engine: stored refused (it gets a receipt), 422 with the engine's
   /// own message. Accepted: stored pending (held for the next week after the deadline), audited,
-  /// and approved at once when automatic approval is on.
+  /// and approved at once when automatic approval is on. A revoked account: 403; the same line as
+  /// a pending move of the team, or a team with 30 pending: 422 with queue_limit; nothing stored.
   DeskAnswer submit(const Account& account, MoveKind kind, const std::string& player,
                     const std::string& slot, const std::string& version, const std::string& remote);
 
@@ -45,6 +50,11 @@ class MoveDesk {
   /// Refuses a pending move with the commissioner's reason.
   DeskAnswer refuse(int64_t id, const std::string& reason, const Account& by,
                     const std::string& remote);
+
+  /// Revokes `account` and refuses its pending moves with kOwnerRevoked, each audited as a
+  /// refusal by `by`, in turn with approvals and submissions, so that none of them is approved.
+  /// False when the account could not be revoked.
+  bool revoke(const Account& account, const Account& by, const std::string& remote);
 
   /// After a crash: each move left approving is approved when the last file holds its line (its
   /// SHA-256 is the one the approval would make), and back to pending otherwise.
@@ -64,7 +74,7 @@ class MoveDesk {
   Store& store_;
   CurrentLeague& league_;
   std::function<Clock()> clock_;
-  std::mutex approval_mutex_;
+  std::mutex approval_mutex_;  // one decision at a time; submissions and revocations wait too
 };
 
 /// The account automatic approvals are recorded under.

@@ -391,8 +391,10 @@ Response submit_move(App& app, const Visit& visit) {
                                         visit.request.remote);
   if (result.status == 303) return see_other("/app/moves/" + std::to_string(result.move));
   Page page("The move was not taken", visit.session);
-  page.message("error", result.status == 422 ? "The league refuses this move:" : result.message);
-  if (result.status == 422)
+  // The engine's refusal is its own lines, shown as they are; every other is one sentence.
+  const bool by_engine = result.status == 422 && !result.queue_limit;
+  page.message("error", by_engine ? "The league refuses this move:" : result.message);
+  if (by_engine)
     page.html("<pre class=\"line\"><code>").lines(result.message).html("</code></pre>\n");
   if (result.move != 0) {
     append_link(page, "/app/moves/" + std::to_string(result.move), "Its receipt");

@@ -318,7 +318,7 @@ TEST_F(StoreTest, WrongPassphraseUnknownNameAndRevokedAccountLookAlike) {
   ASSERT_TRUE(store);
   const Account casey = sign_up(*store, "ACES", "casey");
   const Account gone = sign_up(*store, "BEARS", "gone");
-  ASSERT_TRUE(store->revoke(gone.id));
+  ASSERT_TRUE(store->revoke(gone.id, "revoked", kStart));
   struct Case {
     std::string name;
     std::string passphrase;
@@ -528,20 +528,65 @@ TEST_F(StoreTest, ChangingThePassphraseEndsEverySession) {
   const std::string desk = signed_in_token(*store, "casey", kStart);
   const std::string next = "another long passphrase";
 
-  std::string error;
-  EXPECT_FALSE(store->change_passphrase(casey.id, "not the old one", next, &error));
-  EXPECT_FALSE(error.empty());
-  error.clear();
-  EXPECT_FALSE(store->change_passphrase(casey.id, kPassphrase, "too short", &error));
-  EXPECT_FALSE(error.empty());
+  const PassphraseChange wrong =
+      store->change_passphrase(casey.id, "not the old one", next, "192.0.2.1", kStart);
+  EXPECT_EQ(wrong.outcome, PassphraseOutcome::kWrongOld);
+  EXPECT_FALSE(wrong.error.empty());
+  const PassphraseChange short_one =
+      store->change_passphrase(casey.id, kPassphrase, "too short", "192.0.2.1", kStart);
+  EXPECT_EQ(short_one.outcome, PassphraseOutcome::kNotChanged);
+  EXPECT_FALSE(short_one.error.empty());
   EXPECT_TRUE(store->session(phone, kStart + 1));
 
-  ASSERT_TRUE(store->change_passphrase(casey.id, kPassphrase, next, &error)) << error;
+  const PassphraseChange changed =
+      store->change_passphrase(casey.id, kPassphrase, next, "192.0.2.1", kStart + 1);
+  ASSERT_EQ(changed.outcome, PassphraseOutcome::kChanged) << changed.error;
   EXPECT_FALSE(store->session(phone, kStart + 2));
   EXPECT_FALSE(store->session(desk, kStart + 2));
   EXPECT_EQ(store->sign_in("casey", kPassphrase, "192.0.2.1", kStart + 3).outcome,
             SignInOutcome::kRefused);
   EXPECT_EQ(store->sign_in("casey", next, "192.0.2.1", kStart + 3).outcome,
+            SignInOutcome::kSignedIn);
+}
+
+// A stolen session must not guess the passphrase at full speed through the change form: its
+// wrong old passphrases are failures of the name and the address, as a wrong sign-in is.
+TEST_F(StoreTest, WrongOldPassphrasesAreThrottledWithTheSignIns) {
+  std::atomic<int> hashes{0};
+  StoreOptions options = costing(HashCost::kTestsOnly);
+  options.while_hashing = [&] { ++hashes; };
+  std::string error;
+  auto store = Store::open(folder_, &error, options);
+  ASSERT_TRUE(store) << error;
+  const Account casey = sign_up(*store, "ACES", "casey");
+  sign_up(*store, "BEARS", "other");
+  const std::string thief = "203.0.113.80";
+  const std::string next = "another long passphrase";
+  for (int i = 0; i < 5; ++i) {
+    const PassphraseChange result =
+        store->change_passphrase(casey.id, "guess " + std::to_string(i), next, thief, kStart);
+    EXPECT_EQ(result.outcome, PassphraseOutcome::kWrongOld) << i;
+    EXPECT_EQ(result.wait_seconds, 0) << i;
+  }
+
+  // The sixth try waits, the right passphrase too, and no hash is checked while it does.
+  const int hashed = hashes;
+  const PassphraseChange waiting =
+      store->change_passphrase(casey.id, kPassphrase, next, thief, kStart);
+  EXPECT_EQ(waiting.outcome, PassphraseOutcome::kWait);
+  EXPECT_EQ(waiting.wait_seconds, 1);
+  EXPECT_EQ(hashes.load(), hashed);
+  // The same count as sign-in's: the name waits from any address, the address for any name.
+  EXPECT_EQ(store->sign_in("casey", kPassphrase, "192.0.2.1", kStart).outcome,
+            SignInOutcome::kWait);
+  EXPECT_EQ(store->sign_in("other", kPassphrase, thief, kStart).outcome, SignInOutcome::kWait);
+  EXPECT_EQ(hashes.load(), hashed);
+
+  // Once the wait is over the right passphrase works, and the change clears the name's count.
+  const PassphraseChange changed =
+      store->change_passphrase(casey.id, kPassphrase, next, "192.0.2.1", kStart + 1);
+  ASSERT_EQ(changed.outcome, PassphraseOutcome::kChanged) << changed.error;
+  EXPECT_EQ(store->sign_in("casey", next, "192.0.2.1", kStart + 1).outcome,
             SignInOutcome::kSignedIn);
 }
 
@@ -553,14 +598,14 @@ TEST_F(StoreTest, RevokingEndsTheSessionsAndTheSignIns) {
   const std::string token = signed_in_token(*store, "casey", kStart);
   const std::string others = signed_in_token(*store, "other", kStart);
 
-  ASSERT_TRUE(store->revoke(casey.id));
+  ASSERT_TRUE(store->revoke(casey.id, "revoked", kStart));
   EXPECT_FALSE(store->session(token, kStart + 1));
   EXPECT_TRUE(store->session(others, kStart + 1));
   EXPECT_EQ(store->sign_in("casey", kPassphrase, "192.0.2.1", kStart + 2).outcome,
             SignInOutcome::kRefused);
   EXPECT_TRUE(store->account(casey.id)->revoked);
   EXPECT_FALSE(store->account(other.id)->revoked);
-  EXPECT_FALSE(store->revoke(other.id + 100));
+  EXPECT_FALSE(store->revoke(other.id + 100, "revoked", kStart));
 
   // The team may be given to a new account; the old name stays taken.
   const Account again = sign_up(*store, "ACES", "casey2");
@@ -607,6 +652,33 @@ TEST_F(StoreTest, MovesAreNumberedAndReadBackByTeamAndState) {
   EXPECT_EQ(store->moves_in_state(MoveState::kApproved), std::vector<Move>{bears});
   EXPECT_EQ(store->moves_in_state(MoveState::kRefused), std::vector<Move>{});
   EXPECT_EQ(store->all_moves(), (std::vector<Move>{aces, bears}));
+}
+
+// A revoked owner's pending moves once stayed in the queue and were approved: revoking refuses
+// them in the same write, and leaves every other move as it was.
+TEST_F(StoreTest, RevokingRefusesTheAccountsPendingMovesAlone) {
+  auto store = open_store();
+  ASSERT_TRUE(store);
+  const Account casey = sign_up(*store, "ACES", "casey");
+  const Account other = sign_up(*store, "ACES", "other");  // a second owner of the team
+  Move pending = sample_move("ACES", casey.id);
+  Move decided = pending;
+  decided.state = MoveState::kApproved;
+  decided.decided = kStart + 1;
+  Move others = sample_move("ACES", other.id);
+  for (Move* move : {&pending, &decided, &others}) move->id = store->add_move(*move);
+
+  const auto refused = store->revoke(casey.id, "the owner's account was revoked", kStart + 9);
+  ASSERT_TRUE(refused);
+  Move expected = pending;
+  expected.state = MoveState::kRefused;
+  expected.reason = "the owner's account was revoked";
+  expected.decided = kStart + 9;
+  EXPECT_EQ(*refused, std::vector<Move>{expected});
+  EXPECT_EQ(store->move(pending.id), expected);
+  EXPECT_EQ(store->move(decided.id), decided);
+  EXPECT_EQ(store->move(others.id), others);
+  EXPECT_EQ(store->moves_in_state(MoveState::kPending), std::vector<Move>{others});
 }
 
 TEST_F(StoreTest, OnlyOneDeciderChangesAMove) {

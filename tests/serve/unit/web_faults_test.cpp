@@ -98,6 +98,60 @@ TEST_F(WebFaults, TypedTextIsKeptAtItsSizeWithoutSplittingACharacter) {
   EXPECT_EQ(store_->move(id)->reason, std::string(499, 'r'));
 }
 
+// The sign-up page once checked a rule of its own (any printable text, no blank at either end)
+// and told it, while the store took fewer names: what the page says must be the store's rule.
+TEST_F(WebFaults, TheSignUpPageTellsTheNameRuleTheStoreKeeps) {
+  const std::string kRule = "1 to 40 letters, digits, &#39;.&#39;, &#39;-&#39; or &#39;_&#39;";
+  const std::string invite = store_->create_invite("COM", now_);
+  auto sign_up = [&](const std::string& name) {
+    return handle(post("/app/signup", form({{"token", invite},
+                                            {"name", name},
+                                            {"passphrase", "a passphrase of ten"},
+                                            {"again", "a passphrase of ten"}})));
+  };
+  for (const std::string& bad :
+       {std::string(" lead"), std::string("two words"), std::string("semi;colon"),
+        std::string("caf\xC3\xA9"), std::string(41, 'x'), std::string()}) {
+    Response response = sign_up(bad);
+    EXPECT_EQ(response.status, 400) << "'" << bad << "'";
+    EXPECT_NE(response.body.find(kRule), std::string::npos) << "'" << bad << "'\n" << response.body;
+    EXPECT_EQ(response.body.find("blank"), std::string::npos) << "'" << bad << "'";
+  }
+  EXPECT_TRUE(store_->accounts().empty());
+  EXPECT_EQ(sign_up("Jo.B-x_" + std::string(33, '9')).status, 303);
+}
+
+// A stolen session could once guess the passphrase through the change form at full speed, and
+// no failure was logged: now it waits as a sign-in does, and each refused try is in the log.
+TEST_F(WebFaults, TheChangeFormsWrongPassphrasesAreThrottledAndLogged) {
+  Visitor owner = account("COM", "comets");
+  const int64_t id = store_->session(owner.token, now_)->account.id;
+  auto change = [&](const std::string& old) {
+    return handle(post("/app/passphrase",
+                       form({{"csrf", owner.csrf},
+                             {"old", old},
+                             {"new", "a new passphrase"},
+                             {"again", "a new passphrase"}}),
+                       owner.token));
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(change("guess " + std::to_string(i)).status, 400) << i;
+  Response waiting = change("a passphrase of comets");
+  EXPECT_EQ(waiting.status, 429);
+  EXPECT_NE(waiting.body.find("Too many tries: wait 1 seconds."), std::string::npos)
+      << waiting.body;
+  EXPECT_EQ(audited("passphrase-failed"), 6);
+  for (const serve::AuditEvent& entry : store_->audit_log(id)) {
+    EXPECT_EQ(entry.remote, "192.0.2.7") << entry.event;
+  }
+
+  now_ += 1;
+  Response changed = change("a passphrase of comets");
+  EXPECT_EQ(changed.status, 303) << changed.body;
+  EXPECT_EQ(header_of(changed, "Location"), "/app/signin");
+  EXPECT_EQ(audited("passphrase-failed"), 6);
+  EXPECT_EQ(audited("passphrase"), 1);
+}
+
 TEST_F(WebFaults, TheDeadlinesTimeIsFourDigits) {
   Visitor commissioner = account("", "commish");
   for (const char* bad : {"01:5x", "+1:+5", " 1: 5", "1:05", "12-05", "24:00", "12:60", "", "7"}) {

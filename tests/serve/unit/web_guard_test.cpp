@@ -282,6 +282,20 @@ TEST_F(WebGuard, EveryAnswerCarriesTheSecurityHeaders) {
   }
 }
 
+// /app/me.js names the signed-in owner: a page on another port of this host is of the same site,
+// so the browser sends the session cookie with its <script src>; only this origin may read it.
+TEST_F(WebGuard, WhatNamesTheVisitorIsForThisOriginAlone) {
+  Visitor owner = account("COM", "comets");
+  for (const char* path : {"/app/me.js", "/app/me"}) {
+    for (const std::string& token : {owner.token, std::string()}) {
+      Response response = handle(get(path, token));
+      EXPECT_EQ(response.status, 200) << path;
+      EXPECT_EQ(header_of(response, "Cross-Origin-Resource-Policy"), "same-origin")
+          << path << (token.empty() ? " signed out" : " signed in");
+    }
+  }
+}
+
 // Browsers ask for /favicon.ico on every page: an empty answer, not a 404 in their console.
 TEST_F(WebGuard, TheIconIsAnEmptyAnswerAndThePagesNameNone) {
   for (const char* method : {"GET", "HEAD"}) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "serve/league/move_line.h"
 #include "serve/state/secrets.h"
@@ -36,6 +37,19 @@ class WebMoves : public web_fixture::WebTest {
         "/app/approve",
         form({{"csrf", commissioner.csrf}, {"version", version}, {"move", std::to_string(move)}}),
         commissioner.token));
+  }
+
+  // The page keys of `count` batters who are free agents.
+  std::vector<std::string> free_agents(std::size_t count) {
+    std::vector<std::string> keys;
+    for (const serve::PlayerRef& player : league()->players) {
+      if (keys.size() == count) break;
+      if (player.batter && player.node && player.node->player_status.availability == kFreeAgent) {
+        keys.push_back(player.page_key);
+      }
+    }
+    EXPECT_EQ(keys.size(), count);
+    return keys;
   }
 
   // The last name a player's lines name him by.
@@ -249,6 +263,106 @@ TEST_F(WebMoves, AMoveAfterTheDeadlineWaitsForTheNextWeek) {
   EXPECT_EQ(held.status, 409);
   EXPECT_EQ(store_->move(id)->state, MoveState::kPending);
   EXPECT_EQ(data_file(), before);
+}
+
+// A revoked owner's pending moves once stayed in the queue, and the commissioner's approval or
+// automatic approval appended them.
+TEST_F(WebMoves, RevokingAnOwnerRefusesHisPendingMoves) {
+  Visitor owner = account("COM", "comets");
+  Visitor owls = account("OWL", "owls");
+  Visitor commissioner = account("", "commish");
+  const serve::Account comets = store_->session(owner.token, now_)->account;
+  int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
+  int64_t kept = receipt_number(submit(owls, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  ASSERT_GT(kept, 0);
+  std::string before = data_file();
+
+  Response revoked = handle(post(
+      "/app/revoke", form({{"csrf", commissioner.csrf}, {"account", std::to_string(comets.id)}}),
+      commissioner.token));
+  ASSERT_EQ(revoked.status, 303) << revoked.body;
+  std::optional<Move> move = store_->move(id);
+  EXPECT_EQ(move->state, MoveState::kRefused);
+  EXPECT_EQ(move->reason, "the owner's account was revoked");
+  EXPECT_EQ(store_->move(kept)->state, MoveState::kPending);
+  // Audited as the commissioner's refusal of that line.
+  int refusals = 0;
+  for (const serve::AuditEvent& event : store_->audit_log(0)) {
+    if (event.event != "refuse") continue;
+    ++refusals;
+    EXPECT_EQ(event.account_name, "commish");
+    EXPECT_EQ(event.line, move->line);
+  }
+  EXPECT_EQ(refusals, 1);
+
+  EXPECT_EQ(handle(get("/app/queue", commissioner.token))
+                .body.find("/app/moves/" + std::to_string(id) + "\""),
+            std::string::npos);
+  EXPECT_EQ(approve(commissioner, id, league()->version).status, 409);
+  EXPECT_EQ(data_file(), before);
+  serve::Settings automatic;
+  automatic.auto_approve = true;
+  ASSERT_TRUE(store_->set_settings(automatic));
+  app_->desk().approve_waiting();
+  EXPECT_EQ(store_->move(id)->state, MoveState::kRefused);
+  EXPECT_EQ(store_->move(kept)->state, MoveState::kApproved);
+
+  // A submission already past the session's check when the account was revoked is not taken.
+  std::string after = data_file();
+  serve::DeskAnswer late = app_->desk().submit(comets, serve::MoveKind::kClaim, free_agent(), "UT",
+                                               league()->version, "192.0.2.7");
+  EXPECT_EQ(late.status, 403);
+  EXPECT_EQ(late.move, 0);
+  EXPECT_EQ(store_->moves_of_team("COM").size(), 1u);
+  EXPECT_EQ(data_file(), after);
+}
+
+// One owner once queued 10,000 pending moves in 20 s: a team has at most 30 waiting, none twice,
+// and what is refused for it leaves no receipt.
+TEST_F(WebMoves, ATeamHasAtMostThirtyMovesWaitingNoneTwice) {
+  Visitor owner = account("COM", "comets");
+  Visitor owls = account("OWL", "owls");
+  Visitor commissioner = account("", "commish");
+  std::vector<std::string> players = free_agents(32);
+  ASSERT_EQ(players.size(), 32u);
+  auto expect_refused = [&](const Response& response, const std::string& message) {
+    EXPECT_EQ(response.status, 422) << message;
+    EXPECT_NE(response.body.find(message), std::string::npos) << response.body;
+    EXPECT_EQ(header_of(response, "Location"), "") << message;
+    EXPECT_EQ(response.body.find("/app/moves/"), std::string::npos) << message;
+  };
+
+  int64_t first = receipt_number(submit(owner, "claim", players[0], "UT"));
+  ASSERT_GT(first, 0);
+  expect_refused(submit(owner, "claim", players[0], "UT"),
+                 "the same move is already waiting: number " + std::to_string(first));
+  EXPECT_EQ(store_->moves_of_team("COM").size(), 1u);
+
+  std::vector<int64_t> waiting = {first};
+  for (std::size_t i = 1; i < 30; ++i) {
+    waiting.push_back(receipt_number(submit(owner, "claim", players[i], "UT")));
+    ASSERT_GT(waiting.back(), 0) << i;
+  }
+  const std::string kFull = "your team has 30 moves waiting for the commissioner";
+  expect_refused(submit(owner, "claim", players[30], "UT"), kFull);
+  EXPECT_EQ(store_->moves_of_team("COM").size(), 30u);
+  // The limit is the team's: another team still submits.
+  EXPECT_GT(receipt_number(submit(owls, "claim", players[30], "UT")), 0);
+
+  // A refused move makes room, and may be submitted again.
+  ASSERT_EQ(handle(post("/app/refuse",
+                        form({{"csrf", commissioner.csrf}, {"move", std::to_string(first)}}),
+                        commissioner.token))
+                .status,
+            303);
+  EXPECT_GT(receipt_number(submit(owner, "claim", players[0], "UT")), 0);
+  expect_refused(submit(owner, "claim", players[30], "UT"), kFull);
+  // So does an approved one.
+  ASSERT_EQ(approve(commissioner, waiting[1], league()->version).status, 303);
+  Response taken = submit(owner, "claim", players[31], "UT");
+  EXPECT_GT(receipt_number(taken), 0) << taken.body;
+  EXPECT_EQ(store_->moves_of_team("COM").size(), 32u);
 }
 
 TEST_F(WebMoves, RecoveryTellsAnApprovalOnDiskFromOneThatWasNot) {
