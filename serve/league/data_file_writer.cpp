@@ -106,7 +106,9 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
     return result;
   }
   // Read and written through one descriptor, so that what is checked is what is appended to.
-  Descriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+  // Opened without blocking (a FIFO at the path must not hold the approval), and refused before
+  // anything else unless it is a regular file.
+  Descriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (file.get() < 0) {
     result.error = reason(path.c_str(), errno);
     return result;
@@ -117,7 +119,7 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
     return result;
   }
   if (!S_ISREG(info.st_mode)) {
-    result.error = path + ": not a regular file";
+    result.error = path + " is not a regular file";
     return result;
   }
   while (::flock(file.get(), LOCK_EX) != 0) {
@@ -172,7 +174,7 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
   }
   struct stat at_path;
   if (::lstat(path.c_str(), &at_path) != 0 || !same_file(at_path, written_info)) return replaced();
-  Descriptor again(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  Descriptor again(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (again.get() < 0) {
     if (errno == ENOENT || errno == ELOOP) return replaced();
     return fail(reason("reading the data file back failed", errno));
@@ -198,8 +200,10 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
 }
 
 std::string current_sha(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (file.get() < 0) return "";
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
   std::string bytes;
   if (!read_all(file.get(), &bytes)) return "";
   return sha256_hex(bytes);

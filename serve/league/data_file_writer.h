@@ -36,7 +36,7 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
 std::string with_line(const std::string& old_bytes, const std::string& line);
 
 /// After a crash: the SHA-256 `path` has now, so that a move whose approval began can be told
-/// done (the file is `after`) or not (`before`).
+/// done (the file is `after`) or not (`before`); "" when it is no regular file that can be read.
 std::string current_sha(const std::string& path);
 
 }  // namespace serve

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "league_fixture.h"
@@ -149,6 +150,30 @@ TEST(AppendLine, RefusesWhatIsNotARegularFileOrALineOfItsOwn) {
   }
   EXPECT_EQ(read_file(target), old_bytes);
   EXPECT_FALSE(std::filesystem::exists(folder.file("missing.dat")));
+}
+
+// Neither the approval's append nor the recovery's digest waits on a FIFO at the path, and each
+// looks at what it opened before doing anything with it.
+TEST(AppendLine, WhatIsNotARegularFileIsRefusedAtOnce) {
+  const std::string old_bytes = "team COM Comets\n";
+  for (const league_fixture::NotAFile& c : league_fixture::not_a_file_cases()) {
+    ScratchFolder folder;
+    const std::string path = folder.file("league.dat");
+    write_file(path, old_bytes);
+    c.put(path);
+    const auto appended = league_fixture::within_5_seconds(
+        [&] { return serve::append_line(path, serve::sha256_hex(old_bytes), kLine); }, path);
+    ASSERT_TRUE(appended.has_value()) << c.what;
+    EXPECT_FALSE(appended->ok) << c.what;
+    EXPECT_FALSE(appended->changed_since) << c.what;
+    EXPECT_EQ(appended->error.rfind(path, 0), 0u) << c.what << ": " << appended->error;
+    if (std::string(c.what) == "a FIFO") {
+      EXPECT_EQ(appended->error, path + " is not a regular file");
+    }
+    const auto sha =
+        league_fixture::within_5_seconds([&] { return serve::current_sha(path); }, path);
+    EXPECT_EQ(sha, std::optional<std::string>("")) << c.what;
+  }
 }
 
 // In a child under a file size limit: the write fails whole (the limit at the file's size) or
