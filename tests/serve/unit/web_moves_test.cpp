@@ -136,6 +136,37 @@ TEST_F(WebMoves, OfTwoClaimsOfOnePlayerTheSecondApprovedIsRefusedByTheEngine) {
   EXPECT_EQ(data_file(), after_first);
 }
 
+// With automatic approval a move to the slot the player holds went straight into the file, as
+// often as the owner sent it, changing nothing.
+TEST_F(WebMoves, AMoveToTheSlotThePlayerHoldsIsRefusedAndNothingReachesTheFile) {
+  Visitor owner = account("COM", "comets");
+  serve::Settings settings;
+  settings.auto_approve = true;
+  store_->set_settings(settings);
+  const std::string player = rostered("COM");
+  std::shared_ptr<const serve::LoadedLeague> now = league();
+  std::string slot;
+  for (const RosterEntry& entry : find_team(now->season.league, "COM")->roster) {
+    if (entry.state == kActive && same(now->player(player)->last.substr(0, 15), entry.key.last)) {
+      slot = now->season.league.slots.def(entry.slot)->name;
+    }
+  }
+  ASSERT_FALSE(slot.empty());
+  const std::string before = data_file();
+  const std::string version = league()->version;
+  for (int i = 0; i < 3; ++i) {
+    Response response = submit(owner, "move", player, slot);
+    EXPECT_EQ(response.status, 422) << response.body;
+    EXPECT_NE(response.body.find("The player is in that slot already"), std::string::npos)
+        << response.body;
+  }
+  EXPECT_EQ(data_file(), before);
+  EXPECT_EQ(league()->version, version);
+  for (const Move& move : store_->moves_of_team("COM")) {
+    EXPECT_EQ(move.state, MoveState::kRefused);
+  }
+}
+
 TEST_F(WebMoves, AnApprovalFromAnOldPageIsRefused) {
   Visitor owner = account("COM", "comets");
   Visitor commissioner = account("", "commish");
