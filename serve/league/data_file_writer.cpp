@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sodium.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +198,43 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
   result.ok = true;
   result.sha_after = sha256_hex(now);
   return result;
+}
+
+bool holds_appended(const std::string& bytes, const std::string& sha_before,
+                    const std::string& line) {
+  unsigned char wanted[crypto_hash_sha256_BYTES];
+  std::size_t wanted_size = 0;
+  if (sodium_hex2bin(wanted, sizeof wanted, sha_before.data(), sha_before.size(), nullptr,
+                     &wanted_size, nullptr) != 0 ||
+      wanted_size != sizeof wanted) {
+    return false;
+  }
+  const std::string added = line + '\n';
+  // The old file ends at the start, after a line feed, or before the line feed append_line()
+  // put after a file that lacked one. The bytes are hashed once, in order; the state is copied
+  // and finished only where the line follows such an end.
+  crypto_hash_sha256_state state;
+  crypto_hash_sha256_init(&state);
+  std::size_t hashed = 0;
+  for (std::size_t end = 0; end <= bytes.size(); ++end) {
+    std::size_t line_at;
+    if (end == 0 || bytes[end - 1] == '\n') {
+      line_at = end;
+    } else if (end < bytes.size() && bytes[end] == '\n') {
+      line_at = end + 1;
+    } else {
+      continue;
+    }
+    if (bytes.compare(line_at, added.size(), added) != 0) continue;
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()) + hashed,
+                              end - hashed);
+    hashed = end;
+    crypto_hash_sha256_state prefix = state;
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&prefix, hash);
+    if (std::memcmp(hash, wanted, sizeof hash) == 0) return true;
+  }
+  return false;
 }
 
 std::string current_sha(const std::string& path) {

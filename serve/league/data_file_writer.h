@@ -35,6 +35,12 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
 /// What the file holds once `line` is appended to `old_bytes`, as append_line() writes it.
 std::string with_line(const std::string& old_bytes, const std::string& line);
 
+/// True when `bytes` begins with a file whose SHA-256 is `sha_before`, followed by `line` as
+/// append_line() appends it (after a line feed of its own when that file lacked one), whatever
+/// follows.
+bool holds_appended(const std::string& bytes, const std::string& sha_before,
+                    const std::string& line);
+
 /// After a crash: the SHA-256 `path` has now, so that a move whose approval began can be told
 /// done (the file is `after`) or not (`before`); "" when it is no regular file that can be read.
 std::string current_sha(const std::string& path);

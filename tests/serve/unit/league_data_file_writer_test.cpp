@@ -213,6 +213,46 @@ TEST(AppendLine, AFailedWriteLeavesTheFileAsItWas) {
   }
 }
 
+// After a crash between the append and the move's state, the commissioner may have edited the
+// file further: the line is still told in it from the old file's digest.
+TEST(HoldsAppended, FindsTheLineRightAfterTheOldFile) {
+  const std::string line = kLine;
+  const std::string old_file = "team COM Comets\nslot OF OF\n";
+  const std::string no_final_feed = "team COM Comets\nslot OF OF";
+  const struct {
+    const char* what;
+    std::string old_bytes;
+    std::string bytes;
+    bool holds;
+  } cases[] = {
+      {"the old file and the line", old_file, old_file + line + "\n", true},
+      {"more lines after the line", old_file, old_file + line + "\nrelease COM AZIT A\n# x\n",
+       true},
+      {"an old file without its final line feed", no_final_feed, no_final_feed + "\n" + line + "\n",
+       true},
+      {"an empty old file", "", line + "\nrelease COM AZIT A\n", true},
+      {"the old file alone", old_file, old_file, false},
+      {"another line after the old file", old_file, old_file + "release COM AZIT A\n", false},
+      {"the line after other bytes than the old file", old_file,
+       old_file + "release COM AZIT A\n" + line + "\n", false},
+      {"the line after an edited old file", old_file, "team COM Kites\nslot OF OF\n" + line + "\n",
+       false},
+      {"the line without its line feed", old_file, old_file + line, false},
+      {"the line run on into more words", old_file, old_file + line + " Jr\n", false},
+      {"the line before the old file", old_file, line + "\n" + old_file, false},
+      {"an empty old file, the line after another", "", "# x\n" + line + "\n", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(serve::holds_appended(c.bytes, serve::sha256_hex(c.old_bytes), line), c.holds)
+        << c.what;
+  }
+  // What append_line writes is what is found.
+  EXPECT_TRUE(serve::holds_appended(serve::with_line(no_final_feed, line) + "# x\n",
+                                    serve::sha256_hex(no_final_feed), line));
+  EXPECT_FALSE(serve::holds_appended(old_file + line + "\n", "", line));
+  EXPECT_FALSE(serve::holds_appended(old_file + line + "\n", "not hex", line));
+}
+
 TEST(CurrentSha, IsEmptyForAFileThatCannotBeRead) {
   ScratchFolder folder;
   EXPECT_EQ(serve::current_sha(folder.file("missing.dat")), "");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "serve/league/data_file_writer.h"
 #include "serve/league/move_line.h"
 #include "serve/state/secrets.h"
 #include "tests/serve/unit/web_fixture.h"
@@ -302,6 +303,35 @@ TEST_F(WebMoves, RecoveryTellsAnApprovalOnDiskFromOneThatWasNot) {
   app_->desk().recover();
   EXPECT_EQ(store_->move(done_id)->state, MoveState::kApproved);
   EXPECT_EQ(store_->move(not_done_id)->state, MoveState::kPending);
+}
+
+// The server stopped after the line went in and before the move was marked approved; the
+// commissioner then edited the file. The move went back to pending with its line in the file,
+// and a second approval could append it again.
+TEST_F(WebMoves, RecoveryFindsTheLineInAFileEditedAfterTheCrash) {
+  Visitor owner = account("COM", "comets");
+  const std::string before = data_file();
+  const int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  Move move = *store_->move(id);
+  move.state = MoveState::kApproving;
+  move.file_before = serve::sha256_hex(before);
+  move.file_after = serve::sha256_hex(serve::with_line(before, move.line));
+  ASSERT_TRUE(store_->update_move(move, MoveState::kPending));
+  {
+    std::ofstream out(files_.paths.back(), std::ios::binary | std::ios::trunc);
+    out << serve::with_line(before, move.line) << "# the commissioner's note\n";
+  }
+
+  app_->desk().recover();
+  EXPECT_EQ(store_->move(id)->state, MoveState::kApproved);
+  // A second approval, of the league as the file is now, finds nothing to do.
+  EXPECT_EQ(app_->desk().approve(id, "", serve::automatic_approver(), "").status, 409);
+  const std::string after = data_file();
+  const std::size_t first = after.find(move.line);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(after.find(move.line, first + 1), std::string::npos) << after;
+  EXPECT_EQ(after, serve::with_line(before, move.line) + "# the commissioner's note\n");
 }
 
 TEST_F(WebMoves, TheOwnersPageLinksEachMoveOfHisPlayers) {
