@@ -91,6 +91,14 @@ void cut_back(int fd, off_t size, std::string* error) {
 
 }  // namespace
 
+std::string append_target_problem(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    return path + " is a symbolic link: name the file it leads to, which moves are appended to";
+  }
+  return "";
+}
+
 std::string with_line(const std::string& old_bytes, const std::string& line) {
   std::string bytes = old_bytes;
   if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';

@@ -32,6 +32,11 @@ struct AppendHooks {
 AppendResult append_line(const std::string& path, const std::string& expected_sha,
                          const std::string& line, const AppendHooks& hooks = {});
 
+/// Why `path` cannot be the file approved lines are appended to, seen before any approval: a
+/// symbolic link (append_line() follows none). "" when no such fault is seen; a file that cannot
+/// be read is left to the reader to report.
+std::string append_target_problem(const std::string& path);
+
 /// What the file holds once `line` is appended to `old_bytes`, as append_line() writes it.
 std::string with_line(const std::string& old_bytes, const std::string& line);
 

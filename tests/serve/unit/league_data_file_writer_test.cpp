@@ -253,6 +253,26 @@ TEST(HoldsAppended, FindsTheLineRightAfterTheOldFile) {
   EXPECT_FALSE(serve::holds_appended(old_file + line + "\n", "not hex", line));
 }
 
+// A symbolic link as the last file is read, and then every approval fails on it: the server
+// names the fault at its start instead.
+TEST(AppendTarget, ASymbolicLinkIsRefusedBeforeAnyApproval) {
+  ScratchFolder folder;
+  const std::string target = folder.file("league.dat");
+  write_file(target, "team COM Comets\n");
+  const std::string link = folder.file("link.dat");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const std::string dangling = folder.file("dangling.dat");
+  ASSERT_EQ(symlink(folder.file("gone.dat").c_str(), dangling.c_str()), 0);
+  for (const std::string& path : {link, dangling}) {
+    EXPECT_EQ(serve::append_target_problem(path),
+              path + " is a symbolic link: name the file it leads to, which moves are appended to");
+  }
+  EXPECT_EQ(serve::append_target_problem(target), "");
+  // A file that is missing is the reader's to report.
+  EXPECT_EQ(serve::append_target_problem(folder.file("missing.dat")), "");
+  EXPECT_TRUE(serve::append_line(target, serve::sha256_hex("team COM Comets\n"), kLine).ok);
+}
+
 TEST(CurrentSha, IsEmptyForAFileThatCannotBeRead) {
   ScratchFolder folder;
   EXPECT_EQ(serve::current_sha(folder.file("missing.dat")), "");
