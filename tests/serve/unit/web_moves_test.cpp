@@ -4,10 +4,12 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "serve/league/data_file_writer.h"
 #include "serve/league/move_line.h"
 #include "serve/state/secrets.h"
+#include "serve/web/league_watcher.h"
 #include "tests/serve/unit/web_fixture.h"
 
 namespace {
@@ -332,6 +334,57 @@ TEST_F(WebMoves, RecoveryFindsTheLineInAFileEditedAfterTheCrash) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(after.find(move.line, first + 1), std::string::npos) << after;
   EXPECT_EQ(after, serve::with_line(before, move.line) + "# the commissioner's note\n");
+}
+
+// While the files cannot be read, moves are checked against the last good reading; the commissioner
+// learns of it from the audit log, once for each change of the files and not every second.
+TEST_F(WebMoves, AnUnreadableLeagueIsAuditedOnceForEachChangeAndTheLastGoodOneServed) {
+  std::vector<std::string> reports;
+  serve::LeagueWatcher watcher(*app_,
+                               [&](const std::string& problem) { reports.push_back(problem); });
+  const auto unreadable = [&] {
+    std::vector<serve::AuditEvent> events;
+    for (const serve::AuditEvent& event : store_->audit_log(0)) {
+      if (event.event == "file-unreadable") events.push_back(event);
+    }
+    return events;
+  };
+  const auto append = [&](const std::string& text) {
+    std::ofstream out(files_.paths.back(), std::ios::binary | std::ios::app);
+    out << text;
+  };
+  const std::string good = data_file();
+  const std::string version = league()->version;
+
+  append("= 06/21 week11.sta week11.pos\n");  // no such statistics file: the engine stops
+  for (int second = 0; second < 3; ++second) watcher.check();
+  ASSERT_EQ(unreadable().size(), 1u);
+  // The file the engine stopped in, and why, among the warnings it wrote before.
+  const std::string line = unreadable()[0].line;
+  EXPECT_EQ(line.rfind("the data files could not be read", 0), 0u) << line;
+  EXPECT_NE(line.find("the engine stopped reading " + files_.paths.back()), std::string::npos)
+      << line;
+  EXPECT_NE(line.find("Interval - Unable to open file:  week11.sta"), std::string::npos) << line;
+  EXPECT_LT(line.size(), 600u);
+  EXPECT_EQ(unreadable()[0].file_before, serve::sha256_hex(good));
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(league()->version, version);
+  EXPECT_EQ(handle(get("/app/me")).status, 200);
+
+  append("# still broken\n");
+  for (int second = 0; second < 3; ++second) watcher.check();
+  EXPECT_EQ(unreadable().size(), 2u);
+  EXPECT_EQ(league()->version, version);
+
+  // Mended, then broken again: a new failure.
+  std::ofstream(files_.paths.back(), std::ios::binary | std::ios::trunc) << good;
+  watcher.check();
+  EXPECT_EQ(unreadable().size(), 2u);
+  append("= 06/21 week11.sta week11.pos\n");
+  watcher.check();
+  watcher.check();
+  EXPECT_EQ(unreadable().size(), 3u);
+  EXPECT_EQ(league()->version, version);
 }
 
 TEST_F(WebMoves, TheOwnersPageLinksEachMoveOfHisPlayers) {
