@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "serve/http/http_server.h"
+#include "serve/league/data_file_writer.h"
 #include "serve/league/loaded_league.h"
 #include "serve/state/secrets.h"
 #include "serve/state/store.h"
@@ -186,6 +187,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Approved lines go to the last file, which append_line() opens without following a link:
+  // every approval would fail on one, so the server does not start on it.
+  if (!options.invite) {
+    std::string problem = serve::append_target_problem(options.data_files.back());
+    if (!problem.empty()) {
+      std::fprintf(stderr, "diamax-serve: %s\n", problem.c_str());
+      return 1;
+    }
+  }
   serve::LeagueFiles files;
   files.paths = options.data_files;
   files.weeks = static_cast<int16_t>(options.weeks);

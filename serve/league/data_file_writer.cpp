@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sodium.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,14 @@ void cut_back(int fd, off_t size, std::string* error) {
 
 }  // namespace
 
+std::string append_target_problem(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    return path + " is a symbolic link: name the file it leads to, which moves are appended to";
+  }
+  return "";
+}
+
 std::string with_line(const std::string& old_bytes, const std::string& line) {
   std::string bytes = old_bytes;
   if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
@@ -106,7 +115,9 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
     return result;
   }
   // Read and written through one descriptor, so that what is checked is what is appended to.
-  Descriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+  // Opened without blocking (a FIFO at the path must not hold the approval), and refused before
+  // anything else unless it is a regular file.
+  Descriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (file.get() < 0) {
     result.error = reason(path.c_str(), errno);
     return result;
@@ -117,7 +128,7 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
     return result;
   }
   if (!S_ISREG(info.st_mode)) {
-    result.error = path + ": not a regular file";
+    result.error = path + " is not a regular file";
     return result;
   }
   while (::flock(file.get(), LOCK_EX) != 0) {
@@ -172,7 +183,7 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
   }
   struct stat at_path;
   if (::lstat(path.c_str(), &at_path) != 0 || !same_file(at_path, written_info)) return replaced();
-  Descriptor again(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  Descriptor again(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (again.get() < 0) {
     if (errno == ENOENT || errno == ELOOP) return replaced();
     return fail(reason("reading the data file back failed", errno));
@@ -197,9 +208,48 @@ AppendResult append_line(const std::string& path, const std::string& expected_sh
   return result;
 }
 
+bool holds_appended(const std::string& bytes, const std::string& sha_before,
+                    const std::string& line) {
+  unsigned char wanted[crypto_hash_sha256_BYTES];
+  std::size_t wanted_size = 0;
+  if (sodium_hex2bin(wanted, sizeof wanted, sha_before.data(), sha_before.size(), nullptr,
+                     &wanted_size, nullptr) != 0 ||
+      wanted_size != sizeof wanted) {
+    return false;
+  }
+  const std::string added = line + '\n';
+  // The old file ends at the start, after a line feed, or before the line feed append_line()
+  // put after a file that lacked one. The bytes are hashed once, in order; the state is copied
+  // and finished only where the line follows such an end.
+  crypto_hash_sha256_state state;
+  crypto_hash_sha256_init(&state);
+  std::size_t hashed = 0;
+  for (std::size_t end = 0; end <= bytes.size(); ++end) {
+    std::size_t line_at;
+    if (end == 0 || bytes[end - 1] == '\n') {
+      line_at = end;
+    } else if (end < bytes.size() && bytes[end] == '\n') {
+      line_at = end + 1;
+    } else {
+      continue;
+    }
+    if (bytes.compare(line_at, added.size(), added) != 0) continue;
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()) + hashed,
+                              end - hashed);
+    hashed = end;
+    crypto_hash_sha256_state prefix = state;
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&prefix, hash);
+    if (std::memcmp(hash, wanted, sizeof hash) == 0) return true;
+  }
+  return false;
+}
+
 std::string current_sha(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (file.get() < 0) return "";
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
   std::string bytes;
   if (!read_all(file.get(), &bytes)) return "";
   return sha256_hex(bytes);

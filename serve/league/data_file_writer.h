@@ -32,11 +32,22 @@ struct AppendHooks {
 AppendResult append_line(const std::string& path, const std::string& expected_sha,
                          const std::string& line, const AppendHooks& hooks = {});
 
+/// Why `path` cannot be the file approved lines are appended to, seen before any approval: a
+/// symbolic link (append_line() follows none). "" when no such fault is seen; a file that cannot
+/// be read is left to the reader to report.
+std::string append_target_problem(const std::string& path);
+
 /// What the file holds once `line` is appended to `old_bytes`, as append_line() writes it.
 std::string with_line(const std::string& old_bytes, const std::string& line);
 
+/// True when `bytes` begins with a file whose SHA-256 is `sha_before`, followed by `line` as
+/// append_line() appends it (after a line feed of its own when that file lacked one), whatever
+/// follows.
+bool holds_appended(const std::string& bytes, const std::string& sha_before,
+                    const std::string& line);
+
 /// After a crash: the SHA-256 `path` has now, so that a move whose approval began can be told
-/// done (the file is `after`) or not (`before`).
+/// done (the file is `after`) or not (`before`); "" when it is no regular file that can be read.
 std::string current_sha(const std::string& path);
 
 }  // namespace serve

@@ -18,9 +18,10 @@ int64_t mtime_ns_of(const struct stat& info) {
 }
 
 // The whole of the file at `path`, with its size and time as fstat gives them on the descriptor
-// it was read through; false with the reason in *error.
+// it was read through; false with the reason in *error. Opened without blocking, so that a FIFO
+// put at the path is refused at once instead of holding the caller until a writer comes.
 bool read_file(const std::string& path, DataFile* out, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *error = path + ": " + std::strerror(errno);
     return false;
@@ -32,7 +33,7 @@ bool read_file(const std::string& path, DataFile* out, std::string* error) {
     return false;
   }
   if (!S_ISREG(info.st_mode)) {
-    *error = path + ": not a regular file";
+    *error = path + " is not a regular file";
     ::close(fd);
     return false;
   }

@@ -80,7 +80,7 @@ bool changed_as_asked(const Season& season, const RotoTeam& team, const RosterBe
       return appended() && entries_as(team, before.states, before.target, {kReleased, old.slot}) &&
              (request.slot.empty() || team.roster.back().slot == slot);
     case MoveKind::kMove:
-      return same_size() && slot >= 0 &&
+      return same_size() && slot >= 0 && slot != old.slot &&
              entries_as(team, before.states, before.target, {kActive, static_cast<int8_t>(slot)});
   }
   return false;
@@ -189,6 +189,14 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
   std::string written = messages.text(mark);
   if (!written.empty() || went_on == 0) {
     result.messages = written.empty() ? "The engine stopped on the line." : std::move(written);
+    return result;
+  }
+  // The engine takes a move to the slot the player holds, and it changes nothing: refused, so
+  // that no line that changes nothing is appended.
+  if (request.kind == MoveKind::kMove && team != nullptr && before.target >= 0 &&
+      before.states[static_cast<std::size_t>(before.target)].slot ==
+          season.league.slots.index(request.slot.c_str())) {
+    result.messages = "The player is in that slot already: the move changes nothing.";
     return result;
   }
   if (team == nullptr || player == nullptr ||

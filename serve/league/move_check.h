@@ -17,7 +17,8 @@ struct CheckResult {
 
 /// Runs the season of `league`'s files (as read, not as they are now) with `line` appended to
 /// the last one, in memory; accepted when the engine writes nothing for the line and the team's
-/// roster changed as `request` asks.
+/// roster changed as `request` asks. A move to the slot the player holds changes nothing and is
+/// refused.
 CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
                        const MoveRequest& request, const std::string& line);
 

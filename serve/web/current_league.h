@@ -28,7 +28,8 @@ class CurrentLeague {
   bool changed_on_disk() const;
   /// Reads the files again and puts the new reading in use. When `audit_change`, the change is
   /// audited ("file-changed", the last file's SHA-256 before and after) as one made outside the
-  /// server. False with the reason in *error; the old reading stays.
+  /// server. False with the reason in *error; the old reading stays, and when `audit_change` the
+  /// failure is audited ("file-unreadable", with the reason) once for each state of the files.
   bool reload(bool audit_change, std::string* error);
 
   /// The current week, and when the server first saw it.
@@ -42,6 +43,7 @@ class CurrentLeague {
 
  private:
   void note_week(const LoadedLeague& league);
+  void audit_unreadable(const std::string& error);
 
   Store& store_;
   LeagueFiles files_;
@@ -52,6 +54,7 @@ class CurrentLeague {
   Clock week_seen_ = 0;
   bool site_stale_ = true;
   bool week_raised_ = false;
+  std::string unreadable_seen_;  // the failure last audited and the files it was seen on
 };
 
 }  // namespace serve

@@ -15,7 +15,9 @@ class App;
 
 class LeagueWatcher {
  public:
-  /// `report` gets each failure (a file that cannot be read, a site that cannot be written).
+  /// `report` gets each failure (a file that cannot be read, a site that cannot be written), a
+  /// failure repeated every second once; a file that cannot be read is audited by the league's
+  /// reload.
   LeagueWatcher(App& app, std::function<void(const std::string&)> report);
   ~LeagueWatcher();
   LeagueWatcher(const LeagueWatcher&) = delete;

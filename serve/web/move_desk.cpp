@@ -1,6 +1,9 @@
 #include "serve/web/move_desk.h"
 
+#include <vector>
+
 #include "serve/league/data_file_writer.h"
+#include "serve/league/league_files.h"
 #include "serve/league/move_check.h"
 #include "serve/state/secrets.h"
 #include "serve/web/deadline.h"
@@ -238,10 +241,19 @@ bool MoveDesk::revoke(const Account& account, const Account& by, const std::stri
 
 void MoveDesk::recover() {
   std::lock_guard<std::mutex> lock(approval_mutex_);
-  const std::string& path = league_.files().paths.back();
-  std::string now_sha = current_sha(path);
+  // The last file as it is now; one that cannot be read holds no line.
+  LeagueFiles last;
+  last.paths = {league_.files().paths.back()};
+  std::vector<DataFile> read;
+  std::string error;
+  if (!read_data_files(last, &read, &error)) read = {DataFile{}};
+  const DataFile& file = read.front();
   for (Move move : store_.moves_in_state(MoveState::kApproving)) {
-    if (!move.file_after.empty() && now_sha == move.file_after) {
+    // The file may have been edited after the line went in: the line right after the file the
+    // approval began from counts as well as the file the approval made.
+    const bool on_disk = (!move.file_after.empty() && file.sha256 == move.file_after) ||
+                         holds_appended(file.bytes, move.file_before, move.line);
+    if (on_disk) {
       move.state = MoveState::kApproved;
       move.decided = clock_();
       if (move.counts_from == 0) move.counts_from = static_cast<int16_t>(move.week + 1);

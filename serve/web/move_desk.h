@@ -57,7 +57,8 @@ class MoveDesk {
   bool revoke(const Account& account, const Account& by, const std::string& remote);
 
   /// After a crash: each move left approving is approved when the last file holds its line (its
-  /// SHA-256 is the one the approval would make), and back to pending otherwise.
+  /// SHA-256 is the one the approval would make, or it begins with the file the approval began
+  /// from and the line, whatever was written after), and back to pending otherwise.
   void recover();
   /// With automatic approval on: approves each pending move that may now be approved.
   void approve_waiting();

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "league_fixture.h"
@@ -151,6 +152,30 @@ TEST(AppendLine, RefusesWhatIsNotARegularFileOrALineOfItsOwn) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("missing.dat")));
 }
 
+// Neither the approval's append nor the recovery's digest waits on a FIFO at the path, and each
+// looks at what it opened before doing anything with it.
+TEST(AppendLine, WhatIsNotARegularFileIsRefusedAtOnce) {
+  const std::string old_bytes = "team COM Comets\n";
+  for (const league_fixture::NotAFile& c : league_fixture::not_a_file_cases()) {
+    ScratchFolder folder;
+    const std::string path = folder.file("league.dat");
+    write_file(path, old_bytes);
+    c.put(path);
+    const auto appended = league_fixture::within_5_seconds(
+        [&] { return serve::append_line(path, serve::sha256_hex(old_bytes), kLine); }, path);
+    ASSERT_TRUE(appended.has_value()) << c.what;
+    EXPECT_FALSE(appended->ok) << c.what;
+    EXPECT_FALSE(appended->changed_since) << c.what;
+    EXPECT_EQ(appended->error.rfind(path, 0), 0u) << c.what << ": " << appended->error;
+    if (std::string(c.what) == "a FIFO") {
+      EXPECT_EQ(appended->error, path + " is not a regular file");
+    }
+    const auto sha =
+        league_fixture::within_5_seconds([&] { return serve::current_sha(path); }, path);
+    EXPECT_EQ(sha, std::optional<std::string>("")) << c.what;
+  }
+}
+
 // In a child under a file size limit: the write fails whole (the limit at the file's size) or
 // stops short (a few bytes past it), and the file must come back as it was. Without SIGXFSZ
 // ignored, the signal must not end the child either.
@@ -186,6 +211,66 @@ TEST(AppendLine, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << c.what;
     EXPECT_EQ(read_file(path), old_bytes) << c.what;
   }
+}
+
+// After a crash between the append and the move's state, the commissioner may have edited the
+// file further: the line is still told in it from the old file's digest.
+TEST(HoldsAppended, FindsTheLineRightAfterTheOldFile) {
+  const std::string line = kLine;
+  const std::string old_file = "team COM Comets\nslot OF OF\n";
+  const std::string no_final_feed = "team COM Comets\nslot OF OF";
+  const struct {
+    const char* what;
+    std::string old_bytes;
+    std::string bytes;
+    bool holds;
+  } cases[] = {
+      {"the old file and the line", old_file, old_file + line + "\n", true},
+      {"more lines after the line", old_file, old_file + line + "\nrelease COM AZIT A\n# x\n",
+       true},
+      {"an old file without its final line feed", no_final_feed, no_final_feed + "\n" + line + "\n",
+       true},
+      {"an empty old file", "", line + "\nrelease COM AZIT A\n", true},
+      {"the old file alone", old_file, old_file, false},
+      {"another line after the old file", old_file, old_file + "release COM AZIT A\n", false},
+      {"the line after other bytes than the old file", old_file,
+       old_file + "release COM AZIT A\n" + line + "\n", false},
+      {"the line after an edited old file", old_file, "team COM Kites\nslot OF OF\n" + line + "\n",
+       false},
+      {"the line without its line feed", old_file, old_file + line, false},
+      {"the line run on into more words", old_file, old_file + line + " Jr\n", false},
+      {"the line before the old file", old_file, line + "\n" + old_file, false},
+      {"an empty old file, the line after another", "", "# x\n" + line + "\n", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(serve::holds_appended(c.bytes, serve::sha256_hex(c.old_bytes), line), c.holds)
+        << c.what;
+  }
+  // What append_line writes is what is found.
+  EXPECT_TRUE(serve::holds_appended(serve::with_line(no_final_feed, line) + "# x\n",
+                                    serve::sha256_hex(no_final_feed), line));
+  EXPECT_FALSE(serve::holds_appended(old_file + line + "\n", "", line));
+  EXPECT_FALSE(serve::holds_appended(old_file + line + "\n", "not hex", line));
+}
+
+// A symbolic link as the last file is read, and then every approval fails on it: the server
+// names the fault at its start instead.
+TEST(AppendTarget, ASymbolicLinkIsRefusedBeforeAnyApproval) {
+  ScratchFolder folder;
+  const std::string target = folder.file("league.dat");
+  write_file(target, "team COM Comets\n");
+  const std::string link = folder.file("link.dat");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const std::string dangling = folder.file("dangling.dat");
+  ASSERT_EQ(symlink(folder.file("gone.dat").c_str(), dangling.c_str()), 0);
+  for (const std::string& path : {link, dangling}) {
+    EXPECT_EQ(serve::append_target_problem(path),
+              path + " is a symbolic link: name the file it leads to, which moves are appended to");
+  }
+  EXPECT_EQ(serve::append_target_problem(target), "");
+  // A file that is missing is the reader's to report.
+  EXPECT_EQ(serve::append_target_problem(folder.file("missing.dat")), "");
+  EXPECT_TRUE(serve::append_line(target, serve::sha256_hex("team COM Comets\n"), kLine).ok);
 }
 
 TEST(CurrentSha, IsEmptyForAFileThatCannotBeRead) {

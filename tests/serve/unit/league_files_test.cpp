@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/interpreter.h"
@@ -67,6 +70,36 @@ TEST(DataFiles, AChangeOfSizeTimeOrBytesIsSeen) {
 
   std::remove(path.c_str());
   EXPECT_TRUE(serve::data_file_changed(read[0]));
+}
+
+// A FIFO at the path once held every reader until a writer came: the watcher, then the approval
+// waiting on it, then every request.
+TEST(DataFiles, WhatIsNotARegularFileIsRefusedAtOnce) {
+  for (const league_fixture::NotAFile& c : league_fixture::not_a_file_cases()) {
+    ScratchFolder folder;
+    const std::string path = folder.file("league.dat");
+    write_file(path, "team COM Comets\n");
+    serve::LeagueFiles files;
+    files.paths = {path};
+    std::vector<serve::DataFile> known;
+    std::string error;
+    ASSERT_TRUE(serve::read_data_files(files, &known, &error)) << error;
+    c.put(path);
+
+    std::vector<serve::DataFile> read = known;
+    const auto read_ok = league_fixture::within_5_seconds(
+        [&] { return serve::read_data_files(files, &read, &error); }, path);
+    ASSERT_TRUE(read_ok.has_value()) << c.what;
+    EXPECT_FALSE(*read_ok) << c.what;
+    EXPECT_EQ(error,
+              c.found ? path + " is not a regular file" : path + ": " + std::strerror(ENOENT))
+        << c.what;
+    EXPECT_EQ(read[0].bytes, "team COM Comets\n") << c.what;  // what was read stays
+
+    const auto changed =
+        league_fixture::within_5_seconds([&] { return serve::data_file_changed(known[0]); }, path);
+    EXPECT_EQ(changed, std::optional<bool>(true)) << c.what;
+  }
 }
 
 TEST(LoadLeague, ReadsTheSeasonFromTheBytesRead) {

@@ -2,16 +2,24 @@
 // slots, a few players on the rosters and a few free agents, and two weeks of statistics.
 #pragma once
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "serve/league/league_files.h"
 #include "serve/state/secrets.h"
@@ -59,6 +67,51 @@ class ScratchFolder {
  private:
   std::string path_;
 };
+
+/// What may stand at a data file's path in place of the file, and what reading it says.
+struct NotAFile {
+  const char* what;
+  std::function<void(const std::string& path)> put;  // replaces the file at `path`
+  bool found;  // something stands at the path (not a regular file), or nothing does
+};
+
+inline std::vector<NotAFile> not_a_file_cases() {
+  return {
+      {"a FIFO",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       true},
+      {"a folder",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       },
+       true},
+      {"a dangling symbolic link",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink(path + ".gone", path);
+       },
+       false},
+      {"a removed file", [](const std::string& path) { std::filesystem::remove(path); }, false},
+  };
+}
+
+/// What `call` gives, run on a thread of its own; nullopt, and the test failed, when it has not
+/// returned within 5 s. A call blocked in opening a FIFO at `path` is then let go (a writer
+/// opens and closes it), so that a hang fails the test instead of holding it.
+template <typename Call>
+std::optional<std::invoke_result_t<Call>> within_5_seconds(Call call, const std::string& path) {
+  auto done = std::async(std::launch::async, std::move(call));
+  if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return done.get();
+  ADD_FAILURE() << "still waiting after 5 s on " << path;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) ::close(fd);
+  done.wait();
+  return std::nullopt;
+}
 
 // One team's block of a weekly statistics file: batters' lines with `at_bats` at-bats, then
 // pitchers' lines.

@@ -127,6 +127,26 @@ TEST_F(MoveCheck, RefusesALineThatDoesNotDoWhatTheMoveAsks) {
   }
 }
 
+// The engine takes a move to the slot the player holds and changes nothing; with automatic
+// approval each such move would append a line all the same.
+TEST_F(MoveCheck, RefusesAMoveToTheSlotThePlayerHolds) {
+  const MoveRequest moves[] = {
+      request(MoveKind::kMove, player_page_key("AZIT", "A", false), "OF"),
+      request(MoveKind::kMove, player_page_key("AZIT", "A", false), "of"),
+      request(MoveKind::kMove, player_page_key("ADRE", "C", true), "P"),
+  };
+  const std::string before = league_fixture::read_file(files_.paths.back());
+  for (const MoveRequest& move : moves) {
+    const CheckResult result = check(move);
+    EXPECT_FALSE(result.accepted) << move.player << " to " << move.slot;
+    EXPECT_EQ(result.messages, "The player is in that slot already: the move changes nothing.")
+        << move.player << " to " << move.slot;
+  }
+  EXPECT_EQ(league_fixture::read_file(files_.paths.back()), before);
+  // The same player to another slot is still a move.
+  EXPECT_TRUE(check(request(MoveKind::kMove, player_page_key("AZIT", "A", false), "UT")).accepted);
+}
+
 TEST_F(MoveCheck, ReadsTheFilesAsLoadedNotAsTheyAreNow) {
   // The last file now releases Azit: a check made against the loaded reading still finds him.
   league_fixture::write_file(

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "serve/league/data_file_writer.h"
 #include "serve/league/move_line.h"
 #include "serve/state/secrets.h"
+#include "serve/web/league_watcher.h"
 #include "tests/serve/unit/web_fixture.h"
 
 namespace {
@@ -148,6 +150,37 @@ TEST_F(WebMoves, OfTwoClaimsOfOnePlayerTheSecondApprovedIsRefusedByTheEngine) {
             std::string::npos);
   EXPECT_EQ(store_->move(second)->state, MoveState::kRefused);
   EXPECT_EQ(data_file(), after_first);
+}
+
+// With automatic approval a move to the slot the player holds went straight into the file, as
+// often as the owner sent it, changing nothing.
+TEST_F(WebMoves, AMoveToTheSlotThePlayerHoldsIsRefusedAndNothingReachesTheFile) {
+  Visitor owner = account("COM", "comets");
+  serve::Settings settings;
+  settings.auto_approve = true;
+  store_->set_settings(settings);
+  const std::string player = rostered("COM");
+  std::shared_ptr<const serve::LoadedLeague> now = league();
+  std::string slot;
+  for (const RosterEntry& entry : find_team(now->season.league, "COM")->roster) {
+    if (entry.state == kActive && same(now->player(player)->last.substr(0, 15), entry.key.last)) {
+      slot = now->season.league.slots.def(entry.slot)->name;
+    }
+  }
+  ASSERT_FALSE(slot.empty());
+  const std::string before = data_file();
+  const std::string version = league()->version;
+  for (int i = 0; i < 3; ++i) {
+    Response response = submit(owner, "move", player, slot);
+    EXPECT_EQ(response.status, 422) << response.body;
+    EXPECT_NE(response.body.find("The player is in that slot already"), std::string::npos)
+        << response.body;
+  }
+  EXPECT_EQ(data_file(), before);
+  EXPECT_EQ(league()->version, version);
+  for (const Move& move : store_->moves_of_team("COM")) {
+    EXPECT_EQ(move.state, MoveState::kRefused);
+  }
 }
 
 TEST_F(WebMoves, AnApprovalFromAnOldPageIsRefused) {
@@ -385,6 +418,86 @@ TEST_F(WebMoves, RecoveryTellsAnApprovalOnDiskFromOneThatWasNot) {
   app_->desk().recover();
   EXPECT_EQ(store_->move(done_id)->state, MoveState::kApproved);
   EXPECT_EQ(store_->move(not_done_id)->state, MoveState::kPending);
+}
+
+// The server stopped after the line went in and before the move was marked approved; the
+// commissioner then edited the file. The move went back to pending with its line in the file,
+// and a second approval could append it again.
+TEST_F(WebMoves, RecoveryFindsTheLineInAFileEditedAfterTheCrash) {
+  Visitor owner = account("COM", "comets");
+  const std::string before = data_file();
+  const int64_t id = receipt_number(submit(owner, "claim", free_agent(), "UT"));
+  ASSERT_GT(id, 0);
+  Move move = *store_->move(id);
+  move.state = MoveState::kApproving;
+  move.file_before = serve::sha256_hex(before);
+  move.file_after = serve::sha256_hex(serve::with_line(before, move.line));
+  ASSERT_TRUE(store_->update_move(move, MoveState::kPending));
+  {
+    std::ofstream out(files_.paths.back(), std::ios::binary | std::ios::trunc);
+    out << serve::with_line(before, move.line) << "# the commissioner's note\n";
+  }
+
+  app_->desk().recover();
+  EXPECT_EQ(store_->move(id)->state, MoveState::kApproved);
+  // A second approval, of the league as the file is now, finds nothing to do.
+  EXPECT_EQ(app_->desk().approve(id, "", serve::automatic_approver(), "").status, 409);
+  const std::string after = data_file();
+  const std::size_t first = after.find(move.line);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(after.find(move.line, first + 1), std::string::npos) << after;
+  EXPECT_EQ(after, serve::with_line(before, move.line) + "# the commissioner's note\n");
+}
+
+// While the files cannot be read, moves are checked against the last good reading; the commissioner
+// learns of it from the audit log, once for each change of the files and not every second.
+TEST_F(WebMoves, AnUnreadableLeagueIsAuditedOnceForEachChangeAndTheLastGoodOneServed) {
+  std::vector<std::string> reports;
+  serve::LeagueWatcher watcher(*app_,
+                               [&](const std::string& problem) { reports.push_back(problem); });
+  const auto unreadable = [&] {
+    std::vector<serve::AuditEvent> events;
+    for (const serve::AuditEvent& event : store_->audit_log(0)) {
+      if (event.event == "file-unreadable") events.push_back(event);
+    }
+    return events;
+  };
+  const auto append = [&](const std::string& text) {
+    std::ofstream out(files_.paths.back(), std::ios::binary | std::ios::app);
+    out << text;
+  };
+  const std::string good = data_file();
+  const std::string version = league()->version;
+
+  append("= 06/21 week11.sta week11.pos\n");  // no such statistics file: the engine stops
+  for (int second = 0; second < 3; ++second) watcher.check();
+  ASSERT_EQ(unreadable().size(), 1u);
+  // The file the engine stopped in, and why, among the warnings it wrote before.
+  const std::string line = unreadable()[0].line;
+  EXPECT_EQ(line.rfind("the data files could not be read", 0), 0u) << line;
+  EXPECT_NE(line.find("the engine stopped reading " + files_.paths.back()), std::string::npos)
+      << line;
+  EXPECT_NE(line.find("Interval - Unable to open file:  week11.sta"), std::string::npos) << line;
+  EXPECT_LT(line.size(), 600u);
+  EXPECT_EQ(unreadable()[0].file_before, serve::sha256_hex(good));
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(league()->version, version);
+  EXPECT_EQ(handle(get("/app/me")).status, 200);
+
+  append("# still broken\n");
+  for (int second = 0; second < 3; ++second) watcher.check();
+  EXPECT_EQ(unreadable().size(), 2u);
+  EXPECT_EQ(league()->version, version);
+
+  // Mended, then broken again: a new failure.
+  std::ofstream(files_.paths.back(), std::ios::binary | std::ios::trunc) << good;
+  watcher.check();
+  EXPECT_EQ(unreadable().size(), 2u);
+  append("= 06/21 week11.sta week11.pos\n");
+  watcher.check();
+  watcher.check();
+  EXPECT_EQ(unreadable().size(), 3u);
+  EXPECT_EQ(league()->version, version);
 }
 
 TEST_F(WebMoves, TheOwnersPageLinksEachMoveOfHisPlayers) {
