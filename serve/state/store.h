@@ -78,7 +78,8 @@ struct AuditEvent {
   int64_t account = 0;       // 0 for none (the server itself, a failed sign-in of no account)
   std::string account_name;  // as given (a failed sign-in records the name tried)
   // "invite", "sign-up", "sign-in", "sign-in-failed", "sign-out", "submit", "approve",
-  // "refuse", "file-changed", "revoke", "passphrase", "passphrase-failed", "settings"
+  // "refuse", "file-changed", "file-unreadable", "revoke", "passphrase", "passphrase-failed",
+  // "settings"
   std::string event;
   std::string remote;
   std::string line;  // the data-file line, or the event's detail
