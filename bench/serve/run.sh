@@ -87,7 +87,9 @@ team=$(awk '$1 == "team" { print $2; exit }' "$data")
 echo "== diamax-serve on $season (copied), $url"
 started=$(date +%s.%N)
 # The data file names its other files from the folder it is read in, as for diamax.
-(cd "$scratch/league" && exec "$serve" -p "$port" league.dat) >"$scratch/serve.out" 2>"$scratch/serve.err" &
+# --front: wrk's 50 connections all come from 127.0.0.1, as a TLS front's do; without it the cap
+# of 32 connections from one address would turn the rest away.
+(cd "$scratch/league" && exec "$serve" --front -p "$port" league.dat) >"$scratch/serve.out" 2>"$scratch/serve.err" &
 server_pid=$!
 for _ in $(seq 600); do
   grep -q 'diamax-serve: serving' "$scratch/serve.out" && break
@@ -116,6 +118,17 @@ cookie=$(curl -s -o /dev/null -D - -H "Origin: $url" --data-urlencode "name=benc
 read -r csrf version < <(curl -s -H "Cookie: $cookie" "$url/app/me" |
   python3 -c 'import json, sys; m = json.load(sys.stdin); print(m["csrf"], m["version"])')
 
+# The commissioner refuses each claim once it is answered (untimed), so that the team never
+# reaches the queue's limit of 30 waiting moves.
+token=$(cd "$scratch/league" && "$serve" --invite commissioner -p "$port" league.dat | sed -n 's/.*token=\([A-Za-z0-9_-]*\).*/\1/p')
+curl -s -o /dev/null -H "Origin: $url" --data-urlencode "token=$token" --data-urlencode "name=bench_boss" \
+  --data-urlencode "passphrase=$passphrase" --data-urlencode "again=$passphrase" "$url/app/signup"
+boss=$(curl -s -o /dev/null -D - -H "Origin: $url" --data-urlencode "name=bench_boss" \
+  --data-urlencode "passphrase=$passphrase" "$url/app/signin" |
+  sed -n 's/^[Ss]et-[Cc]ookie: \(diamax_session=[^;]*\).*/\1/p')
+[ -n "$boss" ] || { echo "run.sh: the commissioner could not sign in" >&2; exit 1; }
+boss_csrf=$(curl -s -H "Cookie: $boss" "$url/app/me" | python3 -c 'import json, sys; print(json.load(sys.stdin)["csrf"])')
+
 # (a) Claims of distinct free agents, each checked by the engine and answered.
 echo "== $submissions claims through POST /app/move"
 python3 - "$site/free-agent-links.js" "$submissions" >"$scratch/keys" <<'EOF'
@@ -125,9 +138,16 @@ print("\n".join(keys[: int(sys.argv[2])]))
 EOF
 : >"$scratch/claims"
 while read -r key; do
-  curl -s -o /dev/null -w '%{http_code} %{time_total}\n' -H "Cookie: $cookie" -H "Origin: $url" \
+  read -r status took receipt < <(curl -s -o /dev/null -w '%{http_code} %{time_total} %{redirect_url}\n' \
+    -H "Cookie: $cookie" -H "Origin: $url" \
     --data-urlencode "csrf=$csrf" --data-urlencode "version=$version" --data-urlencode "kind=claim" \
-    --data-urlencode "player=$key" --data-urlencode "slot=UT" "$url/app/move" >>"$scratch/claims"
+    --data-urlencode "player=$key" --data-urlencode "slot=UT" "$url/app/move")
+  echo "$status $took" >>"$scratch/claims"
+  move=${receipt##*/}
+  if [ -n "$move" ]; then
+    curl -s -o /dev/null -H "Cookie: $boss" -H "Origin: $url" --data-urlencode "csrf=$boss_csrf" \
+      --data-urlencode "move=$move" --data-urlencode "reason=benchmark" "$url/app/refuse"
+  fi
 done <"$scratch/keys"
 
 # (b) nginx on the same folder, its own configuration in the scratch folder, in the foreground.
