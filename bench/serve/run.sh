@@ -106,26 +106,29 @@ done
 site_ready=$(python3 -c "import time; print(f'{time.time() - $started:.1f}')")
 echo "serving after $startup s; its site written after $site_ready s"
 
-# An owner's account, signed in; the form fields of his session.
+# An account for TEAM (or commissioner) named NAME, invited, signed up and signed in: prints
+# its session's cookie.
 passphrase='benchmark passphrase'
-token=$(cd "$scratch/league" && "$serve" --invite "$team" -p "$port" league.dat | sed -n 's/.*token=\([A-Za-z0-9_-]*\).*/\1/p')
-curl -s -o /dev/null -H "Origin: $url" --data-urlencode "token=$token" --data-urlencode "name=bench_owner" \
-  --data-urlencode "passphrase=$passphrase" --data-urlencode "again=$passphrase" "$url/app/signup"
-cookie=$(curl -s -o /dev/null -D - -H "Origin: $url" --data-urlencode "name=bench_owner" \
-  --data-urlencode "passphrase=$passphrase" "$url/app/signin" |
-  sed -n 's/^[Ss]et-[Cc]ookie: \(diamax_session=[^;]*\).*/\1/p')
+account() {
+  local invited
+  invited=$(cd "$scratch/league" && "$serve" --invite "$1" -p "$port" league.dat |
+    sed -n 's/.*token=\([A-Za-z0-9_-]*\).*/\1/p')
+  curl -s -o /dev/null -H "Origin: $url" --data-urlencode "token=$invited" --data-urlencode "name=$2" \
+    --data-urlencode "passphrase=$passphrase" --data-urlencode "again=$passphrase" "$url/app/signup"
+  curl -s -o /dev/null -D - -H "Origin: $url" --data-urlencode "name=$2" \
+    --data-urlencode "passphrase=$passphrase" "$url/app/signin" |
+    sed -n 's/^[Ss]et-[Cc]ookie: \(diamax_session=[^;]*\).*/\1/p'
+}
+
+# The owner of the first team, and the form fields of his session.
+cookie=$(account "$team" bench_owner)
 [ -n "$cookie" ] || { echo "run.sh: the owner could not sign in" >&2; exit 1; }
 read -r csrf version < <(curl -s -H "Cookie: $cookie" "$url/app/me" |
   python3 -c 'import json, sys; m = json.load(sys.stdin); print(m["csrf"], m["version"])')
 
 # The commissioner refuses each claim once it is answered (untimed), so that the team never
 # reaches the queue's limit of 30 waiting moves.
-token=$(cd "$scratch/league" && "$serve" --invite commissioner -p "$port" league.dat | sed -n 's/.*token=\([A-Za-z0-9_-]*\).*/\1/p')
-curl -s -o /dev/null -H "Origin: $url" --data-urlencode "token=$token" --data-urlencode "name=bench_boss" \
-  --data-urlencode "passphrase=$passphrase" --data-urlencode "again=$passphrase" "$url/app/signup"
-boss=$(curl -s -o /dev/null -D - -H "Origin: $url" --data-urlencode "name=bench_boss" \
-  --data-urlencode "passphrase=$passphrase" "$url/app/signin" |
-  sed -n 's/^[Ss]et-[Cc]ookie: \(diamax_session=[^;]*\).*/\1/p')
+boss=$(account commissioner bench_boss)
 [ -n "$boss" ] || { echo "run.sh: the commissioner could not sign in" >&2; exit 1; }
 boss_csrf=$(curl -s -H "Cookie: $boss" "$url/app/me" | python3 -c 'import json, sys; print(json.load(sys.stdin)["csrf"])')
 
