@@ -15,6 +15,7 @@
 
 #include "fuzz/site_checks.h"
 #include "site_test_support.h"
+#include "tests/unit/test_support.h"
 
 namespace {
 
@@ -23,13 +24,8 @@ namespace fs = std::filesystem;
 const fs::path kFuzzDir = fs::path(DIAMAX_SOURCE_DIR) / "fuzz";
 
 std::vector<fs::path> inputs_in(const fs::path& folder) {
-  std::vector<fs::path> files;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  const std::vector<std::string> names = testing_support::files_in(folder.string());
+  return {names.begin(), names.end()};
 }
 
 diamax_fuzz::SiteRun replay(const fs::path& file) {

@@ -28,6 +28,10 @@ namespace testing_support {
 /// Writes `content` to a new file in a scratch folder and returns its path.
 std::string write_temp_file(const std::string& name, const std::string& content);
 
+/// The regular files of a folder (a fuzz target's seeds or regression inputs), sorted by name;
+/// none when the folder is missing.
+std::vector<std::string> files_in(const std::string& folder);
+
 /// Runs `body` with a stream in memory and returns what was written to it.
 std::string capture_stream(const std::function<void(std::FILE*)>& body);
 

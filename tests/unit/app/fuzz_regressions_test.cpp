@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/harness.h"
+#include "tests/unit/test_support.h"
 
 namespace {
 
@@ -27,14 +28,9 @@ std::vector<uint8_t> read_bytes(const fs::path& file) {
 }
 
 std::vector<fs::path> regressions_of(const std::string& target) {
-  std::vector<fs::path> files;
-  fs::path folder = kFuzzDir / "regressions" / target;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  const std::vector<std::string> names =
+      testing_support::files_in((kFuzzDir / "regressions" / target).string());
+  return {names.begin(), names.end()};
 }
 
 fs::path seed(const std::string& target, const std::string& name) {
@@ -138,8 +134,9 @@ TEST(FuzzRegressions, QuickLinesReadAsTheGeneralSplitter) {
   for (const auto& [target, positions] :
        {std::pair{"fuzz_stats_reader", false}, std::pair{"fuzz_position_reader", true}}) {
     std::vector<fs::path> inputs = regressions_of(target);
-    for (const auto& entry : fs::directory_iterator(kFuzzDir / "corpus" / target)) {
-      if (entry.is_regular_file()) inputs.push_back(entry.path());
+    for (const std::string& name :
+         testing_support::files_in((kFuzzDir / "corpus" / target).string())) {
+      inputs.push_back(name);
     }
     for (const fs::path& file : inputs) {
       SCOPED_TRACE(file.string());
