@@ -68,9 +68,7 @@ RosterEntry build_entry(const SlotTable& slots, const EntryWords& words, const D
   return entry;
 }
 
-namespace {
-
-bool passes(const RosterEntry& entry, StateFilter filter) {
+bool in_states(const RosterEntry& entry, StateFilter filter) {
   switch (filter) {
     case kActiveOnly:
       return entry.state == kActive;
@@ -81,6 +79,8 @@ bool passes(const RosterEntry& entry, StateFilter filter) {
   }
   return false;
 }
+
+namespace {
 
 // The key an entry's key is compared with: the words cut to its fields, as build_entry cut them.
 PlayerKey wanted_key(const char* last, const char* first) {
@@ -103,7 +103,7 @@ bool entry_is(const RosterEntry& entry, const char* last, const char* first) {
 int entry_index(const RotoTeam& team, const char* last, const char* first, StateFilter filter) {
   const PlayerKey wanted = wanted_key(last, first);
   for (std::size_t i = 0; i < team.roster.size(); ++i) {
-    if (passes(team.roster[i], filter) && key_matches(team.roster[i], wanted)) {
+    if (in_states(team.roster[i], filter) && key_matches(team.roster[i], wanted)) {
       return static_cast<int>(i);
     }
   }

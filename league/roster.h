@@ -35,6 +35,8 @@ RosterEntry build_entry(const SlotTable& slots, const EntryWords& words, const D
 
 enum StateFilter { kActiveOnly, kActiveOrReserved, kReservedOnly };
 
+/// True when the entry's state is one of those `filter` takes.
+bool in_states(const RosterEntry& entry, StateFilter filter);
 /// True when the entry's key matches the two key words (cut to the key's fields, as the entry's
 /// key was), letters compared without regard to case.
 bool entry_is(const RosterEntry& entry, const char* last, const char* first);

@@ -116,12 +116,17 @@ bool has_twin(const PlayerDb& players, const PlayerRef& player) {
 int entries_named(const RotoTeam& team, const PlayerRef& player, StateFilter filter) {
   int count = 0;
   for (const RosterEntry& entry : team.roster) {
-    const bool taken = filter == kActiveOnly     ? entry.state == kActive
-                       : filter == kReservedOnly ? entry.state == kReserved
-                                                 : entry.state != kReleased;
-    if (taken && entry_is(entry, player.last.c_str(), player.first.c_str())) ++count;
+    if (in_states(entry, filter) && entry_is(entry, player.last.c_str(), player.first.c_str())) {
+      ++count;
+    }
   }
   return count;
+}
+
+// Why a move of this player cannot be made by a line of the data file.
+std::string cannot_tell(const PlayerRef& player) {
+  return "A data-file line cannot tell " + player.full_name +
+         " from another player of the same names: ask the commissioner.";
 }
 
 StateFilter filter_of(MoveKind kind) {
@@ -180,8 +185,7 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
                                 !has_twin(season.players, *player) ||
                                 entries_named(*team, *player, filter_of(request.kind)) <= 1;
   if (player != nullptr && (!engine_finds(season.players, *player) || !entry_told_apart)) {
-    result.messages = "A data-file line cannot tell " + player->full_name +
-                      " from another player of the same names: ask the commissioner.";
+    result.messages = cannot_tell(*player);
     return result;
   }
   const std::size_t mark = messages.size();
@@ -207,8 +211,7 @@ CheckResult check_move(const LeagueFiles& files, const LoadedLeague& league,
   // A claim makes an entry of the kind the engine found.
   if (request.kind == MoveKind::kClaim &&
       (team->roster.back().key.is_batter != 0) != player->batter) {
-    result.messages = "A data-file line cannot tell " + player->full_name +
-                      " from another player of the same names: ask the commissioner.";
+    result.messages = cannot_tell(*player);
     return result;
   }
   result.accepted = true;
