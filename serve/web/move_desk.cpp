@@ -83,6 +83,9 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   request.slot = slot;
   BuiltLine built = build_move_line(*league, request);
   if (!built.ok) return answer(422, built.error);
+  // The engine's check reads the reading it was given alone, so it runs before the desk's lock:
+  // owners' checks run side by side, and only the queue's bookkeeping takes turns.
+  CheckResult check = check_move(league_.files(), *league, request, built.line);
 
   // In turn with the decisions and revocations: an account revoked since its session was checked
   // adds nothing, and no approval takes a move between its revocation and this one.
@@ -114,7 +117,6 @@ DeskAnswer MoveDesk::submit(const Account& account, MoveKind kind, const std::st
   move.submitted = clock_();
   move.week = league->season.calendar.current_interval;
 
-  CheckResult check = check_move(league_.files(), *league, request, built.line);
   if (!check.accepted) {
     move.state = MoveState::kRefused;
     move.reason = check.messages;
