@@ -13,6 +13,7 @@
 #include <ctime>
 #include <utility>
 
+#include "serve/league/league_files.h"
 #include "serve/state/secrets.h"
 
 namespace serve {
@@ -33,20 +34,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-// Everything the descriptor's file holds, read from its start; false with errno set.
-bool read_all(int fd, std::string* out) {
-  out->clear();
-  char block[1 << 16];
-  for (off_t at = 0;;) {
-    ssize_t got = ::pread(fd, block, sizeof block, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    out->append(block, static_cast<std::size_t>(got));
-    at += got;
-  }
-}
 
 std::string reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);

@@ -11,6 +11,19 @@
 
 namespace serve {
 
+bool read_all(int fd, std::string* out) {
+  out->clear();
+  char block[1 << 16];
+  for (off_t at = 0;;) {
+    ssize_t got = ::pread(fd, block, sizeof block, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    out->append(block, static_cast<std::size_t>(got));
+    at += got;
+  }
+}
+
 namespace {
 
 int64_t mtime_ns_of(const struct stat& info) {
@@ -39,17 +52,10 @@ bool read_file(const std::string& path, DataFile* out, std::string* error) {
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char block[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      *error = path + ": " + std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    bytes.append(block, static_cast<std::size_t>(got));
+  if (!read_all(fd, &bytes)) {
+    *error = path + ": " + std::strerror(errno);
+    ::close(fd);
+    return false;
   }
   ::close(fd);
   out->path = path;

@@ -20,6 +20,9 @@ struct LeagueFiles {
   int16_t weeks = 30;
 };
 
+/// Everything the descriptor's file holds, read from its start (pread: the descriptor's offset
+/// stays); false with errno set.
+bool read_all(int fd, std::string* out);
 /// Reads every data file; false with the reason in *error.
 bool read_data_files(const LeagueFiles& files, std::vector<DataFile>* out, std::string* error);
 /// True when a file's size, time or (when those agree) SHA-256 differs from `known`.
